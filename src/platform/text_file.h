@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+class QIODevice;
+
+// The text files of the program folder: 8-bit text in the system code page,
+// no byte-order mark, every line written ending in CR LF.
+namespace Scrivolt::TextFile {
+
+inline constexpr QByteArrayView LineEnd = "\r\n";
+
+// Splits bytes into lines. A line ends at CR LF or at a CR that no LF
+// follows; a LF on its own is an ordinary character. The last line needs no
+// line end, and a line end at the very end of the data adds no empty line.
+QList<QByteArray> splitLines(QByteArrayView bytes);
+
+QString fromSystemCodePage(QByteArrayView bytes);
+QByteArray toSystemCodePage(QStringView text);
+
+// Reads the whole device or file. On failure returns false and says why.
+bool readAll(QIODevice *device, QByteArray *bytes, QString *error);
+bool readFile(const QString &path, QByteArray *bytes, QString *error);
+
+// Replaces the file as a whole: the old file stays untouched unless the new
+// content has been written completely.
+bool replaceFile(const QString &path, QByteArrayView bytes, QString *error);
+
+// Appends bytes after the last byte of the file, creating it when missing.
+// A failed append leaves the file at its previous length.
+bool appendToFile(const QString &path, QByteArrayView bytes, QString *error);
+
+} // namespace Scrivolt::TextFile

@@ -1,0 +1,64 @@
+#include "platform/text_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Scrivolt;
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void splitLines_data();
+    void splitLines();
+    void appendAddsAfterLastByte();
+    void replaceKeepsOldFileWhenFolderMissing();
+};
+
+void TestTextFile::splitLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("lines");
+
+    using Lines = QList<QByteArray>;
+    QTest::newRow("empty") << QByteArray() << Lines{};
+    QTest::newRow("one line without end") << QByteArray("a") << Lines{"a"};
+    QTest::newRow("final CR LF adds nothing") << QByteArray("a\r\n") << Lines{"a"};
+    QTest::newRow("lone CR LF is one empty line") << QByteArray("\r\n") << Lines{""};
+    QTest::newRow("two CR LF make an empty line") << QByteArray("a\r\n\r\nb") << Lines{"a", "", "b"};
+    QTest::newRow("lone CR ends a line") << QByteArray("a\rb\r") << Lines{"a", "b"};
+    QTest::newRow("CR only file") << QByteArray("\r\r\r") << Lines{"", "", ""};
+    QTest::newRow("LF alone is a character") << QByteArray("a\nb\r\nc") << Lines{"a\nb", "c"};
+    QTest::newRow("LF CR") << QByteArray("a\n\rb") << Lines{"a\n", "b"};
+}
+
+void TestTextFile::splitLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, lines);
+    QCOMPARE(TextFile::splitLines(bytes), lines);
+}
+
+void TestTextFile::appendAddsAfterLastByte()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("links.txt"));
+    QVERIFY(TextFile::appendToFile(path, "one", nullptr));
+    QVERIFY(TextFile::appendToFile(path, "two\r\n", nullptr));
+    QByteArray bytes;
+    QVERIFY(TextFile::readFile(path, &bytes, nullptr));
+    QCOMPARE(bytes, QByteArray("onetwo\r\n"));
+}
+
+void TestTextFile::replaceKeepsOldFileWhenFolderMissing()
+{
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!TextFile::replaceFile(dir.filePath(QStringLiteral("missing/x.txt")), "data", &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "test_text_file.moc"
