@@ -1,0 +1,38 @@
+#pragma once
+
+#include "profiles/article_profile.h"
+
+#include <QString>
+
+#include <optional>
+
+// Profile files: one per article in the program folder's "Info" folder,
+// named after the title with ".txt".
+namespace Scrivolt {
+
+// The path of the profile file of a name: the program folder, "Info/", the
+// name as it stands and ".txt".
+QString ProfileFilePath(const QString &name);
+
+// Why a profile cannot be saved as it is (a title that cannot be a file name,
+// a line of a value holding a brace, naming the field), or nothing when it can.
+std::optional<QString> checkProfileForSave(const ArticleProfile &profile);
+
+// Writes the profile to the file of its title, replacing it as a whole: the
+// previous file stays intact unless the new one was written completely.
+// On failure returns false and says why in error (never with the password).
+bool WriteProfileFile(const ArticleProfile &profile, QString *error = nullptr);
+
+// Reads the profile file of a name. A file that cannot be read gives no
+// value for any field.
+ProfileFields ReadProfileFile(const QString &name);
+
+// Deletes the profile file of a name, taken literally. Never reaches outside
+// the Info folder.
+bool deleteProfileFile(const QString &name, QString *error = nullptr);
+
+// Whether two profile names denote the same file on this file system (the
+// same name, or names differing in letter case on a case-insensitive one).
+bool isSameProfileFile(const QString &first, const QString &second);
+
+} // namespace Scrivolt
