@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+// A tiny HTTP server on the loopback interface that serves fixed pages, so
+// tests can load real pages over real origins: 127.0.0.1 and localhost on the
+// same port are two different origins.
+class LocalWebServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LocalWebServer(QObject *parent = nullptr);
+
+    // Listens on 127.0.0.1 on a free port.
+    bool listen();
+    quint16 port() const;
+
+    void setPage(const QString &path, const QByteArray &body,
+                 const QByteArray &contentType = QByteArrayLiteral("text/html; charset=utf-8"));
+
+    // http://127.0.0.1:<port><path>
+    QUrl url(const QString &path) const;
+    // http://<host>:<port><path>, for a second origin on the same server.
+    QUrl urlOnHost(const QString &host, const QString &path) const;
+
+    int requestCount(const QString &path) const;
+
+private:
+    struct Page
+    {
+        QByteArray body;
+        QByteArray contentType;
+    };
+
+    void serve(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QString, Page> m_pages;
+    QHash<QString, int> m_requests;
+};
