@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Scrivolt and runs every test headless.
+# Installs what is missing, builds Scrivolt and runs every test headless:
+# the full suite, the suite that needs no browser again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and a short, bounded run of every fuzzer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$top/scripts/install-deps.sh" --test
-configure_and_build "$top/build"
-
 export QT_QPA_PLATFORM=offscreen
+
+echo "== Build and run the test suite"
+configure_and_build "$top/build"
 "$top/scripts/with-keyring.sh" \
     ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+
+echo "== The tests that need no browser, under the sanitizers"
+configure_and_build "$top/build-sanitize" \
+    -DSCRIVOLT_WITH_GUI=OFF -DSCRIVOLT_SANITIZE=ON -DSCRIVOLT_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions="$top/tests/sanitizer-leaks.supp" \
+    "$top/scripts/with-keyring.sh" \
+    ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs"
+
+echo "== Fuzzing the readers of outside files"
+CC=clang CXX=clang++ configure_and_build "$top/build-fuzz" \
+    -DSCRIVOLT_WITH_GUI=OFF -DSCRIVOLT_FUZZ=ON -DSCRIVOLT_BENCH=OFF
+"$top/scripts/fuzz.sh" "$top/build-fuzz" "${SCRIVOLT_FUZZ_SECONDS:-45}"
