@@ -1,0 +1,233 @@
+#include "profiles/article_editor_dialog.h"
+
+#include "platform/list_box.h"
+#include "platform/twips.h"
+#include "profiles/editor_mode.h"
+#include "profiles/profile_save.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace Scrivolt {
+
+namespace {
+
+// Where each field's label and box stand. The labels were numbered in the
+// order they were drawn, not by field, so their numbers skip 14 and run to 21.
+struct FieldPlace
+{
+    int labelNumber;
+    int labelLeft;
+    int labelTop;
+    Twips::Rect box;
+    bool severalLines;
+};
+
+constexpr std::array<FieldPlace, ProfileFieldCount> FieldPlaces{{
+    {1, 120, 180, {900, 120, 5295, 315}, false},
+    {2, 120, 540, {900, 480, 5295, 675}, true},
+    {3, 120, 1200, {900, 1200, 5295, 975}, true},
+    {4, 120, 2280, {1140, 2220, 5055, 315}, false},
+    {5, 120, 2820, {1140, 2760, 1815, 315}, false},
+    {6, 3240, 2820, {4260, 2760, 1935, 345}, false},
+    {7, 120, 3180, {1140, 3120, 5055, 315}, false},
+    {8, 120, 3540, {1140, 3480, 5055, 285}, false},
+    {9, 120, 3840, {1140, 3780, 5055, 285}, false},
+    {10, 120, 4140, {1140, 4080, 5055, 285}, false},
+    {21, 120, 4440, {1140, 4380, 5055, 285}, false},
+    {20, 120, 4740, {1140, 4680, 5055, 285}, false},
+    {11, 120, 5040, {1140, 4980, 5055, 285}, false},
+    {12, 120, 5340, {1140, 5280, 1995, 285}, false},
+    {13, 3300, 5340, {3960, 5280, 2235, 285}, false},
+    {16, 120, 5640, {1140, 5580, 1995, 285}, false},
+    {15, 3300, 5640, {3960, 5580, 2235, 255}, false},
+    {17, 120, 5940, {1140, 5880, 5055, 795}, true},
+    {18, 120, 6840, {1140, 6780, 1995, 285}, false},
+    {19, 3360, 6840, {4260, 6780, 1935, 255}, false},
+}};
+
+constexpr int PasswordField = 20;
+
+// A one-pixel horizontal rule drawn with a pen of its own, so that it can be
+// dotted and coloured as a frame line cannot.
+class HorizontalRule final : public QWidget
+{
+public:
+    HorizontalRule(const QColor &colour, Qt::PenStyle style, QWidget *parent)
+        : QWidget(parent), m_colour(colour), m_style(style)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(m_colour, 1, m_style));
+        painter.drawLine(0, 0, width() - 1, 0);
+    }
+
+private:
+    QColor m_colour;
+    Qt::PenStyle m_style;
+};
+
+// A rule from (left, y) to (right, y), in twips.
+void placeRule(QWidget *rule, int left, int right, int y)
+{
+    const int x = Twips::toPixels(left);
+    rule->setGeometry(x, Twips::toPixels(y), Twips::toPixels(right) - x + 1, 1);
+}
+
+// The boxes show line breaks as "\n"; profile values keep CR LF.
+QString toBoxText(QString value)
+{
+    value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return value;
+}
+
+QString fromBoxText(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QPushButton *makeButton(const QString &name, const QString &caption, const Twips::Rect &place,
+                        QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    // Neither Enter nor Esc stands for a button here.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    Twips::place(button, place);
+    return button;
+}
+
+} // namespace
+
+Form4::Form4(ListBox &managerList, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      m_managerList(managerList)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(tr("Information"));
+    Twips::setFixedClientSize(this, 6375, 7875);
+
+    Command1 = makeButton(QStringLiteral("Command1"), tr("OK"), {1680, 7380, 975, 315}, this);
+    Command2 = makeButton(QStringLiteral("Command2"), tr("Cancel"), {3780, 7380, 975, 315}, this);
+
+    QWidget *previous = Command2;
+    setTabOrder(Command1, Command2);
+    for (int number = 1; number <= ProfileFieldCount; ++number) {
+        const FieldPlace &place = FieldPlaces[number - 1];
+
+        auto *label = new QLabel(fieldLabel(number), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(place.labelNumber));
+        label->adjustSize();
+        label->move(Twips::toPixels(place.labelLeft), Twips::toPixels(place.labelTop));
+
+        QWidget *box = nullptr;
+        if (place.severalLines) {
+            auto *edit = new QPlainTextEdit(this);
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // Tab moves on to the next box, as in every other box here.
+            edit->setTabChangesFocus(true);
+            box = edit;
+        } else {
+            auto *edit = new QLineEdit(this);
+            if (number == PasswordField)
+                edit->setEchoMode(QLineEdit::Password);
+            box = edit;
+        }
+        box->setObjectName(QStringLiteral("Text%1").arg(number));
+        Twips::place(box, place.box);
+        m_boxes[number - 1] = box;
+
+        setTabOrder(previous, box);
+        previous = box;
+    }
+
+    auto *line1 = new HorizontalRule(Qt::blue, Qt::DotLine, this);
+    line1->setObjectName(QStringLiteral("Line1"));
+    placeRule(line1, 60, 6300, 2640);
+    auto *line2 = new HorizontalRule(palette().color(QPalette::WindowText), Qt::SolidLine, this);
+    line2->setObjectName(QStringLiteral("Line2"));
+    placeRule(line2, 60, 6300, 7140);
+
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+
+    Command1->setFocus();
+}
+
+Form4::~Form4() = default;
+
+void Form4::fillBoxes(const ProfileFields &fields)
+{
+    for (int number = 1; number <= ProfileFieldCount; ++number)
+        setBoxText(number, fields[number - 1].value_or(QString()));
+}
+
+ArticleProfile Form4::typedProfile() const
+{
+    ArticleProfile profile;
+    for (int number = 1; number <= ProfileFieldCount; ++number)
+        profile.field(number) = boxText(number);
+    return profile;
+}
+
+QString Form4::boxText(int number) const
+{
+    QWidget *box = m_boxes[number - 1];
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(box))
+        return fromBoxText(edit->toPlainText());
+    return static_cast<QLineEdit *>(box)->text();
+}
+
+void Form4::setBoxText(int number, const QString &text)
+{
+    QWidget *box = m_boxes[number - 1];
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(box))
+        edit->setPlainText(toBoxText(text));
+    else
+        static_cast<QLineEdit *>(box)->setText(text);
+}
+
+void Form4::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not stand for Cancel: typed input is never thrown away by a key.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form4::Command1_Click()
+{
+    QString error;
+    if (!saveEditedProfile(EditorMode, typedProfile(), m_managerList, &error)) {
+        // Everything stays as typed so that the user can correct it and try again.
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The profile was not saved.") + QLatin1String("\n\n") + error);
+        return;
+    }
+    accept();
+}
+
+void Form4::Command2_Click()
+{
+    reject();
+}
+
+} // namespace Scrivolt

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "profiles/article_profile.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace Scrivolt {
+
+class ListBox;
+
+// "Information": the twenty boxes of one article profile. The article manager
+// opens it, empty for a new profile or filled from the selected one, and its
+// OK saves the profile and brings the manager's list up to date. A profile
+// that cannot be saved keeps the editor open with everything as typed.
+class Form4 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Form4(ListBox &managerList, QWidget *parent = nullptr);
+    ~Form4() override;
+
+    // Puts each value read from a profile file into the box of its field; a
+    // field without a value leaves its box empty.
+    void fillBoxes(const ProfileFields &fields);
+    // The profile as typed, field k from Text k.
+    ArticleProfile typedProfile() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Command1_Click();
+    void Command2_Click();
+
+    QString boxText(int number) const;
+    void setBoxText(int number, const QString &text);
+
+    ListBox &m_managerList;
+    // Text1 to Text20: single-line boxes are QLineEdit, the boxes of the
+    // fields that hold several lines are QPlainTextEdit.
+    std::array<QWidget *, ProfileFieldCount> m_boxes{};
+    QPushButton *Command1;
+    QPushButton *Command2;
+};
+
+} // namespace Scrivolt

@@ -1,0 +1,146 @@
+#include "profiles/article_manager_dialog.h"
+
+#include "platform/list_widget_box.h"
+#include "platform/twips.h"
+#include "profiles/article_editor_dialog.h"
+#include "profiles/editor_mode.h"
+#include "profiles/profile_file.h"
+#include "profiles/profile_folder.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace Scrivolt {
+
+namespace {
+QPushButton *makeButton(const QString &name, const QString &caption, const Twips::Rect &place,
+                        QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    // Neither Enter nor Esc stands for a button here.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    Twips::place(button, place);
+    return button;
+}
+} // namespace
+
+Form2::Form2(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(tr("Articles"));
+    Twips::setFixedClientSize(this, 4800, 4320);
+
+    Label1 = new QLabel(tr("Select An Article"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Twips::place(Label1, {180, 120, 2355, 195});
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setSortingEnabled(false);
+    Twips::place(List1, {180, 420, 4395, 3180});
+    m_listBox = std::make_unique<ListWidgetBox>(List1);
+
+    Command1 = makeButton(QStringLiteral("Command1"), tr("Add..."), {180, 3780, 735, 315}, this);
+    Command2 = makeButton(QStringLiteral("Command2"), tr("Edit..."), {1080, 3780, 795, 315}, this);
+    Command3 = makeButton(QStringLiteral("Command3"), tr("Delete"), {2040, 3780, 735, 315}, this);
+    Command4 = makeButton(QStringLiteral("Command4"), tr("OK"), {2940, 3780, 795, 315}, this);
+    Command5 = makeButton(QStringLiteral("Command5"), tr("Cancel"), {3900, 3780, 735, 315}, this);
+
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Command4);
+    setTabOrder(Command4, Command5);
+
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form2::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Form2::Command5_Click);
+
+    // Once an item is selected one stays selected, as the buttons act on it:
+    // a Ctrl+click on the selected item would otherwise leave none.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (List1->selectedItems().isEmpty() && List1->currentRow() >= 0)
+            m_listBox->setSelectedIndex(List1->currentRow());
+    });
+
+    Form_Load();
+    List1->setFocus();
+}
+
+Form2::~Form2() = default;
+
+void Form2::Form_Load()
+{
+    const QStringList names = listProfileNames();
+    for (const QString &name : names)
+        m_listBox->addItem(name);
+    m_listBox->setSelectedIndex(preselectedProfileIndex(names, CurrentProfile.Title));
+}
+
+void Form2::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not stand for Cancel here; only the buttons and the close box act.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// Add...
+void Form2::Command1_Click()
+{
+    EditorMode = ArticleEditorMode::Add;
+    Form4 editor(*m_listBox);
+    editor.exec();
+}
+
+// Edit...
+void Form2::Command2_Click()
+{
+    if (m_listBox->selectedIndex() < 0)
+        return;
+    EditorMode = ArticleEditorMode::Edit;
+    Form4 editor(*m_listBox);
+    editor.fillBoxes(ReadProfileFile(m_listBox->selectedText()));
+    editor.exec();
+}
+
+// Delete, with no question asked.
+void Form2::Command3_Click()
+{
+    const int index = m_listBox->selectedIndex();
+    if (index < 0)
+        return;
+    // A file that will not go still loses its item; it is listed again at
+    // the next opening.
+    deleteProfileFile(m_listBox->itemText(index));
+    m_listBox->removeItem(index);
+    m_listBox->setSelectedIndex(selectionAfterRemoval(index, m_listBox->count()));
+}
+
+// OK
+void Form2::Command4_Click()
+{
+    if (m_listBox->selectedIndex() >= 0)
+        applyFields(CurrentProfile, ReadProfileFile(m_listBox->selectedText()));
+    accept();
+}
+
+// Cancel
+void Form2::Command5_Click()
+{
+    reject();
+}
+
+} // namespace Scrivolt

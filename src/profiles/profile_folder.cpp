@@ -1,0 +1,68 @@
+#include "profiles/profile_folder.h"
+
+#include "platform/program_folder.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace Scrivolt {
+
+namespace {
+const QString ProfileSuffix = QStringLiteral(".txt");
+} // namespace
+
+void sortProfileFileNames(QStringList &fileNames)
+{
+    std::sort(fileNames.begin(), fileNames.end(), [](const QString &a, const QString &b) {
+        if (const int order = QString::compare(a, b, Qt::CaseInsensitive); order != 0)
+            return order < 0;
+        return a < b;
+    });
+}
+
+QStringList listProfileNames()
+{
+    QDir::Filters filters = QDir::Files | QDir::Hidden;
+#if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
+    // Profile files are written with ".txt" exactly; on a file system that
+    // tells case apart, "Notes.TXT" is no profile that ProfileFilePath can
+    // reach, and listing it would offer an item that can neither be read
+    // nor deleted.
+    filters |= QDir::CaseSensitive;
+#endif
+    // Hidden, because the profile of the empty title is the file ".txt".
+    const QDir info(programFile(QStringLiteral("Info")));
+    QStringList fileNames =
+        info.entryList(QStringList{QLatin1Char('*') + ProfileSuffix}, filters, QDir::Unsorted);
+    sortProfileFileNames(fileNames);
+    if (fileNames.size() > MaxListedProfiles)
+        fileNames.resize(MaxListedProfiles);
+
+    QStringList names;
+    names.reserve(fileNames.size());
+    for (const QString &fileName : std::as_const(fileNames))
+        names.append(fileName.chopped(ProfileSuffix.size()));
+    return names;
+}
+
+int preselectedProfileIndex(const QStringList &items, const QString &currentTitle)
+{
+    if (items.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &item = items.at(i);
+        if (!item.isEmpty() && item.contains(currentTitle, Qt::CaseSensitive))
+            return int(i);
+    }
+    return 0;
+}
+
+int selectionAfterRemoval(int removedIndex, int remainingCount)
+{
+    if (remainingCount <= 0)
+        return -1;
+    return std::min(removedIndex, remainingCount - 1);
+}
+
+} // namespace Scrivolt

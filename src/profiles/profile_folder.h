@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The profiles as the article manager lists them: the "*.txt" files of the
+// program folder's Info folder.
+namespace Scrivolt {
+
+// The manager never lists more profiles than this.
+inline constexpr int MaxListedProfiles = 501;
+
+// Orders file names as the manager lists them: ascending, letters compared
+// without regard to case. Names that differ only in case keep a fixed order.
+void sortProfileFileNames(QStringList &fileNames);
+
+// The profile names to list: the names of the "*.txt" files of the Info
+// folder in listing order, the first MaxListedProfiles of them, each without
+// its ".txt". A missing or unreadable folder gives no names.
+QStringList listProfileNames();
+
+// The item the manager selects when it opens: the first whose text contains
+// the current title (exact case; an empty title is contained in every
+// non-empty text), else the first item; -1 for an empty list.
+int preselectedProfileIndex(const QStringList &items, const QString &currentTitle);
+
+// The item to select once item removedIndex has gone from a list that now
+// holds remainingCount items: the one that moved up into its place, or the
+// new last one when the last was removed; -1 when the list is empty.
+int selectionAfterRemoval(int removedIndex, int remainingCount);
+
+} // namespace Scrivolt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "profiles/article_profile.h"
+#include "profiles/editor_mode.h"
+
+#include <QString>
+
+namespace Scrivolt {
+
+class ListBox;
+
+// Saves the profile typed in the article editor and brings the manager's
+// list up to date.
+//
+// Add: writes the profile's file (replacing one of the same name), appends
+// the title to the list and selects it.
+// Edit: writes the profile's file first; only then deletes the file of the
+// profile that was selected when the editor opened, and only when it is a
+// different file from the one just written, so that a renamed profile is
+// never on disk nowhere. The edited item leaves the list and the title is
+// appended and selected.
+//
+// A profile that cannot be saved (see checkProfileForSave) or whose file
+// cannot be written changes nothing on disk or in the list; the reason goes
+// to error and false is returned.
+bool saveEditedProfile(ArticleEditorMode mode, const ArticleProfile &profile, ListBox &list,
+                       QString *error = nullptr);
+
+} // namespace Scrivolt
