@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/page_document.h"
+
+#include <functional>
+#include <memory>
+
+namespace Scrivolt {
+
+// How a run of the filler ended. The program itself ignores it: a run that
+// fails leaves what it wrote so far and the next completed load starts anew.
+struct FillResult
+{
+    enum class Outcome {
+        Filled,      // every element that asks for a field received it (none may)
+        NoDocument,  // the page could not be read; nothing written
+        Refused,     // the page refused a value; the values written before stay
+        PageChanged, // the page went away between reading and writing
+    };
+    Outcome outcome = Outcome::Filled;
+    int written = 0;
+};
+
+using FillCallback = std::function<void(const FillResult &result)>;
+
+// Fills the page's INPUT, TEXTAREA and PASSWORD elements (also those of its
+// same-origin frames) from CurrentProfile, each with the field its name asks
+// for. Returns at once; the page is read and written asynchronously and
+// `done`, when given, hears how the run ended.
+void FillPage(std::shared_ptr<PageDocument> document, FillCallback done = {});
+
+} // namespace Scrivolt

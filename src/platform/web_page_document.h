@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/page_document.h"
+
+#include <QPointer>
+
+class QWebEnginePage;
+
+namespace Scrivolt {
+
+// The page shown by an embedded browser. Requests run as one fixed page
+// function in the program's own script world, with all data passed to it as
+// JSON; nothing the page's own scripts do can reach into them.
+class WebPageDocument final : public PageDocument
+{
+public:
+    explicit WebPageDocument(QWebEnginePage *page);
+
+    void readElements(const QStringList &tags, ElementsCallback done) override;
+    void assignValues(const PageAssignments &assignments, AssignCallback done) override;
+
+private:
+    QPointer<QWebEnginePage> m_page;
+    // Ties a write to the read it follows, so a write meant for an earlier
+    // read (or another run's read) changes nothing.
+    QString m_token;
+};
+
+} // namespace Scrivolt
