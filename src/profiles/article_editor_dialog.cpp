@@ -113,9 +113,9 @@ QPushButton *makeButton(const QString &name, const QString &caption, const Twips
 } // namespace
 
 Form4::Form4(ListBox &managerList, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       m_managerList(managerList)
 {
     setObjectName(QStringLiteral("Form4"));

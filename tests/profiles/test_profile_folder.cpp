@@ -1,0 +1,238 @@
+#include "platform/list_box.h"
+#include "platform/program_folder.h"
+#include "profiles/profile_file.h"
+#include "profiles/profile_folder.h"
+#include "profiles/profile_save.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Scrivolt;
+
+namespace {
+
+// The manager's list as plain data.
+class MemoryListBox final : public ListBox
+{
+public:
+    MemoryListBox(QStringList items, int selected) : m_items(std::move(items)), m_selected(selected)
+    {
+    }
+
+    int count() const override { return int(m_items.size()); }
+    QString itemText(int index) const override { return m_items.value(index); }
+    void addItem(const QString &text) override { m_items.append(text); }
+    void removeItem(int index) override
+    {
+        m_items.removeAt(index);
+        m_selected = -1;
+    }
+    void clear() override
+    {
+        m_items.clear();
+        m_selected = -1;
+    }
+    int selectedIndex() const override { return m_selected; }
+    void setSelectedIndex(int index) override { m_selected = index < count() ? index : -1; }
+
+    QStringList items() const { return m_items; }
+
+private:
+    QStringList m_items;
+    int m_selected;
+};
+
+ArticleProfile profile(const QString &title, const QString &summary = QString())
+{
+    ArticleProfile result;
+    result.Title = title;
+    result.Summary = summary;
+    return result;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestProfileFolder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void listsProfileFilesInCaseInsensitiveOrder();
+    void missingFolderListsNothing();
+    void preselection_data();
+    void preselection();
+    void selectionAfterRemoval_data();
+    void selectionAfterRemoval();
+
+    void editOntoAnotherNameOfTheSameFileDeletesNothing();
+    void refusedSaveChangesNothing_data();
+    void refusedSaveChangesNothing();
+
+private:
+    QString infoPath(const QString &fileName) const
+    {
+        return m_dir->filePath(QStringLiteral("Info/") + fileName);
+    }
+    void touch(const QString &fileName) const
+    {
+        QFile file(infoPath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestProfileFolder::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestProfileFolder::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Info")));
+    setProgramFolder(m_dir->path());
+}
+
+void TestProfileFolder::listsProfileFilesInCaseInsensitiveOrder()
+{
+    for (const char *name : {"dogs.txt", "Big Dogs.txt", ".txt", "apple.txt", "Banana.txt",
+                             "notes.doc", "Upper.TXT", "a.txt.bak"})
+        touch(QString::fromLatin1(name));
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("Info"))).mkdir(QStringLiteral("folder.txt")));
+
+    // ".txt" is the profile of the empty title; a folder or another
+    // extension is no profile file.
+    QCOMPARE(listProfileNames(),
+             (QStringList{QString(), QStringLiteral("apple"), QStringLiteral("Banana"),
+                          QStringLiteral("Big Dogs"), QStringLiteral("dogs")}));
+}
+
+void TestProfileFolder::missingFolderListsNothing()
+{
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("Info"))).removeRecursively());
+    QCOMPARE(listProfileNames(), QStringList());
+}
+
+void TestProfileFolder::preselection_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("selected");
+
+    const QStringList pets{QStringLiteral("Cats"), QStringLiteral("Big Dogs"),
+                           QStringLiteral("Dogs")};
+    QTest::newRow("empty list") << QStringList() << QStringLiteral("Dogs") << -1;
+    QTest::newRow("no title yet") << pets << QString() << 0;
+    QTest::newRow("first item holding the title") << pets << QStringLiteral("Dogs") << 1;
+    QTest::newRow("title inside a later item") << pets << QStringLiteral("Big") << 1;
+    QTest::newRow("case counts") << pets << QStringLiteral("dogs") << 0;
+    QTest::newRow("no item holds it") << pets << QStringLiteral("Birds") << 0;
+    QTest::newRow("empty item holds no empty title")
+        << QStringList{QString(), QStringLiteral("Cats")} << QString() << 1;
+    QTest::newRow("only an empty item") << QStringList{QString()} << QString() << 0;
+}
+
+void TestProfileFolder::preselection()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QString, title);
+    QFETCH(int, selected);
+    QCOMPARE(preselectedProfileIndex(items, title), selected);
+}
+
+void TestProfileFolder::selectionAfterRemoval_data()
+{
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("remaining");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("first of three") << 0 << 2 << 0;
+    QTest::newRow("middle of three") << 1 << 2 << 1;
+    QTest::newRow("last of three") << 2 << 2 << 1;
+    QTest::newRow("only item") << 0 << 0 << -1;
+}
+
+void TestProfileFolder::selectionAfterRemoval()
+{
+    QFETCH(int, removed);
+    QFETCH(int, remaining);
+    QFETCH(int, selected);
+    QCOMPARE(Scrivolt::selectionAfterRemoval(removed, remaining), selected);
+}
+
+// Two names of one file stand here for a change of letter case on a file
+// system that ignores case: deleting the old name would delete the profile
+// just written.
+void TestProfileFolder::editOntoAnotherNameOfTheSameFileDeletesNothing()
+{
+    QVERIFY(WriteProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("old"))));
+    QVERIFY(QFile::link(QStringLiteral("Dogs.txt"), infoPath(QStringLiteral("dogs.txt"))));
+
+    MemoryListBox list({QStringLiteral("Dogs")}, 0);
+    QString error;
+    QVERIFY(saveEditedProfile(ArticleEditorMode::Edit,
+                              profile(QStringLiteral("dogs"), QStringLiteral("new")), list,
+                              &error));
+
+    QCOMPARE(ReadProfileFile(QStringLiteral("Dogs"))[1], QStringLiteral("new"));
+    QCOMPARE(list.items(), QStringList{QStringLiteral("dogs")});
+    QCOMPARE(list.selectedIndex(), 0);
+}
+
+void TestProfileFolder::refusedSaveChangesNothing_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("reasonHolds");
+
+    QTest::newRow("title that is no file name")
+        << QStringLiteral("a/b") << QString() << QStringLiteral("title");
+    QTest::newRow("brace on a line of a value")
+        << QStringLiteral("Cats") << QStringLiteral("fine\r\nnot {fine}")
+        << QStringLiteral("Summary");
+    // A folder where the new file would go: writing fails even for root.
+    QTest::newRow("write error") << QStringLiteral("Blocked") << QString()
+                                 << QStringLiteral("Blocked.txt");
+}
+
+// Every refusal and failure comes before anything is deleted or listed.
+void TestProfileFolder::refusedSaveChangesNothing()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, summary);
+    QFETCH(QString, reasonHolds);
+
+    QVERIFY(WriteProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("kept"))));
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("Info"))).mkdir(QStringLiteral("Blocked.txt")));
+    const QByteArray before = fileBytes(infoPath(QStringLiteral("Dogs.txt")));
+
+    for (const ArticleEditorMode mode : {ArticleEditorMode::Add, ArticleEditorMode::Edit}) {
+        MemoryListBox list({QStringLiteral("Birds"), QStringLiteral("Dogs")}, 1);
+        QString error;
+        QVERIFY(!saveEditedProfile(mode, profile(title, summary), list, &error));
+        QVERIFY2(error.contains(reasonHolds, Qt::CaseInsensitive), qPrintable(error));
+        QCOMPARE(list.items(), (QStringList{QStringLiteral("Birds"), QStringLiteral("Dogs")}));
+        QCOMPARE(list.selectedIndex(), 1);
+        QCOMPARE(fileBytes(infoPath(QStringLiteral("Dogs.txt"))), before);
+    }
+    QCOMPARE(listProfileNames(), QStringList{QStringLiteral("Dogs")});
+}
+
+QTEST_GUILESS_MAIN(TestProfileFolder)
+#include "test_profile_folder.moc"
