@@ -1,11 +1,11 @@
+#include "app/main_window.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Scrivolt"));
+    Scrivolt::Form1 window;
     window.show();
     return app.exec();
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/twips.h"
+
+#include <functional>
+
+namespace Scrivolt {
+
+// The places of the main window's five controls, in twips, inside the
+// window's client area.
+struct MainWindowControls
+{
+    Twips::Rect WebBrowser1;
+    Twips::Rect List1;
+    Twips::Rect ProgressBar1;
+    Twips::Rect Command1;
+    Twips::Rect Command2;
+    friend bool operator==(const MainWindowControls &, const MainWindowControls &) = default;
+};
+
+// The client area the main window starts with, and where its controls sit
+// in it before the first layout.
+inline constexpr int Form1ClientWidth = 12030;
+inline constexpr int Form1ClientHeight = 8130;
+inline constexpr MainWindowControls Form1StartGeometry{
+    .WebBrowser1 = {60, 60, 7995, 7935},
+    .List1 = {8640, 60, 3315, 6540},
+    .ProgressBar1 = {8640, 6900, 3315, 255},
+    .Command1 = {9180, 7560, 1335, 375},
+    .Command2 = {10620, 7560, 1275, 375},
+};
+
+// Below this width or height the layout moves nothing, so a tiny or
+// minimised window keeps the places of its last layout.
+inline constexpr int MinimumLayoutClientSize = 5000;
+
+// The height a list box ends up with when asked for a height: the same one,
+// unless it fits itself to whole rows.
+using ListHeightFit = std::function<int(int requested)>;
+
+// Lays out the controls for a client area of the given size: the browser
+// fills the left side, the list runs down the right side, and the progress
+// bar and the two buttons sit under the list. The list's width, the progress
+// bar's height and the buttons' sizes stay as they are; everything below the
+// list is measured from the height the list reports. Returns false, changing
+// nothing, when the client area is below the minimum size.
+bool layoutMainWindow(int clientWidth, int clientHeight, MainWindowControls &controls,
+                      const ListHeightFit &fitListHeight = {});
+
+} // namespace Scrivolt

@@ -1,0 +1,156 @@
+#include "app/site_catalogue.h"
+
+#include "platform/list_box.h"
+#include "platform/notices.h"
+#include "platform/program_folder.h"
+#include "platform/text_file.h"
+#include "support/catalogue_decoder.h"
+
+#include <QCoreApplication>
+
+namespace Scrivolt {
+
+namespace {
+
+const QString CatalogueFileName = QStringLiteral("art.txt");
+const QString AddedLinksFileName = QStringLiteral("addedlinks.txt");
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SiteCatalogue", text);
+}
+
+} // namespace
+
+QString SiteCatalogue::siteUrl(int number) const
+{
+    if (number < 1 || number > m_siteUrlCount)
+        return {};
+    return m_siteUrlTable.at(number - 1);
+}
+
+void SiteCatalogue::store(int number, const QString &address)
+{
+    if (m_siteUrlTable.size() < number)
+        m_siteUrlTable.resize(number);
+    m_siteUrlTable[number - 1] = address;
+}
+
+void SiteCatalogue::FillSiteList(ListBox &list) const
+{
+    for (const QLatin1StringView key : BuiltInSiteKeys)
+        list.addItem(key);
+}
+
+void SiteCatalogue::LoadCatalogue()
+{
+    QByteArray bytes;
+    QString error;
+    if (!TextFile::readFile(programFile(CatalogueFileName), &bytes, &error)) {
+        Notices::post(tr("The site catalogue art.txt could not be read (%1). "
+                         "The built-in sites have no addresses until it can be read.")
+                          .arg(error));
+        bytes.clear();
+    }
+    LoadCatalogue(bytes);
+}
+
+void SiteCatalogue::LoadCatalogue(QByteArrayView fileBytes)
+{
+    const Cls5 decoder;
+    int stored = 0;
+    m_leftOut = 0;
+    const QList<QByteArray> lines = TextFile::splitLines(fileBytes);
+    for (const QByteArray &line : lines) {
+        if (stored == SiteUrlCapacity) {
+            ++m_leftOut;
+            continue;
+        }
+        int depth = CatalogueDepth;
+        store(++stored, TextFile::fromSystemCodePage(decoder.Sub3(line, depth)));
+    }
+    // The count changes only once the whole file has been read.
+    m_siteUrlCount = stored;
+}
+
+void SiteCatalogue::AppendAddedLinks(ListBox &list)
+{
+    QByteArray bytes;
+    QString error;
+    if (!TextFile::readFile(programFile(AddedLinksFileName), &bytes, &error)) {
+        Notices::post(tr("Your added links in addedlinks.txt could not be read (%1). "
+                         "The site list shows the built-in sites only.")
+                          .arg(error));
+        bytes.clear();
+    }
+    AppendAddedLinks(list, bytes);
+}
+
+void SiteCatalogue::AppendAddedLinks(ListBox &list, QByteArrayView fileBytes)
+{
+    const QList<QByteArray> lines = TextFile::splitLines(fileBytes);
+    for (const QByteArray &line : lines) {
+        if (m_siteUrlCount == SiteUrlCapacity) {
+            ++m_leftOut;
+            continue;
+        }
+        const QString link = TextFile::fromSystemCodePage(line);
+        list.addItem(link);
+        store(++m_siteUrlCount, link);
+    }
+    reportLeftOut();
+}
+
+void SiteCatalogue::reportLeftOut()
+{
+    if (m_leftOut == 0)
+        return;
+    const QString message =
+        m_leftOut == 1 ? tr("The site list holds at most %1 addresses: one line of art.txt and "
+                            "addedlinks.txt was left out.")
+                       : tr("The site list holds at most %1 addresses: %2 lines of art.txt and "
+                            "addedlinks.txt were left out.");
+    Notices::post(message.arg(SiteUrlCapacity).arg(m_leftOut));
+    m_leftOut = 0;
+}
+
+void SiteCatalogue::RebuildSiteList(ListBox &list)
+{
+    list.clear();
+    FillSiteList(list);
+    LoadCatalogue();
+    AppendAddedLinks(list);
+}
+
+QString SiteCatalogue::FindSiteUrl(QStringView text) const
+{
+    const int count = m_siteUrlCount;
+    for (int i = 0; i < count; ++i) {
+        const QString &entry = m_siteUrlTable.at(i);
+        if (!entry.isEmpty() && entry.contains(text))
+            return entry;
+    }
+    return {};
+}
+
+SiteCatalogue &siteCatalogue()
+{
+    static SiteCatalogue catalogue;
+    return catalogue;
+}
+
+QByteArray addedLinksBytes(QStringView text)
+{
+    QString lines = text.toString();
+    lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    lines.replace(QLatin1Char('\n'), QLatin1StringView("\r\n"));
+    lines += QLatin1StringView("\r\n");
+    return TextFile::toSystemCodePage(lines);
+}
+
+bool writeAddedLinks(QStringView text, QString *error)
+{
+    return TextFile::appendToFile(programFile(AddedLinksFileName), addedLinksBytes(text), error);
+}
+
+} // namespace Scrivolt

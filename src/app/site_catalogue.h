@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+namespace Scrivolt {
+
+class ListBox;
+
+// The depth with which every line of art.txt is stored. The build encodes
+// the catalogue with this same value, so the two always belong together.
+inline constexpr int CatalogueDepth = 7;
+
+// The number of addresses SiteUrlTable holds: catalogue lines and added
+// links together.
+inline constexpr int SiteUrlCapacity = 2000;
+
+// The site list's built-in items: fragments of the host names of article
+// directories, in strictly descending order. Each one is also the text by
+// which its site's catalogue address is found.
+inline constexpr std::array<QLatin1StringView, 10> BuiltInSiteKeys{
+    QLatin1StringView("sooperarticles"), QLatin1StringView("selfgrowth"),
+    QLatin1StringView("isnare"),         QLatin1StringView("ideamarketers"),
+    QLatin1StringView("hubpages"),       QLatin1StringView("goarticles"),
+    QLatin1StringView("ezinearticles"),  QLatin1StringView("articlesbase"),
+    QLatin1StringView("articlecity"),    QLatin1StringView("amazines"),
+};
+
+// The site list and the addresses behind its items. The list shows the
+// built-in keys followed by the user's added links; SiteUrlTable holds the
+// decoded lines of art.txt followed by the added links, and an item opens
+// the first address that contains its text.
+//
+// Problems that leave the list short (an unreadable file, lines beyond the
+// table's capacity) never stop the program; they are posted as notices.
+class SiteCatalogue
+{
+public:
+    // SiteUrlCount: entries 1 to this number of SiteUrlTable are valid.
+    int siteUrlCount() const { return m_siteUrlCount; }
+    // Entry number (1 to siteUrlCount()) of SiteUrlTable; empty outside.
+    QString siteUrl(int number) const;
+
+    // Appends the built-in keys to the list; the table stays as it is.
+    void FillSiteList(ListBox &list) const;
+
+    // Decodes art.txt of the program folder into entries 1 to N and makes N
+    // the count. An unreadable file counts as an empty one.
+    void LoadCatalogue();
+    void LoadCatalogue(QByteArrayView fileBytes);
+
+    // Appends each line of addedlinks.txt, as it stands, to the list and to
+    // the table. Lines beyond the table's capacity are left out of both, and
+    // the user is told once how many, counting those of the last catalogue
+    // load as well.
+    void AppendAddedLinks(ListBox &list);
+    void AppendAddedLinks(ListBox &list, QByteArrayView fileBytes);
+
+    // Clears the list and fills list and table afresh from the built-in
+    // keys, art.txt and addedlinks.txt as they are now.
+    void RebuildSiteList(ListBox &list);
+
+    // The first valid entry that contains text, comparing exactly; an empty
+    // entry never matches. Empty when nothing matches.
+    QString FindSiteUrl(QStringView text) const;
+
+private:
+    void store(int number, const QString &address);
+    void reportLeftOut();
+
+    QList<QString> m_siteUrlTable; // SiteUrlTable, entry k at index k - 1
+    int m_siteUrlCount = 0;        // SiteUrlCount
+    int m_leftOut = 0;             // lines that found no room since the last catalogue load
+};
+
+// The one site catalogue of the running program.
+SiteCatalogue &siteCatalogue();
+
+// The bytes that one confirmation of Add Links appends to addedlinks.txt:
+// the text with its lines ended by CR LF in the system code page, then one
+// more CR LF. Lines may be separated by LF or CR LF.
+QByteArray addedLinksBytes(QStringView text);
+
+// Appends the text to addedlinks.txt of the program folder, creating the file
+// when it is missing. On failure the file keeps its previous length and
+// error says why.
+bool writeAddedLinks(QStringView text, QString *error);
+
+} // namespace Scrivolt
