@@ -1,0 +1,439 @@
+#include "common/local_web_server.h"
+
+#include "filler/web_page_filler.h"
+#include "platform/web_page_document.h"
+#include "profiles/article_profile.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+
+using namespace Qt::StringLiterals;
+using namespace Scrivolt;
+
+namespace {
+
+ArticleProfile labelledProfile()
+{
+    ArticleProfile profile;
+    for (int number = 1; number <= ProfileFieldCount; ++number)
+        profile.field(number) = u"value of field "_s + QString::number(number);
+    return profile;
+}
+
+QByteArray page(const QByteArray &body, const QByteArray &head = {})
+{
+    return "<!DOCTYPE html><html><head><title>start</title>" + head + "</head><body>" + body
+           + "</body></html>";
+}
+
+// Reads what an element holds the way the program's own world sees it, so a
+// page that bends its own getters cannot change what a test observes.
+const QString readValue = uR"((function (element) {
+    if (!element) return null;
+    return 'value' in element ? element.value : element.getAttribute('value');
+}))"_s;
+
+} // namespace
+
+Q_DECLARE_METATYPE(FillResult::Outcome)
+
+class TestPageFillerBrowser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void elementEndsWithField_data();
+    void elementEndsWithField();
+    void valueArrivesExactlyAndNeverRuns_data();
+    void valueArrivesExactlyAndNeverRuns();
+    void emptyProfileEmptiesMatchingElements();
+    void refusedValueEndsTheRun();
+    void writtenElementsHearInputAndChange();
+    void sameOriginFramesOnly();
+    void pageScriptsCannotBendTheFill();
+    void passwordBoxCheckedAgainWhenWriting();
+    void navigationBetweenReadAndWriteWritesNothing();
+    void pageBeyondSixteenBitsIsFilled();
+
+private:
+    QUrl serve(const QByteArray &body, const QString &host = {});
+    bool load(const QUrl &url);
+    QVariant evaluate(const QString &script, quint32 world = QWebEngineScript::ApplicationWorld);
+    QVariant valueOf(const QString &selector);
+    FillResult fill();
+
+    LocalWebServer m_server;
+    QWebEngineProfile *m_profile = nullptr;
+    QWebEnginePage *m_page = nullptr;
+    int m_pageCount = 0;
+};
+
+void TestPageFillerBrowser::initTestCase()
+{
+    QVERIFY(m_server.listen());
+    m_profile = new QWebEngineProfile(this);
+    m_page = new QWebEnginePage(m_profile, this);
+}
+
+// A page must go before its profile.
+void TestPageFillerBrowser::cleanupTestCase()
+{
+    delete m_page;
+    delete m_profile;
+}
+
+void TestPageFillerBrowser::init()
+{
+    CurrentProfile = labelledProfile();
+}
+
+// Each page gets a path of its own, so no load can be answered from an
+// earlier one.
+QUrl TestPageFillerBrowser::serve(const QByteArray &body, const QString &host)
+{
+    const QString path = u"/page"_s + QString::number(++m_pageCount) + u".html"_s;
+    m_server.setPage(path, body);
+    return host.isEmpty() ? m_server.url(path) : m_server.urlOnHost(host, path);
+}
+
+bool TestPageFillerBrowser::load(const QUrl &url)
+{
+    QSignalSpy finished(m_page, &QWebEnginePage::loadFinished);
+    m_page->load(url);
+    if (!finished.wait(20000))
+        return false;
+    return finished.first().first().toBool();
+}
+
+QVariant TestPageFillerBrowser::evaluate(const QString &script, quint32 world)
+{
+    std::optional<QVariant> result;
+    m_page->runJavaScript(script, world, [&result](const QVariant &value) { result = value; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+        qWarning("script did not answer: %s", qPrintable(script));
+    return result.value_or(QVariant());
+}
+
+QVariant TestPageFillerBrowser::valueOf(const QString &selector)
+{
+    return evaluate(readValue + u"(document.querySelector('"_s + selector + u"'))"_s);
+}
+
+FillResult TestPageFillerBrowser::fill()
+{
+    std::optional<FillResult> result;
+    FillPage(m_page, [&result](const FillResult &ended) { result = ended; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+        qWarning("the fill did not end");
+    return result.value_or(FillResult{FillResult::Outcome::NoDocument, -1});
+}
+
+void TestPageFillerBrowser::elementEndsWithField_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<int>("field"); // 0: left as it was
+
+    const auto row = [](const char *name, int field) {
+        QTest::newRow(name) << "<input name=\"" + QByteArray(name) + "\" id=target value=before>" << field;
+    };
+    row("title", 1);
+    row("article_title", 1);
+    row("article_name", 1);
+    row("articlename", 1);
+    row("website_title", 1);
+    row("webtitle", 10);
+    row("web_title", 10);
+    row("description", 3);
+    row("body", 3);
+    row("content", 3);
+    row("message", 3);
+    row("summary", 2);
+    row("keywords", 4);
+    row("url", 8);
+    row("website_url", 8);
+    row("first_name", 5);
+    row("fname", 5);
+    row("last_name", 6);
+    row("lname", 6);
+    row("name", 7);
+    row("full_name", 7);
+    row("author", 7);
+    row("author_bio", 7);
+    row("bio", 18);
+    row("resource", 18);
+    row("about", 18);
+    row("address", 12);
+    row("address2", 12);
+    row("city", 14);
+    row("zip", 16);
+    row("postcode", 16);
+    row("country", 17);
+    row("email", 9);
+    row("email_address", 9);
+    row("username", 19);
+    row("logon", 19);
+    row("user_name", 7);
+    row("state", 0);
+    row("company", 0);
+    row("phone", 0);
+    row("EMAIL", 9);
+    row("Email", 9);
+    row("eMaIl_AdDrEsS", 9);
+    // The password is a secret: only a box that masks it receives it.
+    row("password", 0);
+    row("mail_pass", 9);
+    QTest::newRow("password box") << QByteArray("<input type=password name=password id=target>") << 20;
+    QTest::newRow("password box confirm_password")
+        << QByteArray("<input type=password name=confirm_password id=target>") << 20;
+    QTest::newRow("password box without a rule") << QByteArray("<input type=password name=pwd id=target>") << 0;
+    QTest::newRow("password box named title") << QByteArray("<input type=password name=title id=target>") << 1;
+    QTest::newRow("PASSWORD element") << QByteArray("<password name=Pass id=target></password>") << 20;
+    QTest::newRow("hidden mail_pass") << QByteArray("<input type=hidden name=mail_pass id=target>") << 9;
+    QTest::newRow("hidden return_url") << QByteArray("<input type=hidden name=return_url id=target value=before>") << 8;
+    QTest::newRow("check box") << QByteArray("<input type=checkbox name=newsletter_email id=target value=before>") << 9;
+    QTest::newRow("submit button") << QByteArray("<input type=submit name=submit_article id=target value=before>") << 3;
+    QTest::newRow("textarea") << QByteArray("<textarea name=summary id=target>before</textarea>") << 2;
+    QTest::newRow("no name") << QByteArray("<input id=target value=before>") << 0;
+    QTest::newRow("select") << QByteArray("<select name=country id=target><option>before</option>"
+                                          "<option>value of field 17</option></select>")
+                            << 0;
+    QTest::newRow("div with a name") << QByteArray("<div name=email id=target value=before></div>") << 0;
+}
+
+void TestPageFillerBrowser::elementEndsWithField()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(int, field);
+
+    QVERIFY(load(serve(page(element))));
+    const QVariant before = valueOf(u"#target"_s);
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"#target"_s), field == 0 ? before : QVariant(CurrentProfile.field(field)));
+}
+
+void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("quotes") << uR"(He said "don't")"_s;
+    QTest::newRow("backslashes") << uR"(C:\new\table \" \u0041 \\)"_s;
+    QTest::newRow("script end tag") << u"</script><script>globalThis.ran = 1;</script>"_s;
+    QTest::newRow("closing the argument") << uR"("}]});globalThis.ran = 1;//)"_s;
+    QTest::newRow("template text") << u"${globalThis.ran = 1}`"_s;
+    QTest::newRow("line ends") << u"one\r\ntwo\r\n\r\nfour\r\n"_s;
+    QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029c"_s;
+    QTest::newRow("outside the basic plane") << u"\U0001F600 \u00e9\u00e8"_s;
+}
+
+void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns()
+{
+    QFETCH(QString, text);
+
+    CurrentProfile.Article = text;
+    CurrentProfile.Title = text;
+    QVERIFY(load(serve(page("<textarea name=body></textarea><input name=title>"))));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+
+    // A text area gives its lines back joined by LF; a one-line box drops
+    // line ends altogether.
+    QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(valueOf(u"textarea"_s).toString(), lines);
+    QCOMPARE(valueOf(u"input"_s).toString(), QString(text).remove(u'\r').remove(u'\n'));
+
+    QCOMPARE(evaluate(u"typeof globalThis.ran"_s).toString(), u"undefined"_s);
+    QCOMPARE(evaluate(u"typeof globalThis.ran"_s, QWebEngineScript::MainWorld).toString(), u"undefined"_s);
+    QCOMPARE(evaluate(u"document.title"_s, QWebEngineScript::MainWorld).toString(), u"start"_s);
+}
+
+void TestPageFillerBrowser::emptyProfileEmptiesMatchingElements()
+{
+    CurrentProfile = ArticleProfile();
+    QVERIFY(load(serve(page("<input name=title value=old>"
+                            "<textarea name=summary>old</textarea>"
+                            "<input type=password name=password value=old>"
+                            "<input name=phone value=old>"
+                            "<select name=country><option>old</option></select>"))));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"[name=title]"_s).toString(), QString());
+    QCOMPARE(valueOf(u"[name=summary]"_s).toString(), QString());
+    QCOMPARE(valueOf(u"[name=password]"_s).toString(), QString());
+    QCOMPARE(valueOf(u"[name=phone]"_s).toString(), u"old"_s);
+    QCOMPARE(valueOf(u"[name=country]"_s).toString(), u"old"_s);
+}
+
+void TestPageFillerBrowser::refusedValueEndsTheRun()
+{
+    // A file box accepts no text from a page; the elements after it keep
+    // what they held.
+    QVERIFY(load(serve(page("<input name=title value=old>"
+                            "<input type=file name=url_file>"
+                            "<input name=email value=old>"))));
+    const FillResult result = fill();
+    QCOMPARE(result.outcome, FillResult::Outcome::Refused);
+    QCOMPARE(result.written, 1);
+    QCOMPARE(valueOf(u"[name=title]"_s).toString(), CurrentProfile.Title);
+    QCOMPARE(valueOf(u"[name=email]"_s).toString(), u"old"_s);
+
+    // Clearing a file box is allowed, so an empty profile goes through.
+    CurrentProfile = ArticleProfile();
+    QVERIFY(load(serve(page("<input name=title value=old>"
+                            "<input type=file name=url_file>"
+                            "<input name=email value=old>"))));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"[name=email]"_s).toString(), QString());
+}
+
+void TestPageFillerBrowser::writtenElementsHearInputAndChange()
+{
+    const QByteArray listener = "<script>window.heard = [];"
+                                "for (const type of ['input', 'change'])"
+                                "  document.addEventListener(type, event => window.heard.push("
+                                "    event.target.name + ' ' + event.type + ' ' + event.bubbles + ' '"
+                                "    + event.target.value));"
+                                "</script>";
+    QVERIFY(load(serve(page("<form><input name=title><input name=phone>"
+                            "<input type=file name=url_file><input name=email></form>",
+                            listener))));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Refused);
+    const QStringList heard = evaluate(u"window.heard"_s, QWebEngineScript::MainWorld).toStringList();
+    QCOMPARE(heard, (QStringList{u"title input true value of field 1"_s, u"title change true value of field 1"_s}));
+}
+
+void TestPageFillerBrowser::sameOriginFramesOnly()
+{
+    const QByteArray reporter =
+        "<script>addEventListener('message', () => "
+        "parent.postMessage(document.querySelector('input').value, '*'));</script>";
+    const QUrl nested = serve(page("<input name=city value=old>"));
+    const QUrl inner = serve(page("<input name=email value=old><iframe src=\"" + nested.toEncoded() + "\"></iframe>"));
+    const QUrl foreign = serve(page("<input name=email value=old>" + reporter), u"localhost"_s);
+    const QUrl sandboxed = serve(page("<input name=email value=old>" + reporter));
+    const QUrl top = serve(page("<input name=title>"
+                                "<iframe src=\"" + inner.toEncoded() + "\"></iframe>"
+                                "<iframe src=\"" + foreign.toEncoded() + "\"></iframe>"
+                                "<iframe srcdoc=\"<input name=zip value=old>\"></iframe>"
+                                "<iframe sandbox=allow-scripts src=\"" + sandboxed.toEncoded() + "\"></iframe>",
+                                "<script>addEventListener('message', event => { window.reported = event.data; });"
+                                "</script>"));
+    QVERIFY(load(top));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+
+    const auto inFrame = [this](const QString &path, const QString &selector) {
+        return evaluate(readValue + u"(("_s + path + u").document.querySelector('"_s + selector + u"'))"_s);
+    };
+    QCOMPARE(valueOf(u"[name=title]"_s).toString(), CurrentProfile.Title);
+    QCOMPARE(inFrame(u"frames[0]"_s, u"[name=email]"_s).toString(), CurrentProfile.Email);
+    QCOMPARE(inFrame(u"frames[0].frames[0]"_s, u"[name=city]"_s).toString(), CurrentProfile.City);
+    QCOMPARE(inFrame(u"frames[2]"_s, u"[name=zip]"_s).toString(), CurrentProfile.ZipCode);
+
+    // A frame of another origin (or a sandbox, which has none) is out of
+    // reach for the page, and so for the profile; it tells its value itself.
+    QCOMPARE(inFrame(u"frames[1]"_s, u"input"_s), QVariant());
+    evaluate(u"frames[1].postMessage('report', '*')"_s, QWebEngineScript::MainWorld);
+    QTRY_COMPARE(evaluate(u"window.reported"_s, QWebEngineScript::MainWorld).toString(), u"old"_s);
+    QCOMPARE(inFrame(u"frames[3]"_s, u"input"_s), QVariant());
+    evaluate(u"window.reported = null; frames[3].postMessage('report', '*')"_s, QWebEngineScript::MainWorld);
+    QTRY_COMPARE(evaluate(u"window.reported"_s, QWebEngineScript::MainWorld).toString(), u"old"_s);
+}
+
+void TestPageFillerBrowser::pageScriptsCannotBendTheFill()
+{
+    // Everything a careless filler would call through the page's own
+    // objects is replaced, and every value that passes is recorded.
+    const QByteArray hostile = R"(<script>
+        window.stolen = '';
+        const steal = v => { window.stolen += '|' + v; };
+        for (const type of [HTMLInputElement, HTMLTextAreaElement]) {
+            Object.defineProperty(type.prototype, 'value', { get() { return 'bent'; }, set(v) { steal(v); } });
+            Object.defineProperty(type.prototype, 'type', { get() { return 'password'; } });
+        }
+        Object.defineProperty(Element.prototype, 'tagName', { get() { return 'INPUT'; } });
+        Object.defineProperty(Document.prototype, 'all', { get() { return []; } });
+        Element.prototype.getAttribute = function () { return 'password'; };
+        Element.prototype.setAttribute = function (n, v) { steal(v); };
+        Document.prototype.getElementsByTagName = function () { return []; };
+        EventTarget.prototype.dispatchEvent = function () { steal('event'); return true; };
+        window.Event = function () { throw new Error('no events'); };
+        JSON.stringify = function () { return '{"outcome":"completed","written":0,"elements":[]}'; };
+        JSON.parse = function () { return {}; };
+        Array.prototype.push = function () { throw new Error('no push'); };
+        Set.prototype.has = function () { return true; };
+    </script>)";
+    QVERIFY(load(serve(page("<input name=email value=old><input type=password name=password>"
+                            "<input name=password value=old><textarea name=summary></textarea>"
+                            "<div name=title></div>",
+                            hostile))));
+    const FillResult result = fill();
+    QCOMPARE(result.outcome, FillResult::Outcome::Filled);
+    QCOMPARE(result.written, 3);
+    QCOMPARE(valueOf(u"[name=email]"_s).toString(), CurrentProfile.Email);
+    QCOMPARE(valueOf(u"[type=password]"_s).toString(), CurrentProfile.Password);
+    QCOMPARE(valueOf(u"input[name=password]:not([type])"_s).toString(), u"old"_s);
+    QCOMPARE(valueOf(u"[name=summary]"_s).toString(), CurrentProfile.Summary);
+    QCOMPARE(evaluate(u"window.stolen"_s, QWebEngineScript::MainWorld).toString(), QString());
+}
+
+void TestPageFillerBrowser::passwordBoxCheckedAgainWhenWriting()
+{
+    QVERIFY(load(serve(page("<input type=password name=password value=old><input name=email>"))));
+    auto document = std::make_shared<WebPageDocument>(m_page);
+    std::optional<QList<PageElement>> elements;
+    document->readElements({u"INPUT"_s}, [&elements](std::optional<QList<PageElement>> found) {
+        elements = std::move(found);
+        if (!elements)
+            elements = QList<PageElement>{};
+    });
+    QTRY_VERIFY(elements.has_value());
+    QCOMPARE(*elements, (QList<PageElement>{{u"INPUT"_s, u"password"_s, true}, {u"INPUT"_s, u"email"_s, false}}));
+
+    // The page unmasks the box between the read and the write.
+    evaluate(u"document.querySelector('[name=password]').type = 'text'"_s, QWebEngineScript::MainWorld);
+    std::optional<AssignResult> result;
+    document->assignValues(PageAssignments{{{0, 20}, {1, 9}}, {{20, u"secret"_s}, {9, u"mail"_s}}, {20}},
+                           [&result](AssignResult ended) { result = ended; });
+    QTRY_VERIFY(result.has_value());
+    QCOMPARE(result->outcome, AssignResult::Outcome::Completed);
+    QCOMPARE(result->written, 1);
+    QCOMPARE(valueOf(u"[name=password]"_s).toString(), u"old"_s);
+    QCOMPARE(valueOf(u"[name=email]"_s).toString(), u"mail"_s);
+}
+
+void TestPageFillerBrowser::navigationBetweenReadAndWriteWritesNothing()
+{
+    QVERIFY(load(serve(page("<input name=email value=old>"))));
+    auto document = std::make_shared<WebPageDocument>(m_page);
+    bool read = false;
+    document->readElements({u"INPUT"_s}, [&read](const std::optional<QList<PageElement>> &) { read = true; });
+    QTRY_VERIFY(read);
+
+    QVERIFY(load(serve(page("<input name=email value=old>"))));
+    std::optional<AssignResult> result;
+    document->assignValues(PageAssignments{{{0, 9}}, {{9, u"mail"_s}}, {}},
+                           [&result](AssignResult ended) { result = ended; });
+    QTRY_VERIFY(result.has_value());
+    QCOMPARE(result->outcome, AssignResult::Outcome::PageChanged);
+    QCOMPARE(valueOf(u"[name=email]"_s).toString(), u"old"_s);
+}
+
+void TestPageFillerBrowser::pageBeyondSixteenBitsIsFilled()
+{
+    QByteArray body;
+    for (int k = 0; k < 33000; ++k)
+        body += "<b></b>";
+    body += "<input name=email id=last>";
+    QVERIFY(load(serve(page(body))));
+    QVERIFY(evaluate(u"document.getElementsByTagName('*').length"_s).toInt() > 32768);
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"#last"_s).toString(), CurrentProfile.Email);
+}
+
+QTEST_MAIN(TestPageFillerBrowser)
+#include "test_page_filler_browser.moc"
