@@ -7,6 +7,7 @@
 #include "platform/progress_bar.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "profiles/article_manager_dialog.h"
 #include "support/about_dialog.h"
 #include "support/add_links_dialog.h"
 #include "support/built_in_settings.h"
@@ -231,7 +232,11 @@ void Form1::mnuFileExit_Click()
     close();
 }
 
-void Form1::mnuConDetail_Click() {}
+void Form1::mnuConDetail_Click()
+{
+    Form2 dialog;
+    dialog.exec();
+}
 
 void Form1::mnuHelpOnline_Click()
 {
@@ -261,9 +266,20 @@ void Form1::WebBrowser1_DocumentComplete(bool ok)
 
 void Form1::Form_Resize()
 {
+    // The list shows whole rows only, so that no item is ever cut in half
+    // and the bar and buttons below it keep clear of the window's edge.
+    const auto fitListHeight = [this](int requested) {
+        const int frame = 2 * List1->frameWidth();
+        const int row = List1->count() > 0 ? List1->sizeHintForRow(0)
+                                           : List1->fontMetrics().height();
+        const int available = Twips::toPixels(requested) - frame;
+        if (row <= 0 || available < row)
+            return requested;
+        return Twips::fromPixels(frame + available / row * row);
+    };
     const QSize client = centralWidget()->size();
     if (!layoutMainWindow(Twips::fromPixels(client.width()), Twips::fromPixels(client.height()),
-                          m_controls))
+                          m_controls, fitListHeight))
         return;
     Twips::place(WebBrowser1, m_controls.WebBrowser1);
     Twips::place(List1, m_controls.List1);
