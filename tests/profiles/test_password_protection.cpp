@@ -1,0 +1,327 @@
+#include "fake_key_store.h"
+#include "platform/key_file_store.h"
+#include "platform/keychain_key_store.h"
+#include "platform/notices.h"
+#include "platform/program_folder.h"
+#include "profiles/password_protection.h"
+#include "profiles/profile_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+using namespace Scrivolt;
+namespace Protection = Scrivolt::PasswordProtection;
+using Outcome = KeyStore::Outcome;
+
+namespace {
+
+const QString Password = QStringLiteral("correct horse Übung 東京");
+
+// Collects the notices posted while it lives.
+struct NoticeCatcher
+{
+    NoticeCatcher()
+    {
+        Notices::setSink([this](const QString &message) { messages.append(message); });
+    }
+    ~NoticeCatcher() { Notices::setSink({}); }
+    QStringList messages;
+};
+
+ArticleProfile profileWithPassword(const QString &title, const QString &password)
+{
+    ArticleProfile profile;
+    profile.Title = title;
+    profile.Password = password;
+    return profile;
+}
+
+} // namespace
+
+class TestPasswordProtection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sealedFormHidesThePassword();
+    void sealedFormThatDoesNotOpen_data();
+    void sealedFormThatDoesNotOpen();
+    void passwordSealedUnderAnotherKeyReadsAsNoValue();
+    void valueWithoutPrefixIsThePassword();
+    void emptyPasswordLeavesTheKeyringAlone();
+    void preloadOnlyWhereASealedPasswordIs();
+
+    void keyringKeepsTheKey();
+    void keyFileWhereNoKeyringAnswers();
+    void keyFileMovesIntoTheKeyringWhenItAnswers();
+    void keyFileNeverInTheProgramFolder();
+    void noKeyAtAllFailsTheSave();
+
+private:
+    QString keyFilePath() const
+    {
+        return m_home->filePath(QStringLiteral("data/profile-password.key"));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void TestPasswordProtection::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestPasswordProtection::init()
+{
+    m_program = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_program->path()).mkdir(QStringLiteral("Info")));
+    setProgramFolder(m_program->path());
+}
+
+void TestPasswordProtection::cleanup()
+{
+    Protection::setKeyStores(nullptr, nullptr);
+}
+
+void TestPasswordProtection::sealedFormHidesThePassword()
+{
+    const QByteArray key = Protection::newKey();
+    QCOMPARE(key.size(), 32);
+    const QString sealed = Protection::seal(Password, key);
+
+    QVERIFY(Protection::isSealed(sealed));
+    for (QChar c : {QLatin1Char('{'), QLatin1Char('}'), QLatin1Char('\r'), QLatin1Char('\n')})
+        QVERIFY(!sealed.contains(c));
+    const QByteArray utf8 = Password.toUtf8();
+    for (const QString &form : {Password, QString::fromLatin1(utf8.toBase64()),
+                                QString::fromLatin1(utf8.toHex()), QStringLiteral("correct")})
+        QVERIFY(!sealed.contains(form));
+    // A fresh nonce each time: equal passwords do not show as equal.
+    QVERIFY(Protection::seal(Password, key) != sealed);
+
+    QCOMPARE(Protection::open(sealed, key), Password);
+}
+
+void TestPasswordProtection::sealedFormThatDoesNotOpen_data()
+{
+    QTest::addColumn<QString>("sealed");
+    QTest::addColumn<QByteArray>("key");
+
+    const QByteArray key = Protection::newKey();
+    const QString good = Protection::seal(Password, key);
+    QString flipped = good;
+    const qsizetype at = Protection::Prefix.size() + 40;
+    flipped[at] = flipped[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+
+    QTest::newRow("another key") << good << Protection::newKey();
+    QTest::newRow("one character changed") << flipped << key;
+    QTest::newRow("cut short") << good.left(good.size() - 4) << key;
+    QTest::newRow("prefix only") << QString(Protection::Prefix) << key;
+    QTest::newRow("not base64") << Protection::Prefix + QStringLiteral("***{}***") << key;
+    QTest::newRow("shorter than a nonce") << Protection::Prefix + QStringLiteral("AAAA") << key;
+}
+
+void TestPasswordProtection::sealedFormThatDoesNotOpen()
+{
+    QFETCH(QString, sealed);
+    QFETCH(QByteArray, key);
+    QCOMPARE(Protection::open(sealed, key), std::nullopt);
+}
+
+void TestPasswordProtection::passwordSealedUnderAnotherKeyReadsAsNoValue()
+{
+    // Written by another user, or on another machine: a key this user
+    // does not have.
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, Protection::newKey()),
+                             std::make_unique<FakeKeyStore>());
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Theirs"), Password)));
+
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, Protection::newKey()),
+                             std::make_unique<FakeKeyStore>());
+    const ProfileFields fields = ReadProfileFile(QStringLiteral("Theirs"));
+    QCOMPARE(fields[0], QStringLiteral("Theirs"));
+    QCOMPARE(fields[19], std::nullopt);
+
+    // A user without any key yet is not given a new one for reading.
+    auto *keyring = new FakeKeyStore(Outcome::Missing);
+    auto *file = new FakeKeyStore(Outcome::Missing);
+    Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring), std::unique_ptr<KeyStore>(file));
+    QCOMPARE(ReadProfileFile(QStringLiteral("Theirs"))[19], std::nullopt);
+    QCOMPARE(keyring->outcome, Outcome::Missing);
+    QCOMPARE(file->outcome, Outcome::Missing);
+}
+
+void TestPasswordProtection::valueWithoutPrefixIsThePassword()
+{
+    auto *keyring = new FakeKeyStore(Outcome::Found, Protection::newKey());
+    Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring), std::make_unique<FakeKeyStore>());
+    for (const QString &plain : {QStringLiteral("plain"), QStringLiteral("scrivolt-sealed"),
+                                 QStringLiteral(" scrivolt-sealed-v1:AAAA")})
+        QCOMPARE(Protection::unprotect(plain), plain);
+    QCOMPARE(keyring->loads, 0);
+}
+
+void TestPasswordProtection::emptyPasswordLeavesTheKeyringAlone()
+{
+    auto *keyring = new FakeKeyStore(Outcome::Missing);
+    Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring), std::make_unique<FakeKeyStore>());
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("No password"), QString())));
+    QCOMPARE(ReadProfileFile(QStringLiteral("No password"))[19], QString());
+    Protection::preload();
+    QCOMPARE(keyring->loads, 0);
+    QCOMPARE(keyring->prefetches, 0);
+    QCOMPARE(keyring->outcome, Outcome::Missing);
+}
+
+void TestPasswordProtection::preloadOnlyWhereASealedPasswordIs()
+{
+    auto *keyring = new FakeKeyStore(Outcome::Found, Protection::newKey());
+    Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring), std::make_unique<FakeKeyStore>());
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Plain"), QString())));
+    Protection::preload();
+    QCOMPARE(keyring->prefetches, 0);
+
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Sealed"), Password)));
+    Protection::preload();
+    QCOMPARE(keyring->prefetches, 1);
+}
+
+void TestPasswordProtection::keyringKeepsTheKey()
+{
+    NoticeCatcher notices;
+    // A keyring entry of the test's own, inside the private keyring session.
+    const QString service =
+        QStringLiteral("Scrivolt test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto keyring = [&] {
+        return std::make_unique<KeychainKeyStore>(service, std::chrono::seconds(20));
+    };
+
+    const KeyStore::Lookup first = keyring()->load();
+    QVERIFY2(first.outcome == Outcome::Missing, qPrintable(first.reason));
+
+    Protection::setKeyStores(keyring(), std::make_unique<KeyFileStore>(keyFilePath()));
+    QString error;
+    QVERIFY2(WriteProfileFile(profileWithPassword(QStringLiteral("Kept"), Password), &error),
+             qPrintable(error));
+    QVERIFY(!QFileInfo::exists(keyFilePath()));
+    QCOMPARE(notices.messages, QStringList());
+
+    // The next run finds the key there, fetched ahead as at program start.
+    Protection::setKeyStores(keyring(), std::make_unique<KeyFileStore>(keyFilePath()));
+    Protection::preload();
+    QCOMPARE(ReadProfileFile(QStringLiteral("Kept"))[19], Password);
+
+    const auto store = keyring();
+    const KeyStore::Lookup found = store->load();
+    QCOMPARE(found.outcome, Outcome::Found);
+    QCOMPARE(found.key.size(), Protection::KeySize);
+    QVERIFY2(store->erase(&error), qPrintable(error));
+    QCOMPARE(keyring()->load().outcome, Outcome::Missing);
+}
+
+void TestPasswordProtection::keyFileWhereNoKeyringAnswers()
+{
+    NoticeCatcher notices;
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
+                             std::make_unique<KeyFileStore>(keyFilePath()));
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("One"), Password)));
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Two"), Password)));
+
+    QCOMPARE(notices.messages.size(), 1);
+    QVERIFY2(notices.messages[0].contains(QDir::toNativeSeparators(keyFilePath())),
+             qPrintable(notices.messages[0]));
+    QVERIFY(!notices.messages[0].contains(Password));
+#ifdef Q_OS_UNIX
+    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(keyFilePath()) & everyone,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
+
+    // The next run, still without a keyring, opens them with the file's key.
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
+                             std::make_unique<KeyFileStore>(keyFilePath()));
+    QCOMPARE(ReadProfileFile(QStringLiteral("One"))[19], Password);
+    QCOMPARE(ReadProfileFile(QStringLiteral("Two"))[19], Password);
+}
+
+void TestPasswordProtection::keyFileMovesIntoTheKeyringWhenItAnswers()
+{
+    NoticeCatcher notices;
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
+                             std::make_unique<KeyFileStore>(keyFilePath()));
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Filed"), Password)));
+
+    // The keyring answers again and holds no key yet: the file's key moves in.
+    auto *keyring = new FakeKeyStore(Outcome::Missing);
+    Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring),
+                             std::make_unique<KeyFileStore>(keyFilePath()));
+    QCOMPARE(ReadProfileFile(QStringLiteral("Filed"))[19], Password);
+    QCOMPARE(keyring->outcome, Outcome::Found);
+    QVERIFY(!QFileInfo::exists(keyFilePath()));
+
+    // The keyring holds a key of its own, and a file key from a run without
+    // the keyring is there too: both keys open their passwords.
+    const QByteArray keyringKey = Protection::newKey();
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
+                             std::make_unique<KeyFileStore>(keyFilePath()));
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Away"), Password)));
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, keyringKey),
+                             std::make_unique<KeyFileStore>(keyFilePath()));
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Back"), Password)));
+    QCOMPARE(ReadProfileFile(QStringLiteral("Away"))[19], Password);
+    QCOMPARE(ReadProfileFile(QStringLiteral("Back"))[19], Password);
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, keyringKey),
+                             std::make_unique<FakeKeyStore>());
+    QCOMPARE(ReadProfileFile(QStringLiteral("Back"))[19], Password);
+}
+
+void TestPasswordProtection::keyFileNeverInTheProgramFolder()
+{
+    const QString path = KeyFileStore::defaultPath();
+    QVERIFY(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                            + QLatin1Char('/')));
+
+    // Even a folder for application data inside the program folder, as a
+    // portable setup might have, does not take the key.
+    const QString inside = m_program->filePath(QStringLiteral("data/profile-password.key"));
+    KeyFileStore store(inside);
+    QString error;
+    QVERIFY(!store.save(Protection::newKey(), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(inside));
+    QCOMPARE(store.load().outcome, Outcome::Unavailable);
+}
+
+void TestPasswordProtection::noKeyAtAllFailsTheSave()
+{
+    // The key file's folder cannot be made: a plain file stands in its way.
+    QFile blocker(m_home->filePath(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Protection::setKeyStores(
+        std::make_unique<FakeKeyStore>(Outcome::Unavailable),
+        std::make_unique<KeyFileStore>(m_home->filePath(QStringLiteral("blocked/key"))));
+
+    QString error;
+    QVERIFY(!WriteProfileFile(profileWithPassword(QStringLiteral("Locked"), Password), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!error.contains(Password));
+    QVERIFY(!QFileInfo::exists(m_program->filePath(QStringLiteral("Info/Locked.txt"))));
+}
+
+QTEST_GUILESS_MAIN(TestPasswordProtection)
+#include "test_password_protection.moc"
