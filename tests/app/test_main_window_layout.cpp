@@ -1,0 +1,120 @@
+#include "app/main_window_layout.h"
+
+#include <QTest>
+
+using namespace Scrivolt;
+
+namespace {
+const char *describe(const Twips::Rect &r)
+{
+    static QByteArray text;
+    text = QByteArray::number(r.left) + ',' + QByteArray::number(r.top) + ' ' +
+           QByteArray::number(r.width) + 'x' + QByteArray::number(r.height);
+    return text.constData();
+}
+} // namespace
+
+namespace QTest {
+template<>
+char *toString(const Twips::Rect &rect)
+{
+    return qstrdup(describe(rect));
+}
+} // namespace QTest
+
+class TestMainWindowLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startingClientArea();
+    void listFittedToRows();
+    void smallClientAreaMovesNothing_data();
+    void smallClientAreaMovesNothing();
+    void widerWindowOnlyShiftsRight();
+};
+
+void TestMainWindowLayout::startingClientArea()
+{
+    MainWindowControls controls = Form1StartGeometry;
+    QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, controls));
+
+    QCOMPARE(controls.WebBrowser1, (Twips::Rect{10, 10, 8615, 8030}));
+    QCOMPARE(controls.List1, (Twips::Rect{8665, 10, 3315, 7330}));
+    QCOMPARE(controls.ProgressBar1, (Twips::Rect{8665, 7430, 3315, 255}));
+    QCOMPARE(controls.Command1, (Twips::Rect{8815, 7780, 1335, 375}));
+    QCOMPARE(controls.Command2, (Twips::Rect{10350, 7780, 1275, 375}));
+}
+
+void TestMainWindowLayout::listFittedToRows()
+{
+    // The bar and the buttons hang from the height the list reports, not
+    // from the height it was asked for.
+    MainWindowControls controls = Form1StartGeometry;
+    QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, controls,
+                             [](int requested) { return requested - requested % 195; }));
+
+    QCOMPARE(controls.List1.height, 7215);
+    QCOMPARE(controls.ProgressBar1.top, 7315);
+    QCOMPARE(controls.Command1.top, 7665);
+    QCOMPARE(controls.Command2.top, 7665);
+}
+
+void TestMainWindowLayout::smallClientAreaMovesNothing_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("laidOut");
+
+    QTest::newRow("5000 x 5000") << 5000 << 5000 << true;
+    QTest::newRow("4999 wide") << 4999 << 8130 << false;
+    QTest::newRow("4999 high") << 12030 << 4999 << false;
+    QTest::newRow("minimised") << 0 << 0 << false;
+}
+
+void TestMainWindowLayout::smallClientAreaMovesNothing()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, laidOut);
+
+    MainWindowControls before = Form1StartGeometry;
+    QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, before));
+
+    MainWindowControls controls = before;
+    QCOMPARE(layoutMainWindow(width, height, controls), laidOut);
+    if (!laidOut) {
+        QCOMPARE(controls, before);
+        // Restoring the size restores the layout exactly.
+        QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, controls));
+        QCOMPARE(controls, before);
+        return;
+    }
+    QCOMPARE(controls.WebBrowser1, (Twips::Rect{10, 10, 1585, 4900}));
+    QCOMPARE(controls.List1, (Twips::Rect{1635, 10, 3315, 4200}));
+    QCOMPARE(controls.ProgressBar1, (Twips::Rect{1635, 4300, 3315, 255}));
+    QCOMPARE(controls.Command1, (Twips::Rect{1785, 4650, 1335, 375}));
+    QCOMPARE(controls.Command2, (Twips::Rect{3320, 4650, 1275, 375}));
+}
+
+void TestMainWindowLayout::widerWindowOnlyShiftsRight()
+{
+    MainWindowControls narrow = Form1StartGeometry;
+    QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, narrow));
+    MainWindowControls wide = narrow;
+    QVERIFY(layoutMainWindow(Form1ClientWidth + 3000, Form1ClientHeight, wide));
+
+    QCOMPARE(wide.WebBrowser1.width, narrow.WebBrowser1.width + 3000);
+    QCOMPARE(wide.WebBrowser1.height, narrow.WebBrowser1.height);
+    const Twips::Rect MainWindowControls::*moved[] = {
+        &MainWindowControls::List1, &MainWindowControls::ProgressBar1, &MainWindowControls::Command1,
+        &MainWindowControls::Command2};
+    for (const auto member : moved) {
+        const Twips::Rect &before = narrow.*member;
+        const Twips::Rect &after = wide.*member;
+        QCOMPARE(after, (Twips::Rect{before.left + 3000, before.top, before.width, before.height}));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestMainWindowLayout)
+#include "test_main_window_layout.moc"

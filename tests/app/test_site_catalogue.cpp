@@ -1,0 +1,285 @@
+#include "app/site_catalogue.h"
+#include "memory_list_box.h"
+#include "platform/notices.h"
+#include "platform/program_folder.h"
+#include "platform/text_file.h"
+#include "support/catalogue_decoder.h"
+#include "test_config.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace Scrivolt;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList builtInKeys()
+{
+    QStringList keys;
+    for (const QLatin1StringView key : BuiltInSiteKeys)
+        keys.append(key);
+    return keys;
+}
+
+// art.txt as the build writes it: every line stored, each ended by CR LF.
+QByteArray storedCatalogue(const QStringList &addresses)
+{
+    QByteArray bytes;
+    for (const QString &address : addresses)
+        bytes += encodeCatalogueLine(address.toUtf8(), CatalogueDepth) + "\r\n";
+    return bytes;
+}
+
+QStringList tableOf(const SiteCatalogue &catalogue)
+{
+    QStringList entries;
+    for (int number = 1; number <= catalogue.siteUrlCount(); ++number)
+        entries.append(catalogue.siteUrl(number));
+    return entries;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestSiteCatalogue : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void shippedCatalogueFitsTheKeys();
+    void catalogueLines_data();
+    void catalogueLines();
+    void findSiteUrl_data();
+    void findSiteUrl();
+    void listAndTableAfterTwoAddLinks();
+    void missingFilesLeaveTheKeys();
+    void linesBeyondCapacityAreLeftOut_data();
+    void linesBeyondCapacityAreLeftOut();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QStringList m_notices;
+};
+
+void TestSiteCatalogue::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    setProgramFolder(m_folder->path());
+    m_notices.clear();
+    Notices::setSink([this](const QString &message) { m_notices.append(message); });
+}
+
+void TestSiteCatalogue::cleanup()
+{
+    Notices::setSink({});
+}
+
+void TestSiteCatalogue::shippedCatalogueFitsTheKeys()
+{
+    const QStringList keys = builtInKeys();
+    QCOMPARE(keys.size(), 10);
+    static const QRegularExpression keyForm(u"^[a-z0-9-]{4,20}$"_s);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QVERIFY2(keyForm.match(keys.at(i)).hasMatch(), qPrintable(keys.at(i)));
+        if (i > 0)
+            QVERIFY2(keys.at(i - 1) > keys.at(i), qPrintable(keys.at(i)));
+    }
+
+    // The art.txt that the build wrote, read by the program's own loader.
+    setProgramFolder(QStringLiteral(SCRIVOLT_PROGRAM_DIR));
+    SiteCatalogue catalogue;
+    catalogue.LoadCatalogue();
+    QVERIFY(m_notices.isEmpty());
+
+    QByteArray plain;
+    QVERIFY(TextFile::readFile(QStringLiteral(SCRIVOLT_SOURCE_DIR "/data/site_catalogue.txt"), &plain, nullptr));
+    const QStringList expected = QString::fromUtf8(plain).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(tableOf(catalogue), expected);
+
+    // Each key leads to the address of its own site, and to a different one.
+    QStringList found;
+    for (const QString &key : keys) {
+        const QString address = catalogue.FindSiteUrl(key);
+        QVERIFY2(QUrl(address).host().contains(key), qPrintable(key + u" -> "_s + address));
+        found.append(address);
+    }
+    found.removeDuplicates();
+    QCOMPARE(found.size(), keys.size());
+}
+
+void TestSiteCatalogue::catalogueLines_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("entries");
+
+    const QByteArray a = encodeCatalogueLine("http://a.example/", CatalogueDepth);
+    const QByteArray b = encodeCatalogueLine("http://b.example/", CatalogueDepth);
+    const QStringList ab{u"http://a.example/"_s, u"http://b.example/"_s};
+
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("last line without CR LF") << a + "\r\n" + b << ab;
+    QTest::newRow("final CR LF adds no line") << a + "\r\n" + b + "\r\n" << ab;
+    QTest::newRow("two CR LF give an empty entry")
+        << a + "\r\n\r\n" + b << QStringList{ab.at(0), QString(), ab.at(1)};
+    QTest::newRow("lone CR ends a line") << a + "\r" + b + "\r" << ab;
+}
+
+void TestSiteCatalogue::catalogueLines()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, entries);
+
+    SiteCatalogue catalogue;
+    // A table left over from an earlier load must not show through.
+    catalogue.LoadCatalogue(storedCatalogue({u"http://old.example/1"_s, u"http://old.example/2"_s,
+                                             u"http://old.example/3"_s}));
+    catalogue.LoadCatalogue(stored);
+    QCOMPARE(tableOf(catalogue), entries);
+}
+
+void TestSiteCatalogue::findSiteUrl_data()
+{
+    QTest::addColumn<QStringList>("catalogue");
+    QTest::addColumn<QByteArray>("addedLinks");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("address");
+
+    const QStringList sites{u"https://www.hubpages.com/a"_s, u"https://hubpages.com/b"_s,
+                            u"https://goarticles.com/"_s};
+
+    QTest::newRow("empty files, empty text") << QStringList{} << QByteArray() << QString() << QString();
+    QTest::newRow("empty files, a key") << QStringList{} << QByteArray() << u"hubpages"_s << QString();
+    QTest::newRow("key no entry contains") << sites << QByteArray() << u"isnare"_s << QString();
+    QTest::newRow("two entries contain the key: the earlier")
+        << sites << QByteArray() << u"hubpages"_s << u"https://www.hubpages.com/a"_s;
+    QTest::newRow("letter case differs") << sites << QByteArray() << u"HubPages"_s << QString();
+    QTest::newRow("no trimming") << sites << QByteArray() << u" hubpages"_s << QString();
+    QTest::newRow("added link found as typed")
+        << sites << QByteArray("www.example.org/x\r\n") << u"www.example.org/x"_s << u"www.example.org/x"_s;
+    QTest::newRow("added link inside a catalogue address: the catalogue wins")
+        << sites << QByteArray("goarticles.com\r\n") << u"goarticles.com"_s << u"https://goarticles.com/"_s;
+    QTest::newRow("earlier added link wins")
+        << sites << QByteArray("http://x.example/long\r\nhttp://x.example/\r\n") << u"http://x.example/"_s
+        << u"http://x.example/long"_s;
+    QTest::newRow("empty text: first non-empty entry")
+        << (QStringList{QString()} + sites) << QByteArray() << QString() << sites.at(0);
+    QTest::newRow("empty added line: first non-empty entry")
+        << QStringList{QString()} << QByteArray("\r\nhttp://y.example/\r\n") << QString()
+        << u"http://y.example/"_s;
+}
+
+void TestSiteCatalogue::findSiteUrl()
+{
+    QFETCH(QStringList, catalogue);
+    QFETCH(QByteArray, addedLinks);
+    QFETCH(QString, text);
+    QFETCH(QString, address);
+
+    SiteCatalogue sites;
+    MemoryListBox list;
+    sites.LoadCatalogue(storedCatalogue(catalogue));
+    sites.AppendAddedLinks(list, addedLinks);
+    QCOMPARE(sites.FindSiteUrl(text), address);
+}
+
+void TestSiteCatalogue::listAndTableAfterTwoAddLinks()
+{
+    writeFile(programFile(u"art.txt"_s),
+              storedCatalogue({u"https://www.isnare.com/"_s, u"https://hubpages.com/"_s}));
+    writeFile(programFile(u"addedlinks.txt"_s), "http://first.example/\r\n");
+
+    SiteCatalogue catalogue;
+    MemoryListBox list;
+    catalogue.FillSiteList(list);
+    catalogue.LoadCatalogue();
+    catalogue.AppendAddedLinks(list);
+
+    QVERIFY(writeAddedLinks(u"http://second.example/\nthird.example"_s, nullptr));
+    catalogue.RebuildSiteList(list);
+    QVERIFY(writeAddedLinks(u""_s, nullptr));
+    catalogue.RebuildSiteList(list);
+
+    const QStringList added{u"http://first.example/"_s, u"http://second.example/"_s,
+                            u"third.example"_s, QString()};
+    QCOMPARE(list.items, builtInKeys() + added);
+    QCOMPARE(catalogue.siteUrlCount(), 2 + 4);
+    QCOMPARE(tableOf(catalogue),
+             QStringList({u"https://www.isnare.com/"_s, u"https://hubpages.com/"_s}) + added);
+    QCOMPARE(catalogue.FindSiteUrl(u"third.example"_s), u"third.example"_s);
+    QVERIFY(m_notices.isEmpty());
+}
+
+void TestSiteCatalogue::missingFilesLeaveTheKeys()
+{
+    SiteCatalogue catalogue;
+    MemoryListBox list;
+    list.addItem(u"left over"_s);
+    catalogue.RebuildSiteList(list);
+
+    QCOMPARE(list.items, builtInKeys());
+    QCOMPARE(catalogue.siteUrlCount(), 0);
+    QCOMPARE(catalogue.FindSiteUrl(u"hubpages"_s), QString());
+    QCOMPARE(m_notices.size(), 2);
+    QVERIFY2(m_notices.at(0).contains(u"art.txt"_s), qPrintable(m_notices.at(0)));
+    QVERIFY2(m_notices.at(1).contains(u"addedlinks.txt"_s), qPrintable(m_notices.at(1)));
+}
+
+void TestSiteCatalogue::linesBeyondCapacityAreLeftOut_data()
+{
+    QTest::addColumn<int>("catalogueLines");
+    QTest::addColumn<int>("addedLines");
+    QTest::addColumn<int>("listedLinks");
+    QTest::addColumn<int>("leftOut");
+
+    QTest::newRow("exactly full") << 1998 << 2 << 2 << 0;
+    QTest::newRow("added links overflow") << 1999 << 3 << 1 << 2;
+    QTest::newRow("catalogue alone overflows") << 2001 << 2 << 0 << 3;
+}
+
+void TestSiteCatalogue::linesBeyondCapacityAreLeftOut()
+{
+    QFETCH(int, catalogueLines);
+    QFETCH(int, addedLines);
+    QFETCH(int, listedLinks);
+    QFETCH(int, leftOut);
+
+    QStringList addresses;
+    for (int i = 1; i <= catalogueLines; ++i)
+        addresses.append(u"http://site%1.example/"_s.arg(i));
+    QByteArray links;
+    for (int i = 1; i <= addedLines; ++i)
+        links += "http://added" + QByteArray::number(i) + ".example/\r\n";
+
+    SiteCatalogue catalogue;
+    MemoryListBox list;
+    catalogue.FillSiteList(list);
+    catalogue.LoadCatalogue(storedCatalogue(addresses));
+    catalogue.AppendAddedLinks(list, links);
+
+    QCOMPARE(catalogue.siteUrlCount(), qMin(catalogueLines + addedLines, SiteUrlCapacity));
+    QCOMPARE(list.count(), 10 + listedLinks);
+    QCOMPARE(catalogue.FindSiteUrl(u"http://added%1.example/"_s.arg(listedLinks + 1)), QString());
+    if (leftOut == 0) {
+        QVERIFY(m_notices.isEmpty());
+    } else {
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY2(m_notices.at(0).contains(u" %1 lines"_s.arg(leftOut)), qPrintable(m_notices.at(0)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSiteCatalogue)
+#include "test_site_catalogue.moc"
