@@ -1,0 +1,777 @@
+#include "platform/program_folder.h"
+#include "platform/twips.h"
+#include "profiles/article_editor_dialog.h"
+#include "profiles/article_manager_dialog.h"
+#include "profiles/editor_mode.h"
+#include "profiles/profile_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Scrivolt;
+
+namespace {
+
+// Runs f on the modal dialog that the next call opens, from inside its event
+// loop. A failed check closes the dialog, so that the test ends instead of
+// waiting for a click that never comes.
+template<typename Dialog> void whenOpened(std::function<void(Dialog *)> f)
+{
+    QTimer::singleShot(0, qApp, [f] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the expected dialog did not open");
+        f(dialog);
+        if (QTest::currentTestFailed() && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    });
+}
+
+template<typename T> T *child(QWidget *dialog, const QString &name)
+{
+    T *found = dialog->findChild<T *>(name);
+    if (!found)
+        qWarning("no child %s", qPrintable(name));
+    return found;
+}
+
+void click(QWidget *dialog, const char *button)
+{
+    QTest::mouseClick(child<QPushButton>(dialog, QString::fromLatin1(button)), Qt::LeftButton);
+}
+
+// Types into a box of the editor as the user would, replacing what it held.
+// Line breaks are typed as Return.
+void type(Form4 *editor, int field, const QString &text)
+{
+    QWidget *box = child<QWidget>(editor, QStringLiteral("Text%1").arg(field));
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->clear();
+    else
+        qobject_cast<QPlainTextEdit *>(box)->clear();
+    box->setFocus();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, lines.at(i));
+    }
+}
+
+QString boxText(Form4 *editor, int field)
+{
+    QWidget *box = child<QWidget>(editor, QStringLiteral("Text%1").arg(field));
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return line->text();
+    return qobject_cast<QPlainTextEdit *>(box)->toPlainText();
+}
+
+QStringList items(Form2 &manager)
+{
+    auto *list = child<QListWidget>(&manager, QStringLiteral("List1"));
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+// The selected item's text, or "<none>".
+QString selected(Form2 &manager)
+{
+    const QList<QListWidgetItem *> chosen =
+        child<QListWidget>(&manager, QStringLiteral("List1"))->selectedItems();
+    return chosen.isEmpty() ? QStringLiteral("<none>") : chosen.first()->text();
+}
+
+int selectedRow(Form2 &manager)
+{
+    auto *list = child<QListWidget>(&manager, QStringLiteral("List1"));
+    const QList<QListWidgetItem *> chosen = list->selectedItems();
+    return chosen.isEmpty() ? -1 : list->row(chosen.first());
+}
+
+ArticleProfile profile(const QString &title, const QString &summary = QString())
+{
+    ArticleProfile result;
+    result.Title = title;
+    result.Summary = summary;
+    result.Email = title + QStringLiteral("@example.org");
+    return result;
+}
+
+} // namespace
+
+class TestArticleDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void managerLayout_data();
+    void managerLayout();
+    void editorLayout_data();
+    void editorLayout();
+    void editorTabOrderAndMarks();
+    void keysDoNotStandForButtons();
+
+    void emptyFolder();
+    void listsFirst501InNameOrder();
+    void preselectsFirstItemHoldingTitle();
+    void deleteSelectsNeighbour_data();
+    void deleteSelectsNeighbour();
+    void cancelAndCloseBoxKeepCurrentProfile();
+
+    void addAppendsAndSelects_data();
+    void addAppendsAndSelects();
+    void editFillsBoxesAndSaves_data();
+    void editFillsBoxesAndSaves();
+    void cancelAfterEditChangesNothing();
+    void refusedSaveKeepsInputAndFiles_data();
+    void refusedSaveKeepsInputAndFiles();
+
+    void addedEditedAndSelectedProfileBecomesCurrent();
+
+private:
+    QString infoPath(const QString &fileName) const
+    {
+        return m_dir->filePath(QStringLiteral("Info/") + fileName);
+    }
+    QStringList filesOnDisk() const
+    {
+        return QDir(m_dir->filePath(QStringLiteral("Info")))
+            .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    static void writeProfiles(const QStringList &titles)
+    {
+        for (const QString &title : titles)
+            QVERIFY(WriteProfileFile(profile(title, QStringLiteral("about ") + title)));
+    }
+    static std::unique_ptr<Form2> openManager()
+    {
+        auto manager = std::make_unique<Form2>();
+        manager->show();
+        if (!QTest::qWaitForWindowExposed(manager.get()))
+            qWarning("the article manager was not shown");
+        return manager;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestArticleDialogs::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestArticleDialogs::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Info")));
+    setProgramFolder(m_dir->path());
+    CurrentProfile = ArticleProfile();
+}
+
+void TestArticleDialogs::managerLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<Twips::Rect>("place");
+
+    QTest::newRow("Label1") << QStringLiteral("Label1") << QStringLiteral("Select An Article")
+                            << Twips::Rect{180, 120, 2355, 195};
+    QTest::newRow("List1") << QStringLiteral("List1") << QString()
+                           << Twips::Rect{180, 420, 4395, 3180};
+    QTest::newRow("Command1") << QStringLiteral("Command1") << QStringLiteral("Add...")
+                              << Twips::Rect{180, 3780, 735, 315};
+    QTest::newRow("Command2") << QStringLiteral("Command2") << QStringLiteral("Edit...")
+                              << Twips::Rect{1080, 3780, 795, 315};
+    QTest::newRow("Command3") << QStringLiteral("Command3") << QStringLiteral("Delete")
+                              << Twips::Rect{2040, 3780, 735, 315};
+    QTest::newRow("Command4") << QStringLiteral("Command4") << QStringLiteral("OK")
+                              << Twips::Rect{2940, 3780, 795, 315};
+    QTest::newRow("Command5") << QStringLiteral("Command5") << QStringLiteral("Cancel")
+                              << Twips::Rect{3900, 3780, 735, 315};
+}
+
+void TestArticleDialogs::managerLayout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(Twips::Rect, place);
+
+    writeProfiles({QStringLiteral("Dogs")});
+    const auto manager = openManager();
+    QCOMPARE(manager->windowTitle(), QStringLiteral("Articles"));
+    QCOMPARE(manager->size(), QSize(320, 288));
+    QCOMPARE(manager->minimumSize(), manager->maximumSize());
+    QVERIFY(
+        !(manager->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(manager->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(manager->focusWidget(), child<QWidget>(manager.get(), QStringLiteral("List1")));
+
+    QWidget *control = child<QWidget>(manager.get(), name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), Twips::toPixels(place));
+    if (auto *label = qobject_cast<QLabel *>(control))
+        QCOMPARE(label->text(), caption);
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
+        QCOMPARE(button->text(), caption);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+}
+
+void TestArticleDialogs::editorLayout_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("labelAt");
+    QTest::addColumn<Twips::Rect>("box");
+    QTest::addColumn<bool>("severalLines");
+
+    struct Row
+    {
+        int field;
+        int label;
+        const char *caption;
+        int labelLeft, labelTop;
+        Twips::Rect box;
+        bool severalLines;
+    };
+    const Row rows[] = {
+        {1, 1, "Title", 120, 180, {900, 120, 5295, 315}, false},
+        {2, 2, "Summary", 120, 540, {900, 480, 5295, 675}, true},
+        {3, 3, "Article", 120, 1200, {900, 1200, 5295, 975}, true},
+        {4, 4, "Key Words", 120, 2280, {1140, 2220, 5055, 315}, false},
+        {5, 5, "First Name", 120, 2820, {1140, 2760, 1815, 315}, false},
+        {6, 6, "Last Name", 3240, 2820, {4260, 2760, 1935, 345}, false},
+        {7, 7, "Full Name", 120, 3180, {1140, 3120, 5055, 315}, false},
+        {8, 8, "Website URL", 120, 3540, {1140, 3480, 5055, 285}, false},
+        {9, 9, "Email", 120, 3840, {1140, 3780, 5055, 285}, false},
+        {10, 10, "Website Title", 120, 4140, {1140, 4080, 5055, 285}, false},
+        {11, 21, "Company", 120, 4440, {1140, 4380, 5055, 285}, false},
+        {12, 20, "Address Line1", 120, 4740, {1140, 4680, 5055, 285}, false},
+        {13, 11, "Address Line2", 120, 5040, {1140, 4980, 5055, 285}, false},
+        {14, 12, "City", 120, 5340, {1140, 5280, 1995, 285}, false},
+        {15, 13, "State", 3300, 5340, {3960, 5280, 2235, 285}, false},
+        {16, 16, "Zip Code", 120, 5640, {1140, 5580, 1995, 285}, false},
+        {17, 15, "Country", 3300, 5640, {3960, 5580, 2235, 255}, false},
+        {18, 17, "Bio Box", 120, 5940, {1140, 5880, 5055, 795}, true},
+        {19, 18, "Username", 120, 6840, {1140, 6780, 1995, 285}, false},
+        {20, 19, "Password", 3360, 6840, {4260, 6780, 1935, 255}, false},
+    };
+    for (const Row &row : rows)
+        QTest::addRow("Text%d", row.field)
+            << row.field << QStringLiteral("Label%1").arg(row.label)
+            << QString::fromLatin1(row.caption)
+            << QPoint(Twips::toPixels(row.labelLeft), Twips::toPixels(row.labelTop)) << row.box
+            << row.severalLines;
+}
+
+void TestArticleDialogs::editorLayout()
+{
+    QFETCH(int, field);
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, labelAt);
+    QFETCH(Twips::Rect, box);
+    QFETCH(bool, severalLines);
+
+    const auto manager = openManager();
+    whenOpened<Form4>([&](Form4 *editor) {
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Information"));
+        QCOMPARE(editor->size(), QSize(425, 525));
+        QCOMPARE(editor->minimumSize(), editor->maximumSize());
+        QVERIFY(!(editor->windowFlags() &
+                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+        auto *labelWidget = child<QLabel>(editor, label);
+        QVERIFY(labelWidget);
+        QCOMPARE(labelWidget->text(), caption);
+        QCOMPARE(labelWidget->pos(), labelAt);
+
+        QWidget *boxWidget = child<QWidget>(editor, QStringLiteral("Text%1").arg(field));
+        QVERIFY(boxWidget);
+        QCOMPARE(boxWidget->geometry(), Twips::toPixels(box));
+        auto *multiLine = qobject_cast<QPlainTextEdit *>(boxWidget);
+        QCOMPARE(multiLine != nullptr, severalLines);
+        if (multiLine)
+            QCOMPARE(multiLine->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(boxText(editor, field), QString());
+        click(editor, "Command2");
+    });
+    click(manager.get(), "Command1");
+}
+
+void TestArticleDialogs::editorTabOrderAndMarks()
+{
+    const auto manager = openManager();
+    whenOpened<Form4>([&](Form4 *editor) {
+        const QList<QPair<const char *, Twips::Rect>> buttons = {
+            {"Command1", {1680, 7380, 975, 315}}, {"Command2", {3780, 7380, 975, 315}}};
+        QCOMPARE(child<QPushButton>(editor, QStringLiteral("Command1"))->text(),
+                 QStringLiteral("OK"));
+        QCOMPARE(child<QPushButton>(editor, QStringLiteral("Command2"))->text(),
+                 QStringLiteral("Cancel"));
+        for (const auto &[name, place] : buttons)
+            QCOMPARE(child<QWidget>(editor, QString::fromLatin1(name))->geometry(),
+                     Twips::toPixels(place));
+
+        QCOMPARE(child<QLineEdit>(editor, QStringLiteral("Text20"))->echoMode(),
+                 QLineEdit::Password);
+
+        // Line1 is a dotted blue rule, Line2 a plain one above the buttons.
+        QWidget *line1 = child<QWidget>(editor, QStringLiteral("Line1"));
+        QCOMPARE(line1->geometry(), QRect(4, 176, 417, 1));
+        QCOMPARE(child<QWidget>(editor, QStringLiteral("Line2"))->geometry(),
+                 QRect(4, 476, 417, 1));
+        const QImage rule = line1->grab().toImage();
+        int blue = 0;
+        for (int x = 0; x < rule.width(); ++x)
+            blue += rule.pixelColor(x, 0) == QColor(Qt::blue);
+        QVERIFY2(blue > rule.width() / 4 && blue < rule.width() * 3 / 4,
+                 qPrintable(QString::number(blue)));
+
+        // Focus starts on OK; Tab runs through Cancel and Text1 to Text20 and
+        // back to OK.
+        QStringList order{QStringLiteral("Command1"), QStringLiteral("Command2")};
+        for (int field = 1; field <= ProfileFieldCount; ++field)
+            order.append(QStringLiteral("Text%1").arg(field));
+        order.append(QStringLiteral("Command1"));
+        QStringList visited{editor->focusWidget()->objectName()};
+        for (int step = 1; step < order.size(); ++step) {
+            QTest::keyClick(editor->focusWidget(), Qt::Key_Tab);
+            visited.append(editor->focusWidget()->objectName());
+        }
+        QCOMPARE(visited, order);
+        click(editor, "Command2");
+    });
+    click(manager.get(), "Command1");
+}
+
+void TestArticleDialogs::keysDoNotStandForButtons()
+{
+    writeProfiles({QStringLiteral("Dogs")});
+    const auto manager = openManager();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(manager->focusWidget(), key);
+    QVERIFY(manager->isVisible());
+
+    whenOpened<Form4>([&](Form4 *editor) {
+        type(editor, 1, QStringLiteral("Cats"));
+        child<QWidget>(editor, QStringLiteral("Command1"))->setFocus();
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(editor->focusWidget(), key);
+        QVERIFY(editor->isVisible());
+        click(editor, "Command2");
+    });
+    click(manager.get(), "Command1");
+    QCOMPARE(filesOnDisk(), QStringList{QStringLiteral("Dogs.txt")});
+    QCOMPARE(items(*manager), QStringList{QStringLiteral("Dogs")});
+}
+
+void TestArticleDialogs::emptyFolder()
+{
+    CurrentProfile = profile(QStringLiteral("Previous"), QStringLiteral("kept"));
+    const auto manager = openManager();
+    QCOMPARE(items(*manager), QStringList());
+    QCOMPARE(selected(*manager), QStringLiteral("<none>"));
+
+    bool editorOpened = false;
+    QTimer::singleShot(0, qApp, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            editorOpened = true;
+            dialog->close();
+        }
+    });
+    click(manager.get(), "Command2");
+    click(manager.get(), "Command3");
+    QTest::qWait(0);
+    QVERIFY(!editorOpened);
+
+    click(manager.get(), "Command4");
+    QVERIFY(!manager->isVisible());
+    QCOMPARE(manager->result(), int(QDialog::Accepted));
+    QCOMPARE(CurrentProfile, profile(QStringLiteral("Previous"), QStringLiteral("kept")));
+
+    // Add... works on an empty folder.
+    const auto again = openManager();
+    whenOpened<Form4>([](Form4 *editor) {
+        type(editor, 1, QStringLiteral("First"));
+        click(editor, "Command1");
+        QVERIFY(!editor->isVisible());
+    });
+    click(again.get(), "Command1");
+    QCOMPARE(items(*again), QStringList{QStringLiteral("First")});
+    QCOMPARE(selected(*again), QStringLiteral("First"));
+    QCOMPARE(filesOnDisk(), QStringList{QStringLiteral("First.txt")});
+}
+
+void TestArticleDialogs::listsFirst501InNameOrder()
+{
+    QStringList expected;
+    for (int i = 501; i >= 0; --i) {
+        const QString name = QStringLiteral("%1 %2")
+                                 .arg(i % 2 ? QStringLiteral("a") : QStringLiteral("A"))
+                                 .arg(i, 3, 10, QLatin1Char('0'));
+        QFile file(infoPath(name + QStringLiteral(".txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        expected.prepend(name);
+    }
+    expected.removeLast();
+
+    const auto manager = openManager();
+    QCOMPARE(items(*manager), expected);
+    QCOMPARE(selected(*manager), QStringLiteral("A 000"));
+}
+
+void TestArticleDialogs::preselectsFirstItemHoldingTitle()
+{
+    writeProfiles(
+        {QStringLiteral("Dogs"), QStringLiteral("Big Dogs"), QStringLiteral("Airedales")});
+    const QList<QPair<QString, QString>> cases = {
+        {QString(), QStringLiteral("Airedales")},
+        {QStringLiteral("Dogs"), QStringLiteral("Big Dogs")},
+        {QStringLiteral("Birds"), QStringLiteral("Airedales")},
+    };
+    for (const auto &[title, expected] : cases) {
+        CurrentProfile.Title = title;
+        const auto manager = openManager();
+        QCOMPARE(items(*manager),
+                 (QStringList{QStringLiteral("Airedales"), QStringLiteral("Big Dogs"),
+                              QStringLiteral("Dogs")}));
+        QCOMPARE(selected(*manager), expected);
+    }
+}
+
+void TestArticleDialogs::deleteSelectsNeighbour_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QString>("selectedAfter");
+
+    const QStringList three{QStringLiteral("Cats"), QStringLiteral("Dogs"), QStringLiteral("Eels")};
+    QTest::newRow("first") << three << 0
+                           << QStringList{QStringLiteral("Dogs"), QStringLiteral("Eels")}
+                           << QStringLiteral("Dogs");
+    QTest::newRow("last") << three << 2
+                          << QStringList{QStringLiteral("Cats"), QStringLiteral("Dogs")}
+                          << QStringLiteral("Dogs");
+    QTest::newRow("only") << QStringList{QStringLiteral("Cats")} << 0 << QStringList()
+                          << QStringLiteral("<none>");
+}
+
+void TestArticleDialogs::deleteSelectsNeighbour()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(int, row);
+    QFETCH(QStringList, remaining);
+    QFETCH(QString, selectedAfter);
+
+    writeProfiles(titles);
+    const auto manager = openManager();
+    auto *list = child<QListWidget>(manager.get(), QStringLiteral("List1"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+    QCOMPARE(selectedRow(*manager), row);
+
+    click(manager.get(), "Command3");
+    QCOMPARE(items(*manager), remaining);
+    QCOMPARE(selected(*manager), selectedAfter);
+    QStringList files;
+    for (const QString &title : remaining)
+        files.append(title + QStringLiteral(".txt"));
+    QCOMPARE(filesOnDisk(), files);
+}
+
+void TestArticleDialogs::cancelAndCloseBoxKeepCurrentProfile()
+{
+    writeProfiles({QStringLiteral("Dogs")});
+    CurrentProfile = profile(QStringLiteral("Previous"));
+    for (const bool closeBox : {false, true}) {
+        const auto manager = openManager();
+        if (closeBox)
+            manager->close();
+        else
+            click(manager.get(), "Command5");
+        QVERIFY(!manager->isVisible());
+        QCOMPARE(manager->result(), int(QDialog::Rejected));
+        QCOMPARE(CurrentProfile, profile(QStringLiteral("Previous")));
+    }
+}
+
+void TestArticleDialogs::addAppendsAndSelects_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("new title") << QStringLiteral("Cats")
+                               << QStringList{QStringLiteral("Dogs"), QStringLiteral("Cats")}
+                               << QStringList{QStringLiteral("Cats.txt"),
+                                              QStringLiteral("Dogs.txt")};
+    QTest::newRow("title already listed")
+        << QStringLiteral("Dogs") << QStringList{QStringLiteral("Dogs"), QStringLiteral("Dogs")}
+        << QStringList{QStringLiteral("Dogs.txt")};
+    QTest::newRow("empty title") << QString() << QStringList{QStringLiteral("Dogs"), QString()}
+                                 << QStringList{QStringLiteral(".txt"), QStringLiteral("Dogs.txt")};
+}
+
+void TestArticleDialogs::addAppendsAndSelects()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, files);
+
+    writeProfiles({QStringLiteral("Dogs")});
+    const auto manager = openManager();
+    whenOpened<Form4>([&](Form4 *editor) {
+        QCOMPARE(EditorMode, ArticleEditorMode::Add);
+        type(editor, 1, title);
+        type(editor, 2, QStringLiteral("first line\n\nthird line"));
+        type(editor, 14, QStringLiteral("Springfield"));
+        click(editor, "Command1");
+        QVERIFY(!editor->isVisible());
+    });
+    click(manager.get(), "Command1");
+
+    QCOMPARE(items(*manager), listed);
+    QCOMPARE(selectedRow(*manager), int(listed.size()) - 1);
+    QCOMPARE(filesOnDisk(), files);
+    const ProfileFields saved = ReadProfileFile(title);
+    QCOMPARE(saved[1], QStringLiteral("first line\r\n\r\nthird line"));
+    QCOMPARE(saved[13], QStringLiteral("Springfield"));
+    QCOMPARE(saved[8], QString());
+}
+
+void TestArticleDialogs::editFillsBoxesAndSaves_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("same title") << QStringLiteral("Dogs")
+                                << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"),
+                                               QStringLiteral("Dogs")}
+                                << QStringList{QStringLiteral("Cats.txt"),
+                                               QStringLiteral("Dogs.txt"),
+                                               QStringLiteral("Eels.txt")};
+    QTest::newRow("renamed") << QStringLiteral("Wolves")
+                             << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"),
+                                            QStringLiteral("Wolves")}
+                             << QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Eels.txt"),
+                                            QStringLiteral("Wolves.txt")};
+    QTest::newRow("letter case changed")
+        << QStringLiteral("dogs")
+        << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"), QStringLiteral("dogs")}
+        << QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Eels.txt"),
+                       QStringLiteral("dogs.txt")};
+    QTest::newRow("onto another listed profile")
+        << QStringLiteral("Cats")
+        << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"), QStringLiteral("Cats")}
+        << QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Eels.txt")};
+    QTest::newRow("empty title") << QString()
+                                 << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"),
+                                                QString()}
+                                 << QStringList{QStringLiteral(".txt"), QStringLiteral("Cats.txt"),
+                                                QStringLiteral("Eels.txt")};
+}
+
+void TestArticleDialogs::editFillsBoxesAndSaves()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, files);
+
+    writeProfiles({QStringLiteral("Cats"), QStringLiteral("Eels")});
+    QVERIFY(
+        WriteProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("line one\r\nline two"))));
+    CurrentProfile.Title = QStringLiteral("Dogs");
+    const auto manager = openManager();
+    QCOMPARE(selected(*manager), QStringLiteral("Dogs"));
+
+    whenOpened<Form4>([&](Form4 *editor) {
+        QCOMPARE(EditorMode, ArticleEditorMode::Edit);
+        QCOMPARE(boxText(editor, 1), QStringLiteral("Dogs"));
+        QCOMPARE(boxText(editor, 2), QStringLiteral("line one\nline two"));
+        QCOMPARE(boxText(editor, 9), QStringLiteral("Dogs@example.org"));
+        QCOMPARE(boxText(editor, 3), QString());
+        type(editor, 1, title);
+        type(editor, 3, QStringLiteral("edited"));
+        click(editor, "Command1");
+        QVERIFY(!editor->isVisible());
+    });
+    click(manager.get(), "Command2");
+
+    QCOMPARE(items(*manager), listed);
+    QCOMPARE(selectedRow(*manager), 2);
+    QCOMPARE(filesOnDisk(), files);
+    const ProfileFields saved = ReadProfileFile(title);
+    QCOMPARE(saved[0], title);
+    QCOMPARE(saved[1], QStringLiteral("line one\r\nline two"));
+    QCOMPARE(saved[2], QStringLiteral("edited"));
+    QCOMPARE(saved[8], QStringLiteral("Dogs@example.org"));
+}
+
+void TestArticleDialogs::cancelAfterEditChangesNothing()
+{
+    writeProfiles({QStringLiteral("Cats"), QStringLiteral("Dogs")});
+    QFile dogs(infoPath(QStringLiteral("Dogs.txt")));
+    QVERIFY(dogs.open(QIODevice::ReadOnly));
+    const QByteArray before = dogs.readAll();
+    dogs.close();
+
+    for (const bool closeBox : {false, true}) {
+        CurrentProfile.Title = QStringLiteral("Dogs");
+        const auto manager = openManager();
+        whenOpened<Form4>([&](Form4 *editor) {
+            type(editor, 1, QStringLiteral("Wolves"));
+            type(editor, 2, QStringLiteral("changed"));
+            if (closeBox)
+                editor->close();
+            else
+                click(editor, "Command2");
+            QVERIFY(!editor->isVisible());
+        });
+        click(manager.get(), "Command2");
+
+        QCOMPARE(items(*manager), (QStringList{QStringLiteral("Cats"), QStringLiteral("Dogs")}));
+        QCOMPARE(selected(*manager), QStringLiteral("Dogs"));
+        QCOMPARE(filesOnDisk(),
+                 (QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Dogs.txt")}));
+        QVERIFY(dogs.open(QIODevice::ReadOnly));
+        QCOMPARE(dogs.readAll(), before);
+        dogs.close();
+    }
+}
+
+void TestArticleDialogs::refusedSaveKeepsInputAndFiles_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reasonHolds");
+
+    QTest::newRow("title that is no file name")
+        << QStringLiteral("Cats/Dogs") << 2 << QStringLiteral("fine") << QStringLiteral("title");
+    QTest::newRow("brace on a line of the summary")
+        << QStringLiteral("Wolves") << 2 << QStringLiteral("fine\nnot {fine}")
+        << QStringLiteral("Summary");
+    QTest::newRow("closing brace in the email")
+        << QStringLiteral("Wolves") << 9 << QStringLiteral("a}b@example.org")
+        << QStringLiteral("Email");
+    // A folder stands where the file would go: the write fails even for root.
+    QTest::newRow("write error") << QStringLiteral("Blocked") << 2 << QStringLiteral("fine")
+                                 << QStringLiteral("Blocked.txt");
+}
+
+void TestArticleDialogs::refusedSaveKeepsInputAndFiles()
+{
+    QFETCH(QString, title);
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(QString, reasonHolds);
+
+    writeProfiles({QStringLiteral("Cats"), QStringLiteral("Dogs")});
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("Info"))).mkdir(QStringLiteral("Blocked.txt")));
+    QFile dogs(infoPath(QStringLiteral("Dogs.txt")));
+    QVERIFY(dogs.open(QIODevice::ReadOnly));
+    const QByteArray before = dogs.readAll();
+    dogs.close();
+
+    // Both ways into the editor: a new profile and the edited "Dogs".
+    for (const char *button : {"Command1", "Command2"}) {
+        CurrentProfile.Title = QStringLiteral("Dogs");
+        const auto manager = openManager();
+        QString reason;
+        whenOpened<Form4>([&](Form4 *editor) {
+            type(editor, 1, title);
+            type(editor, field, value);
+            type(editor, 19, QStringLiteral("someone"));
+            whenOpened<QMessageBox>([&](QMessageBox *box) {
+                reason = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            click(editor, "Command1");
+
+            QVERIFY(editor->isVisible());
+            QCOMPARE(boxText(editor, 1), title);
+            QCOMPARE(boxText(editor, field), value);
+            QCOMPARE(boxText(editor, 19), QStringLiteral("someone"));
+            click(editor, "Command2");
+        });
+        click(manager.get(), button);
+
+        QVERIFY2(reason.contains(reasonHolds, Qt::CaseInsensitive), qPrintable(reason));
+        QCOMPARE(items(*manager), (QStringList{QStringLiteral("Cats"), QStringLiteral("Dogs")}));
+        QCOMPARE(selected(*manager), QStringLiteral("Dogs"));
+        QCOMPARE(filesOnDisk(),
+                 (QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Dogs.txt")}));
+        QVERIFY(dogs.open(QIODevice::ReadOnly));
+        QCOMPARE(dogs.readAll(), before);
+        dogs.close();
+    }
+}
+
+// The whole way a user takes: add a profile, edit it, select it.
+void TestArticleDialogs::addedEditedAndSelectedProfileBecomesCurrent()
+{
+    writeProfiles({QStringLiteral("Cats")});
+    ArticleProfile expected;
+    for (int field = 1; field <= ProfileFieldCount; ++field)
+        expected.field(field) = QStringLiteral("value %1").arg(field);
+    expected.Title = QStringLiteral("Dogs");
+    expected.Summary = QStringLiteral("short\r\nsummary");
+    expected.Password = QStringLiteral("s3cret \"quoted\"");
+
+    Form2 manager;
+    whenOpened<Form2>([&](Form2 *opened) {
+        whenOpened<Form4>([&](Form4 *editor) {
+            for (int field = 1; field <= ProfileFieldCount; ++field)
+                type(editor, field,
+                     QString(expected.field(field))
+                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            type(editor, 1, QStringLiteral("Dog"));
+            click(editor, "Command1");
+        });
+        click(opened, "Command1");
+        QCOMPARE(selected(*opened), QStringLiteral("Dog"));
+
+        whenOpened<Form4>([&](Form4 *editor) {
+            QCOMPARE(boxText(editor, 20), expected.Password);
+            type(editor, 1, expected.Title);
+            click(editor, "Command1");
+        });
+        click(opened, "Command2");
+        QCOMPARE(items(*opened), (QStringList{QStringLiteral("Cats"), QStringLiteral("Dogs")}));
+        click(opened, "Command4");
+    });
+    QCOMPARE(manager.exec(), int(QDialog::Accepted));
+    QCOMPARE(CurrentProfile, expected);
+    QCOMPARE(filesOnDisk(), (QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Dogs.txt")}));
+
+    // The next opening preselects it.
+    const auto again = openManager();
+    QCOMPARE(selected(*again), QStringLiteral("Dogs"));
+}
+
+QTEST_MAIN(TestArticleDialogs)
+#include "test_article_dialogs.moc"
