@@ -210,8 +210,7 @@ void TestProfileFile::writesTheFileLayout()
     const QByteArray expected = readBytes(fixture);
 
     ArticleProfile profile;
-    applyFields(profile, ReadProfileFile(QStringLiteral("missing")));
-    QFile::copy(fixture, infoFile(QStringLiteral("Sample Article.txt")));
+    QVERIFY(QFile::copy(fixture, infoFile(QStringLiteral("Sample Article.txt"))));
     applyFields(profile, ReadProfileFile(QStringLiteral("Sample Article")));
     QCOMPARE(profile.Title, QStringLiteral("Sample Article"));
     QCOMPARE(profile.WebsiteTitle, QStringLiteral("Ann's \"Site\""));
