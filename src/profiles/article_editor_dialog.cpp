@@ -5,6 +5,7 @@
 #include "profiles/editor_mode.h"
 #include "profiles/profile_save.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,36 @@ QString fromBoxText(QString text)
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
+// The labels stand in the narrow gaps left of their boxes, laid out for a
+// small, narrow font. Where the platform's font is wider, the labels take
+// the largest size at which every one of them fits before its box, rather
+// than running under it.
+void fitLabels(const std::array<QLabel *, ProfileFieldCount> &labels)
+{
+    constexpr int Gap = 2;
+    constexpr qreal SmallestPointSize = 6.0;
+    QFont font = labels[0]->font();
+    const auto fits = [&](const QFont &candidate) {
+        const QFontMetrics metrics(candidate);
+        for (int number = 1; number <= ProfileFieldCount; ++number) {
+            const FieldPlace &place = FieldPlaces[number - 1];
+            const int room =
+                Twips::toPixels(place.box.left) - Twips::toPixels(place.labelLeft) - Gap;
+            if (metrics.horizontalAdvance(labels[number - 1]->text()) > room)
+                return false;
+        }
+        return true;
+    };
+    if (font.pointSizeF() > 0) {
+        while (!fits(font) && font.pointSizeF() - 0.25 >= SmallestPointSize)
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    for (QLabel *label : labels) {
+        label->setFont(font);
+        label->adjustSize();
+    }
+}
+
 QPushButton *makeButton(const QString &name, const QString &caption, const Twips::Rect &place,
                         QWidget *parent)
 {
@@ -125,6 +156,7 @@ Form4::Form4(ListBox &managerList, QWidget *parent)
     Command1 = makeButton(QStringLiteral("Command1"), tr("OK"), {1680, 7380, 975, 315}, this);
     Command2 = makeButton(QStringLiteral("Command2"), tr("Cancel"), {3780, 7380, 975, 315}, this);
 
+    std::array<QLabel *, ProfileFieldCount> labels{};
     QWidget *previous = Command2;
     setTabOrder(Command1, Command2);
     for (int number = 1; number <= ProfileFieldCount; ++number) {
@@ -132,8 +164,8 @@ Form4::Form4(ListBox &managerList, QWidget *parent)
 
         auto *label = new QLabel(fieldLabel(number), this);
         label->setObjectName(QStringLiteral("Label%1").arg(place.labelNumber));
-        label->adjustSize();
         label->move(Twips::toPixels(place.labelLeft), Twips::toPixels(place.labelTop));
+        labels[number - 1] = label;
 
         QWidget *box = nullptr;
         if (place.severalLines) {
@@ -156,6 +188,8 @@ Form4::Form4(ListBox &managerList, QWidget *parent)
         setTabOrder(previous, box);
         previous = box;
     }
+
+    fitLabels(labels);
 
     auto *line1 = new HorizontalRule(Qt::blue, Qt::DotLine, this);
     line1->setObjectName(QStringLiteral("Line1"));

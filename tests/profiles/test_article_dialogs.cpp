@@ -310,6 +310,9 @@ void TestArticleDialogs::editorLayout()
         QWidget *boxWidget = child<QWidget>(editor, QStringLiteral("Text%1").arg(field));
         QVERIFY(boxWidget);
         QCOMPARE(boxWidget->geometry(), Twips::toPixels(box));
+        // Whatever the platform's font, a label is read in full before its box.
+        QVERIFY2(labelWidget->geometry().right() < boxWidget->x(),
+                 qPrintable(QString::number(labelWidget->geometry().right())));
         auto *multiLine = qobject_cast<QPlainTextEdit *>(boxWidget);
         QCOMPARE(multiLine != nullptr, severalLines);
         if (multiLine)
