@@ -1,3 +1,4 @@
+#include "app/main_window.h"
 #include "platform/program_folder.h"
 #include "platform/twips.h"
 #include "profiles/article_editor_dialog.h"
@@ -5,6 +6,7 @@
 #include "profiles/editor_mode.h"
 #include "profiles/profile_file.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -145,6 +147,7 @@ private Q_SLOTS:
     void refusedSaveKeepsInputAndFiles();
 
     void addedEditedAndSelectedProfileBecomesCurrent();
+    void mainWindowMenuOpensManagerAfresh();
 
 private:
     QString infoPath(const QString &fileName) const
@@ -774,6 +777,40 @@ void TestArticleDialogs::addedEditedAndSelectedProfileBecomesCurrent()
     // The next opening preselects it.
     const auto again = openManager();
     QCOMPARE(selected(*again), QStringLiteral("Dogs"));
+}
+
+void TestArticleDialogs::mainWindowMenuOpensManagerAfresh()
+{
+    writeProfiles({QStringLiteral("Cats"), QStringLiteral("Dogs")});
+    Form1 window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAction *select = window.findChild<QAction *>(QStringLiteral("mnuConDetail"));
+    QVERIFY(select);
+
+    whenOpened<Form2>([&](Form2 *manager) {
+        QCOMPARE(selected(*manager), QStringLiteral("Cats"));
+        auto *list = child<QListWidget>(manager, QStringLiteral("List1"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        click(manager, "Command4");
+    });
+    select->trigger();
+    QCOMPARE(CurrentProfile.Title, QStringLiteral("Dogs"));
+    QCOMPARE(CurrentProfile.Summary, QStringLiteral("about Dogs"));
+
+    // Each opening reads the folder anew.
+    QVERIFY(QFile::remove(infoPath(QStringLiteral("Cats.txt"))));
+    bool opened = false;
+    whenOpened<Form2>([&](Form2 *manager) {
+        opened = true;
+        QCOMPARE(items(*manager), QStringList{QStringLiteral("Dogs")});
+        QCOMPARE(selected(*manager), QStringLiteral("Dogs"));
+        click(manager, "Command5");
+    });
+    select->trigger();
+    QVERIFY(opened);
+    QCOMPARE(CurrentProfile.Title, QStringLiteral("Dogs"));
 }
 
 QTEST_MAIN(TestArticleDialogs)
