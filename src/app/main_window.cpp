@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -43,12 +44,24 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent), m_catalogue(siteCatalogue()
     Notices::setSink([this](const QString &message) { showNotice(message); });
     startUp();
 
-    // The controls are laid out in the central widget; the window around it
-    // adds the menu bar and, while it has something to say, the status line.
-    int frameHeight = menuBar()->sizeHint().height();
-    if (!statusBar()->isHidden())
-        frameHeight += statusBar()->sizeHint().height();
-    resize(Twips::toPixels(Form1ClientWidth), Twips::toPixels(Form1ClientHeight) + frameHeight);
+    // A first guess at the window around the client area; showEvent() makes
+    // it exact once the menu bar and the status line have their real sizes.
+    resize(Twips::toPixels(Form1ClientWidth),
+           Twips::toPixels(Form1ClientHeight) + menuBar()->sizeHint().height());
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    if (!m_clientSized) {
+        m_clientSized = true;
+        ensurePolished();
+        layout()->activate();
+        const QSize client(Twips::toPixels(Form1ClientWidth), Twips::toPixels(Form1ClientHeight));
+        const QSize missing = client - centralWidget()->size();
+        if (!missing.isNull())
+            resize(size() + missing);
+    }
+    QMainWindow::showEvent(event);
 }
 
 Form1::~Form1()
@@ -113,8 +126,10 @@ void Form1::buildControls()
     // The status line shows notices and hides while there are none.
     m_noticeLabel = new QLabel(this);
     m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
-    m_noticeLabel->setWordWrap(true);
     m_noticeLabel->setTextFormat(Qt::PlainText);
+    // One line per notice; a long one is cut at the window's edge rather than
+    // widening the window, and the tooltip still has all of it.
+    m_noticeLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_noticeLabel, 1);
     auto *dismiss = new QToolButton(this);
     dismiss->setObjectName(QStringLiteral("dismissNotices"));
@@ -298,6 +313,7 @@ void Form1::showNotice(const QString &message)
     if (!m_notices.contains(message))
         m_notices.append(message);
     m_noticeLabel->setText(m_notices.join(QLatin1Char('\n')));
+    m_noticeLabel->setToolTip(m_noticeLabel->text());
     statusBar()->show();
 }
 
@@ -305,6 +321,7 @@ void Form1::dismissNotices()
 {
     m_notices.clear();
     m_noticeLabel->clear();
+    m_noticeLabel->setToolTip({});
     statusBar()->hide();
 }
 

@@ -45,6 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -84,6 +85,7 @@ private:
     MainWindowControls m_controls = Form1StartGeometry;
     int m_currentSiteIndex = 0; // CurrentSiteIndex
     int m_rowBeforePress = -1;
+    bool m_clientSized = false;
     QStringList m_notices;
 };
 

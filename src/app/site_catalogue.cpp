@@ -47,9 +47,9 @@ void SiteCatalogue::LoadCatalogue()
     QByteArray bytes;
     QString error;
     if (!TextFile::readFile(programFile(CatalogueFileName), &bytes, &error)) {
-        Notices::post(tr("The site catalogue art.txt could not be read (%1). "
-                         "The built-in sites have no addresses until it can be read.")
-                          .arg(error));
+        Notices::post(
+            tr("The site catalogue art.txt could not be read (%1); the sites have no addresses.")
+                .arg(error));
         bytes.clear();
     }
     LoadCatalogue(bytes);
@@ -78,8 +78,7 @@ void SiteCatalogue::AppendAddedLinks(ListBox &list)
     QByteArray bytes;
     QString error;
     if (!TextFile::readFile(programFile(AddedLinksFileName), &bytes, &error)) {
-        Notices::post(tr("Your added links in addedlinks.txt could not be read (%1). "
-                         "The site list shows the built-in sites only.")
+        Notices::post(tr("Your links in addedlinks.txt could not be read (%1); they are not listed.")
                           .arg(error));
         bytes.clear();
     }
@@ -106,10 +105,10 @@ void SiteCatalogue::reportLeftOut()
     if (m_leftOut == 0)
         return;
     const QString message =
-        m_leftOut == 1 ? tr("The site list holds at most %1 addresses: one line of art.txt and "
-                            "addedlinks.txt was left out.")
-                       : tr("The site list holds at most %1 addresses: %2 lines of art.txt and "
-                            "addedlinks.txt were left out.");
+        m_leftOut == 1 ? tr("Scrivolt holds at most %1 site addresses: one line of art.txt "
+                            "and addedlinks.txt was left out.")
+                       : tr("Scrivolt holds at most %1 site addresses: %2 lines of art.txt "
+                            "and addedlinks.txt were left out.");
     Notices::post(message.arg(SiteUrlCapacity).arg(m_leftOut));
     m_leftOut = 0;
 }

@@ -1,0 +1,539 @@
+#include "app/main_window.h"
+#include "app/site_catalogue.h"
+#include "common/local_web_server.h"
+#include "platform/program_folder.h"
+#include "platform/progress_bar.h"
+#include "platform/shell.h"
+#include "platform/twips.h"
+#include "support/built_in_settings.h"
+#include "support/catalogue_decoder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <cmath>
+
+using namespace Scrivolt;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList itemsOf(const QListWidget *list)
+{
+    QStringList items;
+    for (int row = 0; row < list->count(); ++row)
+        items.append(list->item(row)->text());
+    return items;
+}
+
+QStringList builtInKeys()
+{
+    QStringList keys;
+    for (const QLatin1StringView key : BuiltInSiteKeys)
+        keys.append(key);
+    return keys;
+}
+
+// A progress bar that refuses what it is told to refuse and notes every call.
+class RecordingProgressBar final : public ProgressBar
+{
+public:
+    float max() const override { return m_max; }
+    float value() const override { return m_value; }
+    bool setMax(float max) override
+    {
+        calls.append(u"max %1"_s.arg(max));
+        if (refuseMax)
+            return false;
+        m_max = max;
+        return true;
+    }
+    bool setValue(float value) override
+    {
+        calls.append(u"value %1"_s.arg(value));
+        if (refuseValue)
+            return false;
+        m_value = value;
+        return true;
+    }
+    void refresh() override { calls.append(u"refresh"_s); }
+
+    bool refuseMax = false;
+    bool refuseValue = false;
+    QStringList calls;
+
+private:
+    float m_max = 100;
+    float m_value = 0;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startUpShowsStartPageOnly();
+    void selectingAnItemOpensItsAddress_data();
+    void selectingAnItemOpensItsAddress();
+    void textWithoutAddressShowsBlankPage();
+    void nextStepsThroughTheList();
+    void nextOnTheLastItem();
+    void twoAddLinksRebuildTheList();
+    void menus();
+    void helpCommandsOpenOutside_data();
+    void helpCommandsOpenOutside();
+    void aboutAndExit();
+    void progressStepsAllRun_data();
+    void progressStepsAllRun();
+    void progressBarRefusals_data();
+    void progressBarRefusals();
+    void layoutFollowsTheWindow();
+    void missingFilesAreToldInTheWindow();
+
+private:
+    void openWindow();
+    QUrl siteUrl(const QString &path) const { return m_server.url(path); }
+    // Confirms the Add Links dialog that the click opens, with the lines typed.
+    void addLinks(const QStringList &lines);
+    void clickItem(int row);
+    int siteRequests() const;
+
+    LocalWebServer m_server;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Form1> m_window;
+    QWebEngineView *m_browser = nullptr;
+    QListWidget *m_list = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_addLinks = nullptr;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(m_server.listen());
+    for (const QString &key : builtInKeys())
+        m_server.setPage(u"/"_s + key, "<html><body>" + key.toUtf8() + "</body></html>");
+    m_server.setPage(u"/added"_s, "<html><body>added</body></html>");
+    m_server.setPage(u"/more"_s, "<html><body>more</body></html>");
+}
+
+void TestMainWindow::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    setProgramFolder(m_folder->path());
+    writeFile(programFile(u"scrivolthelp.html"_s), "<html><body>start</body></html>");
+
+    QByteArray catalogue;
+    for (const QString &key : builtInKeys())
+        catalogue += encodeCatalogueLine(siteUrl(u"/"_s + key).toEncoded(), CatalogueDepth) + "\r\n";
+    writeFile(programFile(u"art.txt"_s), catalogue);
+    // Typed without its scheme, as users do.
+    writeFile(programFile(u"addedlinks.txt"_s), "127.0.0.1:" + QByteArray::number(m_server.port()) + "/added\r\n");
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    Shell::setOpener({});
+}
+
+void TestMainWindow::openWindow()
+{
+    m_window = std::make_unique<Form1>();
+    m_browser = m_window->findChild<QWebEngineView *>(u"WebBrowser1"_s);
+    m_list = m_window->findChild<QListWidget *>(u"List1"_s);
+    m_next = m_window->findChild<QPushButton *>(u"Command1"_s);
+    m_addLinks = m_window->findChild<QPushButton *>(u"Command2"_s);
+    QVERIFY(m_browser && m_list && m_next && m_addLinks);
+
+    QSignalSpy loaded(m_browser, &QWebEngineView::loadFinished);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(loaded.wait(20000) || loaded.count() > 0);
+    QCOMPARE(m_browser->url(), QUrl::fromLocalFile(programFile(u"scrivolthelp.html"_s)));
+}
+
+int TestMainWindow::siteRequests() const
+{
+    int requests = m_server.requestCount(u"/added"_s) + m_server.requestCount(u"/more"_s);
+    for (const QString &key : builtInKeys())
+        requests += m_server.requestCount(u"/"_s + key);
+    return requests;
+}
+
+void TestMainWindow::clickItem(int row)
+{
+    const QRect rect = m_list->visualItemRect(m_list->item(row));
+    QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void TestMainWindow::addLinks(const QStringList &lines)
+{
+    bool confirmed = false;
+    QTimer::singleShot(0, this, [&confirmed, lines] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), u"Form3"_s);
+        auto *text = dialog->findChild<QPlainTextEdit *>(u"Text1"_s);
+        QCOMPARE(text->toPlainText(), QString());
+        text->setPlainText(lines.join(u'\n'));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+        confirmed = true;
+    });
+    QTest::mouseClick(m_addLinks, Qt::LeftButton);
+    QVERIFY(confirmed);
+}
+
+void TestMainWindow::startUpShowsStartPageOnly()
+{
+    const int requestsBefore = siteRequests();
+    openWindow();
+    QCOMPARE(m_window->windowTitle(), u"Scrivolt"_s);
+    QCOMPARE(itemsOf(m_list), builtInKeys() + QStringList{u"127.0.0.1:%1/added"_s.arg(m_server.port())});
+    QCOMPARE(m_list->selectedItems().size(), 1);
+    QCOMPARE(m_list->row(m_list->selectedItems().first()), 0);
+    QCOMPARE(m_window->currentSiteIndex(), 0);
+    QVERIFY(m_next->isEnabled());
+    QCOMPARE(m_window->findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 100);
+
+    QTest::qWait(200);
+    QCOMPARE(siteRequests(), requestsBefore);
+    QVERIFY(m_window->statusBar()->isHidden());
+}
+
+void TestMainWindow::selectingAnItemOpensItsAddress_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("built-in key") << 3 << false << u"/ideamarketers"_s;
+    QTest::newRow("added link typed without scheme") << 10 << false << u"/added"_s;
+    QTest::newRow("item marked at start-up") << 0 << false << u"/sooperarticles"_s;
+    QTest::newRow("arrow key") << 1 << true << u"/selfgrowth"_s;
+}
+
+void TestMainWindow::selectingAnItemOpensItsAddress()
+{
+    QFETCH(int, row);
+    QFETCH(bool, byKeyboard);
+    QFETCH(QString, path);
+
+    openWindow();
+    const int requestsBefore = siteRequests();
+    const int pathRequestsBefore = m_server.requestCount(path);
+    QSignalSpy loaded(m_browser, &QWebEngineView::loadFinished);
+    if (byKeyboard) {
+        m_list->setFocus();
+        QTest::keyClick(m_list, Qt::Key_Down);
+    } else {
+        clickItem(row);
+    }
+
+    QTRY_COMPARE(m_browser->url(), siteUrl(path));
+    QTRY_VERIFY(!loaded.isEmpty());
+    QVERIFY(loaded.last().at(0).toBool());
+    QCOMPARE(m_server.requestCount(path), pathRequestsBefore + 1);
+    QCOMPARE(siteRequests(), requestsBefore + 1);
+    QCOMPARE(m_window->currentSiteIndex(), row);
+}
+
+void TestMainWindow::textWithoutAddressShowsBlankPage()
+{
+    openWindow();
+    const int requestsBefore = siteRequests();
+    m_window->GoToSite(u"no site holds this"_s);
+    QTRY_COMPARE(m_browser->url(), QUrl(u"about:blank"_s));
+    QCOMPARE(siteRequests(), requestsBefore);
+}
+
+void TestMainWindow::nextStepsThroughTheList()
+{
+    openWindow();
+    const QStringList expected{u"/selfgrowth"_s, u"/isnare"_s, u"/ideamarketers"_s};
+    for (int step = 0; step < expected.size(); ++step) {
+        QTest::mouseClick(m_next, Qt::LeftButton);
+        QCOMPARE(m_window->currentSiteIndex(), step + 1);
+        QCOMPARE(m_list->currentRow(), step + 1);
+        QVERIFY(m_list->currentItem()->isSelected());
+        QTRY_COMPARE(m_browser->url(), siteUrl(expected.at(step)));
+    }
+    // Next goes on from a site the user picked.
+    clickItem(7);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/articlesbase"_s));
+    QTest::mouseClick(m_next, Qt::LeftButton);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/articlecity"_s));
+    QCOMPARE(m_window->currentSiteIndex(), 8);
+}
+
+void TestMainWindow::nextOnTheLastItem()
+{
+    openWindow();
+    clickItem(10);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/added"_s));
+    QCOMPARE(m_window->currentSiteIndex(), 10);
+    QVERIFY(!m_next->isEnabled());
+    QTest::mouseClick(m_next, Qt::LeftButton);
+    QCOMPARE(m_window->currentSiteIndex(), 10);
+
+    // A longer list gives Next somewhere to go again, from where it was.
+    addLinks({u"http://127.0.0.1:%1/more"_s.arg(m_server.port())});
+    QVERIFY(m_next->isEnabled());
+    QCOMPARE(m_browser->url(), siteUrl(u"/added"_s));
+    QTest::mouseClick(m_next, Qt::LeftButton);
+    QCOMPARE(m_window->currentSiteIndex(), 11);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/more"_s));
+    QVERIFY(!m_next->isEnabled());
+}
+
+void TestMainWindow::twoAddLinksRebuildTheList()
+{
+    openWindow();
+    QTest::mouseClick(m_next, Qt::LeftButton);
+    QTest::mouseClick(m_next, Qt::LeftButton);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/isnare"_s));
+    const int requestsBefore = siteRequests();
+
+    addLinks({u"http://one.example/"_s, u"two.example"_s});
+    addLinks({u"http://three.example/"_s});
+
+    const QString added = u"127.0.0.1:%1/added"_s.arg(m_server.port());
+    const QStringList links{added, u"http://one.example/"_s, u"two.example"_s, u"http://three.example/"_s};
+    QCOMPARE(itemsOf(m_list), builtInKeys() + links);
+    QCOMPARE(siteCatalogue().siteUrlCount(), 10 + 4);
+    QVERIFY(m_list->selectedItems().isEmpty());
+    QCOMPARE(m_window->currentSiteIndex(), 2);
+    QCOMPARE(m_browser->url(), siteUrl(u"/isnare"_s));
+    QCOMPARE(siteRequests(), requestsBefore);
+
+    QByteArray bytes;
+    QFile file(programFile(u"addedlinks.txt"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), added.toUtf8() + "\r\nhttp://one.example/\r\ntwo.example\r\nhttp://three.example/\r\n");
+}
+
+void TestMainWindow::menus()
+{
+    openWindow();
+    struct Menu
+    {
+        const char *name;
+        QString title;
+        QList<std::pair<const char *, QString>> items;
+    };
+    const QList<Menu> expected{
+        {"mnuFile", u"File"_s, {{"mnuFileExit", u"Exit"_s}}},
+        {"mnuConfig", u"Information"_s, {{"mnuConDetail", u"Select..."_s}}},
+        {"mnuHelp",
+         u"Help"_s,
+         {{"mnuHelpOnline", u"Online Help"_s}, {"mnuHelpWeb", u"Home Page"_s}, {"mnuRunAbout", u"About"_s}}},
+    };
+
+    const QList<QAction *> bar = m_window->menuBar()->actions();
+    QCOMPARE(bar.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QMenu *menu = bar.at(i)->menu();
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QLatin1StringView(expected.at(i).name));
+        QCOMPARE(menu->title(), expected.at(i).title);
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.size(), expected.at(i).items.size());
+        for (qsizetype j = 0; j < actions.size(); ++j) {
+            QCOMPARE(actions.at(j)->objectName(), QLatin1StringView(expected.at(i).items.at(j).first));
+            QCOMPARE(actions.at(j)->text(), expected.at(i).items.at(j).second);
+            QVERIFY(actions.at(j)->shortcut().isEmpty());
+        }
+    }
+    QCOMPARE(m_next->text(), u"Next"_s);
+    QCOMPARE(m_addLinks->text(), u"Add Links"_s);
+    QCOMPARE(m_list->font().family(), u"Verdana"_s);
+    QCOMPARE(m_list->font().pointSize(), 9);
+}
+
+void TestMainWindow::helpCommandsOpenOutside_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QUrl>("address");
+    QTest::newRow("Online Help") << u"mnuHelpOnline"_s << QUrl(BuiltInSettings::OnlineHelpAddress);
+    QTest::newRow("Home Page") << u"mnuHelpWeb"_s << QUrl(BuiltInSettings::HomePageAddress);
+}
+
+void TestMainWindow::helpCommandsOpenOutside()
+{
+    QFETCH(QString, action);
+    QFETCH(QUrl, address);
+
+    openWindow();
+    QList<QUrl> opened;
+    Shell::setOpener([&opened](QWidget *, const QUrl &url) { opened.append(url); });
+    QSignalSpy started(m_browser, &QWebEngineView::loadStarted);
+
+    m_window->findChild<QAction *>(action)->trigger();
+
+    QCOMPARE(opened, QList<QUrl>{address});
+    QVERIFY(opened.first().path().endsWith(u"/"_s) || opened.first().path().endsWith(u"scrivolthelp.html"_s));
+    QTest::qWait(100);
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(m_browser->url(), QUrl::fromLocalFile(programFile(u"scrivolthelp.html"_s)));
+}
+
+void TestMainWindow::aboutAndExit()
+{
+    openWindow();
+    QString shown;
+    QTimer::singleShot(0, this, [&shown] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        shown = dialog->windowTitle();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    m_window->findChild<QAction *>(u"mnuRunAbout"_s)->trigger();
+    QCOMPARE(shown, u"About Scrivolt"_s);
+    QVERIFY(m_window->isVisible());
+
+    m_window->findChild<QAction *>(u"mnuFileExit"_s)->trigger();
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestMainWindow::progressStepsAllRun_data()
+{
+    QTest::addColumn<bool>("refuseMax");
+    QTest::addColumn<bool>("refuseValue");
+    QTest::addColumn<float>("max");
+    QTest::addColumn<float>("value");
+
+    QTest::newRow("both taken") << false << false << 250.f << 40.f;
+    QTest::newRow("maximum refused") << true << false << 100.f << 40.f;
+    QTest::newRow("value refused") << false << true << 250.f << 0.f;
+    QTest::newRow("both refused") << true << true << 100.f << 0.f;
+}
+
+void TestMainWindow::progressStepsAllRun()
+{
+    QFETCH(bool, refuseMax);
+    QFETCH(bool, refuseValue);
+    QFETCH(float, max);
+    QFETCH(float, value);
+
+    RecordingProgressBar bar;
+    bar.refuseMax = refuseMax;
+    bar.refuseValue = refuseValue;
+    ProgressChange(bar, 40, 250);
+
+    QCOMPARE(bar.calls, (QStringList{u"max 250"_s, u"value 40"_s, u"refresh"_s}));
+    QCOMPARE(bar.max(), max);
+    QCOMPARE(bar.value(), value);
+}
+
+void TestMainWindow::progressBarRefusals_data()
+{
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<int>("progressMax");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("in range") << 40 << 100 << 100 << 40;
+    QTest::newRow("maximum 0 refused, value still taken") << 30 << 0 << 100 << 30;
+    QTest::newRow("negative maximum refused") << 30 << -5 << 100 << 30;
+    QTest::newRow("value beyond the maximum refused") << 150 << 100 << 100 << 20;
+    QTest::newRow("negative value refused") << -1 << 100 << 100 << 20;
+    QTest::newRow("smaller maximum brings the value down") << 5 << 10 << 10 << 5;
+}
+
+void TestMainWindow::progressBarRefusals()
+{
+    QFETCH(int, progress);
+    QFETCH(int, progressMax);
+    QFETCH(int, max);
+    QFETCH(int, value);
+
+    QProgressBar widget;
+    widget.setRange(0, 100);
+    widget.setValue(20);
+    ProgressBarWidget bar(&widget);
+    ProgressChange(bar, progress, progressMax);
+    QCOMPARE(widget.maximum(), max);
+    QCOMPARE(widget.value(), value);
+
+    QVERIFY(!bar.setMax(std::nanf("")));
+    QVERIFY(!bar.setValue(INFINITY));
+    QCOMPARE(widget.maximum(), max);
+    QCOMPARE(widget.value(), value);
+}
+
+void TestMainWindow::layoutFollowsTheWindow()
+{
+    openWindow();
+    QWidget *client = m_window->centralWidget();
+    QCOMPARE(client->size(), QSize(Twips::toPixels(12030), Twips::toPixels(8130)));
+
+    auto *bar = m_window->findChild<QProgressBar *>(u"ProgressBar1"_s);
+    QCOMPARE(m_browser->geometry(), Twips::toPixels(Twips::Rect{10, 10, 8615, 8030}));
+    // The list shows whole rows, so it may stop short of 7330.
+    const int listHeight = Twips::fromPixels(m_list->height());
+    QVERIFY2(listHeight <= 7330 && listHeight > 7330 - Twips::fromPixels(m_list->sizeHintForRow(0)),
+             qPrintable(QString::number(listHeight)));
+    QCOMPARE(m_list->geometry(), Twips::toPixels(Twips::Rect{8665, 10, 3315, listHeight}));
+    QCOMPARE(bar->geometry(), Twips::toPixels(Twips::Rect{8665, listHeight + 100, 3315, 255}));
+    QCOMPARE(m_next->geometry(), Twips::toPixels(Twips::Rect{8815, listHeight + 450, 1335, 375}));
+    QCOMPARE(m_addLinks->geometry(), Twips::toPixels(Twips::Rect{10350, listHeight + 450, 1275, 375}));
+    QVERIFY(m_addLinks->geometry().bottom() < client->height());
+
+    const QRect browserBefore = m_browser->geometry();
+    const QRect listBefore = m_list->geometry();
+    m_window->resize(m_window->width() + 100, m_window->height());
+    QTRY_COMPARE(m_browser->width(), browserBefore.width() + 100);
+    QCOMPARE(m_list->geometry(), listBefore.translated(100, 0));
+
+    // Too small a window moves nothing.
+    const QRect listLaidOut = m_list->geometry();
+    m_window->resize(Twips::toPixels(4500), m_window->height());
+    QTRY_COMPARE(client->width(), Twips::toPixels(4500));
+    QCOMPARE(m_list->geometry(), listLaidOut);
+}
+
+void TestMainWindow::missingFilesAreToldInTheWindow()
+{
+    QFile::remove(programFile(u"art.txt"_s));
+    QFile::remove(programFile(u"addedlinks.txt"_s));
+    openWindow();
+
+    QCOMPARE(itemsOf(m_list), builtInKeys());
+    QVERIFY(!m_window->statusBar()->isHidden());
+    const QString notices = m_window->findChild<QLabel *>(u"noticeLabel"_s)->text();
+    QVERIFY2(notices.contains(u"art.txt"_s) && notices.contains(u"addedlinks.txt"_s), qPrintable(notices));
+    // The client area keeps its starting size below the menu bar.
+    QCOMPARE(m_window->centralWidget()->size(), QSize(Twips::toPixels(12030), Twips::toPixels(8130)));
+
+    clickItem(4);
+    QTRY_COMPARE(m_browser->url(), QUrl(u"about:blank"_s));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
