@@ -134,6 +134,7 @@ private Q_SLOTS:
     void emptyFolder();
     void listsFirst501InNameOrder();
     void preselectsFirstItemHoldingTitle();
+    void selectionStaysOnCtrlClick();
     void deleteSelectsNeighbour_data();
     void deleteSelectsNeighbour();
     void cancelAndCloseBoxKeepCurrentProfile();
@@ -465,6 +466,19 @@ void TestArticleDialogs::preselectsFirstItemHoldingTitle()
                               QStringLiteral("Dogs")}));
         QCOMPARE(selected(*manager), expected);
     }
+}
+
+// The buttons act on the selected item, so the user cannot leave the list
+// without one.
+void TestArticleDialogs::selectionStaysOnCtrlClick()
+{
+    writeProfiles({QStringLiteral("Cats"), QStringLiteral("Dogs")});
+    const auto manager = openManager();
+    auto *list = child<QListWidget>(manager.get(), QStringLiteral("List1"));
+    const QPoint dogs = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, dogs);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, dogs);
+    QCOMPARE(selected(*manager), QStringLiteral("Dogs"));
 }
 
 void TestArticleDialogs::deleteSelectsNeighbour_data()
