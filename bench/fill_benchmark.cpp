@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -78,23 +79,26 @@ private:
 
 // The loop inside the page that nothing can beat: it walks the same
 // elements, reads the same tag names, names and types, and writes the same
-// values with the same events, but is handed each name's value ready-made.
-const QString referenceLoop = uR"((function (valueByName) {
+// values with the same events, but is handed every element's value
+// ready-made (a field number per fillable element, in document order, and
+// the texts of the fields), so it spends nothing on deciding.
+const QString referenceLoop = uR"((function (plan) {
     const written = [];
     const all = document.getElementsByTagName('*');
     const count = all.length;
     const wanted = new Set(['INPUT', 'TEXTAREA', 'PASSWORD']);
+    let fillable = 0;
     for (let k = 0; k < count; ++k) {
         const element = all[k];
         const tag = String(element.tagName).toUpperCase();
         if (!wanted.has(tag))
             continue;
-        const name = element.getAttribute('name') || '';
+        const name = element.getAttribute('name');
         const password = (tag === 'INPUT' && element.type === 'password') || tag === 'PASSWORD';
-        const text = valueByName[name];
-        if (text === undefined || password)
+        const field = plan.fields[fillable++];
+        if (name === null || field === 0 || (field === 20 && !password))
             continue;
-        element.value = text;
+        element.value = plan.values[field];
         written.push(element);
     }
     for (const element of written) {
@@ -106,14 +110,16 @@ const QString referenceLoop = uR"((function (valueByName) {
 
 QString referenceArgument()
 {
-    QJsonObject valueByName;
+    QJsonArray fields;
+    QJsonObject values;
     for (int group = 0; group < Groups; ++group) {
         const QString name = Names.at(group % Names.size()) + u'_' + QString::number(group);
         const int field = fieldForElement(name, false);
-        if (field != 0)
-            valueByName.insert(name, CurrentProfile.field(field));
+        fields.append(field);
+        values.insert(QString::number(field), CurrentProfile.field(field));
     }
-    return QString::fromUtf8(QJsonDocument(valueByName).toJson(QJsonDocument::Compact));
+    const QJsonObject plan{{u"fields"_s, fields}, {u"values"_s, values}};
+    return QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
 }
 
 // Records the longest time the user-interface thread went without turning

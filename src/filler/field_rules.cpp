@@ -29,24 +29,24 @@ enum Field {
 } // namespace
 
 const std::array<FieldRule, 17> FieldRuleTable = {{
-    {{"DES"_L1, "BOD"_L1, "ART"_L1, "CONT"_L1, "MESSAGE"_L1}, Article, {}, false},
-    {{"TIT"_L1, "ARTICLENAME"_L1, "ARTICLE_NAME"_L1}, Title, {}, false},
-    {{"SUM"_L1}, Summary, {}, false},
-    {{"KEY"_L1}, KeyWords, {}, false},
-    {{"URL"_L1}, WebsiteUrl, {}, false},
-    {{"RES"_L1, "BIO"_L1, "ABO"_L1}, BioBox, {}, false},
+    {{u"DES", u"BOD", u"ART", u"CONT", u"MESSAGE"}, Article, {}, false},
+    {{u"TIT", u"ARTICLENAME", u"ARTICLE_NAME"}, Title, {}, false},
+    {{u"SUM"}, Summary, {}, false},
+    {{u"KEY"}, KeyWords, {}, false},
+    {{u"URL"}, WebsiteUrl, {}, false},
+    {{u"RES", u"BIO", u"ABO"}, BioBox, {}, false},
     // An article's name is its title, which rule 2 has already given it.
-    {{"NAM"_L1, "AUTH"_L1}, FullName, {"ARTICLENAME"_L1, "ARTICLE_NAME"_L1}, false},
-    {{"FIR"_L1, "FNAME"_L1}, FirstName, {}, false},
-    {{"LAS"_L1, "LNAME"_L1}, LastName, {}, false},
-    {{"WEBTITLE"_L1, "WEB_TITLE"_L1}, WebsiteTitle, {}, false},
-    {{"ZIP"_L1, "POS"_L1}, ZipCode, {}, false},
-    {{"ADD"_L1}, AddressLine1, {}, false},
-    {{"CIT"_L1}, City, {}, false},
-    {{"COUN"_L1}, Country, {}, false},
-    {{"MAIL"_L1}, Email, {}, false},
-    {{"USERNAME"_L1, "LOGON"_L1}, Username, {}, false},
-    {{"PASS"_L1}, Password, {}, true},
+    {{u"NAM", u"AUTH"}, FullName, {u"ARTICLENAME", u"ARTICLE_NAME"}, false},
+    {{u"FIR", u"FNAME"}, FirstName, {}, false},
+    {{u"LAS", u"LNAME"}, LastName, {}, false},
+    {{u"WEBTITLE", u"WEB_TITLE"}, WebsiteTitle, {}, false},
+    {{u"ZIP", u"POS"}, ZipCode, {}, false},
+    {{u"ADD"}, AddressLine1, {}, false},
+    {{u"CIT"}, City, {}, false},
+    {{u"COUN"}, Country, {}, false},
+    {{u"MAIL"}, Email, {}, false},
+    {{u"USERNAME", u"LOGON"}, Username, {}, false},
+    {{u"PASS"}, Password, {}, true},
 }};
 
 const QStringList &fillableTags()
@@ -55,9 +55,9 @@ const QStringList &fillableTags()
     return tags;
 }
 
-static bool containsAny(const QString &text, const QList<QLatin1StringView> &fragments)
+static bool containsAny(QStringView text, const QList<QStringView> &fragments)
 {
-    for (const QLatin1StringView fragment : fragments) {
+    for (const QStringView fragment : fragments) {
         if (text.contains(fragment))
             return true;
     }

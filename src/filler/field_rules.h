@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 
@@ -14,9 +14,9 @@ namespace Scrivolt {
 // field with the given number.
 struct FieldRule
 {
-    QList<QLatin1StringView> fragments;
+    QList<QStringView> fragments;
     int field = 0;
-    QList<QLatin1StringView> exceptions;
+    QList<QStringView> exceptions;
     // The password is a secret: it goes only into boxes that mask it.
     bool passwordBoxesOnly = false;
 };

@@ -25,9 +25,11 @@
     // The page itself, then each frame whose document we may reach: a
     // cross-origin frame answers with no document, and is never entered.
     function readElements(tags) {
-        const wanted = new Set(tags);
+        const wanted = new Map(tags.map((tag, index) => [tag, index]));
         const elements = [];
-        const found = [];
+        const tagIndexes = [];
+        const names = [];
+        const passwordBoxes = [];
         const documents = [document];
         for (let d = 0; d < documents.length; ++d) {
             const all = documents[d].getElementsByTagName('*');
@@ -40,11 +42,15 @@
                     frames.push(element);
                     continue;
                 }
-                if (!wanted.has(tag))
+                const tagIndex = wanted.get(tag);
+                if (tagIndex === undefined)
                     continue;
+                if (isPasswordBox(element, tag))
+                    passwordBoxes.push(elements.length);
                 elements.push(element);
+                tagIndexes.push(tagIndex);
                 const name = element.getAttribute('name');
-                found.push([tag, name === null ? '' : name, isPasswordBox(element, tag) ? 1 : 0]);
+                names.push(name === null ? '' : name);
             }
             for (const frame of frames) {
                 let inner = null;
@@ -59,7 +65,8 @@
         }
         state.token = String(request.token);
         state.elements = elements;
-        return { token: state.token, elements: found };
+        // Flat lists keep the answer small and quick to read on the other side.
+        return { token: state.token, tags: tagIndexes, names: names, passwordBoxes: passwordBoxes };
     }
 
     function setValue(element, text) {
@@ -81,8 +88,10 @@
         const secret = new Set(request.passwordBoxesOnly);
         const written = [];
         let outcome = 'completed';
-        for (const [index, key] of request.items) {
-            const element = elements[index];
+        const items = request.items;
+        for (let i = 0; i + 1 < items.length; i += 2) {
+            const element = elements[items[i]];
+            const key = items[i + 1];
             if (element === undefined) {
                 outcome = 'refused';
                 break;

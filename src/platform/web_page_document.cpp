@@ -8,6 +8,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Scrivolt {
@@ -76,19 +78,29 @@ void WebPageDocument::readElements(const QStringList &tags, ElementsCallback don
         {u"token"_s, m_token},
         {u"tags"_s, QJsonArray::fromStringList(tags)},
     };
-    callPageFunction(m_page, request, [done = std::move(done)](const QJsonValue &answer) {
-        const QJsonValue found = answer.toObject().value(u"elements"_s);
-        if (!found.isArray()) {
+    callPageFunction(m_page, request, [tags, done = std::move(done)](const QJsonValue &answer) {
+        const QJsonObject object = answer.toObject();
+        const QJsonValue tagIndexes = object.value(u"tags"_s);
+        const QJsonValue names = object.value(u"names"_s);
+        const QJsonValue passwordBoxes = object.value(u"passwordBoxes"_s);
+        if (!tagIndexes.isArray() || !names.isArray() || !passwordBoxes.isArray()) {
             done(std::nullopt);
             return;
         }
-        const QJsonArray array = found.toArray();
+        const QJsonArray tagArray = tagIndexes.toArray();
+        const QJsonArray nameArray = names.toArray();
+        const qsizetype count = std::min(tagArray.size(), nameArray.size());
         QList<PageElement> elements;
-        elements.reserve(array.size());
-        for (const QJsonValue &entry : array) {
-            const QJsonArray fields = entry.toArray();
-            elements.append(PageElement{fields.at(0).toString(), fields.at(1).toString(),
-                                        fields.at(2).toInt() != 0});
+        elements.reserve(count);
+        for (qsizetype index = 0; index < count; ++index) {
+            // An index outside the list gives an empty tag, which nothing fills.
+            elements.append(PageElement{tags.value(tagArray.at(index).toInt(-1)),
+                                        nameArray.at(index).toString(), false});
+        }
+        for (const QJsonValue &box : passwordBoxes.toArray()) {
+            const qsizetype index = box.toInteger(-1);
+            if (index >= 0 && index < count)
+                elements[index].passwordBox = true;
         }
         done(std::move(elements));
     });
@@ -96,9 +108,12 @@ void WebPageDocument::readElements(const QStringList &tags, ElementsCallback don
 
 void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCallback done)
 {
+    // Pairs of element and value key, one after the other.
     QJsonArray items;
-    for (const auto &[element, key] : assignments.items)
-        items.append(QJsonArray{qint64(element), key});
+    for (const auto &[element, key] : assignments.items) {
+        items.append(qint64(element));
+        items.append(key);
+    }
     QJsonObject values;
     for (auto it = assignments.values.cbegin(); it != assignments.values.cend(); ++it)
         values.insert(QString::number(it.key()), it.value());
