@@ -1,0 +1,25 @@
+// The least a program can do to show the same start page: one browser view
+// of the same size, loading the page. Prints "loaded" when it has finished
+// loading, then quits. Run by startup_benchmark, never on its own.
+
+#include <QApplication>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [](bool ok) {
+        std::printf("loaded %d\n", ok ? 1 : 0);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    view.load(QUrl::fromLocalFile(QStringLiteral(SCRIVOLT_PROGRAM_DIR "/scrivolthelp.html")));
+    // The size of the browser in Scrivolt's main window.
+    view.resize(574, 535);
+    view.show();
+    return app.exec();
+}
