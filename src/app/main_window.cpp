@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/site_catalogue.h"
+#include "filler/web_page_filler.h"
 #include "platform/list_widget_box.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
@@ -277,6 +278,7 @@ void Form1::WebBrowser1_ProgressChange(int progress)
 void Form1::WebBrowser1_DocumentComplete(bool ok)
 {
     Q_UNUSED(ok);
+    FillPage(WebBrowser1->page());
 }
 
 void Form1::Form_Resize()
