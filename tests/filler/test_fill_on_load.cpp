@@ -1,0 +1,99 @@
+#include "app/main_window.h"
+#include "app/site_catalogue.h"
+#include "common/local_web_server.h"
+#include "platform/program_folder.h"
+#include "profiles/article_profile.h"
+#include "support/catalogue_decoder.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+using namespace Scrivolt;
+
+// The filler as the user meets it: the main window opens a site from its
+// list, and the site's form is filled from the current profile.
+class TestFillOnLoad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void siteOpenedFromTheListIsFilled();
+
+private:
+    QString valueIn(QWebEngineView *browser, const QString &selector);
+};
+
+QString TestFillOnLoad::valueIn(QWebEngineView *browser, const QString &selector)
+{
+    std::optional<QVariant> result;
+    browser->page()->runJavaScript(u"(document.querySelector('"_s + selector + u"') || {}).value"_s,
+                                   QWebEngineScript::ApplicationWorld,
+                                   [&result](const QVariant &value) { result = value; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+        qWarning("the page did not answer");
+    return result.value_or(QVariant()).toString();
+}
+
+void TestFillOnLoad::siteOpenedFromTheListIsFilled()
+{
+    LocalWebServer server;
+    QVERIFY(server.listen());
+    const QByteArray form = "<html><body><form><input name=article_title value=old>"
+                            "<input name=email value=old><input type=password name=pass>"
+                            "</form></body></html>";
+    QByteArray catalogue;
+    for (const QLatin1StringView key : BuiltInSiteKeys) {
+        const QString path = u"/"_s + key;
+        server.setPage(path, form);
+        catalogue += encodeCatalogueLine(server.url(path).toEncoded(), CatalogueDepth) + "\r\n";
+    }
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    setProgramFolder(folder.path());
+    for (const auto &[name, bytes] : {std::pair{u"art.txt"_s, catalogue},
+                                      std::pair{u"scrivolthelp.html"_s, QByteArray("<html>start</html>")},
+                                      std::pair{u"addedlinks.txt"_s, QByteArray()}}) {
+        QFile file(programFile(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    CurrentProfile = ArticleProfile();
+    CurrentProfile.Title = u"Growing tomatoes"_s;
+    CurrentProfile.Email = u"author@example.org"_s;
+    CurrentProfile.Password = u"s3cret"_s;
+
+    Form1 window;
+    auto *browser = window.findChild<QWebEngineView *>(u"WebBrowser1"_s);
+    auto *list = window.findChild<QListWidget *>(u"List1"_s);
+    auto *next = window.findChild<QPushButton *>(u"Command1"_s);
+    QVERIFY(browser && list && next);
+    QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(browser->url(), server.url(u"/"_s + BuiltInSiteKeys[1]), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), CurrentProfile.Email, 20000);
+    QCOMPARE(valueIn(browser, u"[name=article_title]"_s), CurrentProfile.Title);
+    QCOMPARE(valueIn(browser, u"[name=pass]"_s), CurrentProfile.Password);
+
+    // A profile chosen later reaches the next page that loads.
+    CurrentProfile.Email = u"editor@example.org"_s;
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->url(), server.url(u"/"_s + BuiltInSiteKeys[2]), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), u"editor@example.org"_s, 20000);
+}
+
+QTEST_MAIN(TestFillOnLoad)
+#include "test_fill_on_load.moc"
