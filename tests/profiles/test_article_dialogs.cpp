@@ -126,6 +126,7 @@ private Q_SLOTS:
 
     void managerLayout_data();
     void managerLayout();
+    void managerTabOrder();
     void editorLayout_data();
     void editorLayout();
     void editorTabOrderAndMarks();
@@ -239,6 +240,22 @@ void TestArticleDialogs::managerLayout()
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
     }
+}
+
+void TestArticleDialogs::managerTabOrder()
+{
+    writeProfiles({QStringLiteral("Dogs")});
+    const auto manager = openManager();
+    const QStringList order{QStringLiteral("List1"),    QStringLiteral("Command1"),
+                            QStringLiteral("Command2"), QStringLiteral("Command3"),
+                            QStringLiteral("Command4"), QStringLiteral("Command5"),
+                            QStringLiteral("List1")};
+    QStringList visited{manager->focusWidget()->objectName()};
+    for (int step = 1; step < order.size(); ++step) {
+        QTest::keyClick(manager->focusWidget(), Qt::Key_Tab);
+        visited.append(manager->focusWidget()->objectName());
+    }
+    QCOMPARE(visited, order);
 }
 
 void TestArticleDialogs::editorLayout_data()
