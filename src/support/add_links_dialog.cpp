@@ -2,6 +2,7 @@
 
 #include "app/site_catalogue.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,10 +16,21 @@ Form3::Form3(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(tr("Add Links"));
     Twips::setFixedClientSize(this, Form3Geometry::ClientWidth, Form3Geometry::ClientHeight);
+    // The control sizes are made for an 8 point dialog font.
+    QFont dialogFont = font();
+    dialogFont.setPointSizeF(8);
+    setFont(dialogFont);
 
     Label1 = new QLabel(tr("Add links in the field, 1 link/1 line. \"http://\" is needed."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Twips::place(Label1, Form3Geometry::Label1);
+    // The instruction has one line of fixed width; with a wide system font
+    // it gets a smaller size rather than losing its end.
+    QFont labelFont = Label1->font();
+    while (QFontMetrics(labelFont).horizontalAdvance(Label1->text()) > Label1->width()
+           && labelFont.pointSizeF() > 6)
+        labelFont.setPointSizeF(labelFont.pointSizeF() - 0.5);
+    Label1->setFont(labelFont);
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
