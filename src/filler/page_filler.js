@@ -22,9 +22,13 @@
         return (tag === 'INPUT' && element.type === 'password') || tag === 'PASSWORD';
     }
 
-    // The page itself, then each frame whose document we may reach: a
-    // cross-origin frame answers with no document, and is never entered.
+    // The page itself, then each frame whose document has the page's own
+    // origin. A cross-origin frame answers with no document; one that made
+    // itself reachable by relaxing document.domain still has an origin of
+    // its own, and is never entered either: the profile is not for content
+    // that another site embeds.
     function readElements(tags) {
+        const origin = window.origin;
         const wanted = new Map(tags.map((tag, index) => [tag, index]));
         const elements = [];
         const tagIndexes = [];
@@ -59,7 +63,7 @@
                 } catch (e) {
                     inner = null;
                 }
-                if (inner)
+                if (inner && inner.defaultView && inner.defaultView.origin === origin)
                     documents.push(inner);
             }
         }
@@ -98,8 +102,13 @@
             }
             if (secret.has(key) && !isPasswordBox(element, upperTag(element)))
                 continue;
+            const text = request.values[key];
+            if (typeof text !== 'string') {
+                outcome = 'refused';
+                break;
+            }
             try {
-                setValue(element, String(request.values[key]));
+                setValue(element, text);
             } catch (e) {
                 outcome = 'refused';
                 break;

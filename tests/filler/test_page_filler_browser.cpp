@@ -57,6 +57,7 @@ private Q_SLOTS:
     void refusedValueEndsTheRun();
     void writtenElementsHearInputAndChange();
     void sameOriginFramesOnly();
+    void relaxedDomainIsStillAnotherOrigin();
     void pageScriptsCannotBendTheFill();
     void passwordBoxCheckedAgainWhenWriting();
     void navigationBetweenReadAndWriteWritesNothing();
@@ -342,6 +343,27 @@ void TestPageFillerBrowser::sameOriginFramesOnly()
     QCOMPARE(inFrame(u"frames[3]"_s, u"input"_s), QVariant());
     evaluate(u"window.reported = null; frames[3].postMessage('report', '*')"_s, QWebEngineScript::MainWorld);
     QTRY_COMPARE(evaluate(u"window.reported"_s, QWebEngineScript::MainWorld).toString(), u"old"_s);
+}
+
+void TestPageFillerBrowser::relaxedDomainIsStillAnotherOrigin()
+{
+    // A sibling host that relaxes document.domain, as the page does too, is
+    // reachable by the page's scripts but remains an origin of its own.
+    const QByteArray relax = "<script>document.domain = 'test.localhost';</script>";
+    const QUrl own = serve(page(relax + "<input name=email value=old>"), u"www.test.localhost"_s);
+    const QUrl sibling = serve(page(relax + "<input name=email value=old>"), u"forms.test.localhost"_s);
+    QVERIFY(load(serve(page(relax + "<iframe src=\"" + own.toEncoded() + "\"></iframe>"
+                            "<iframe src=\"" + sibling.toEncoded() + "\"></iframe>"),
+                       u"www.test.localhost"_s)));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+
+    const auto valueInFrame = [this](int frame) {
+        return evaluate(u"frames[%1].document.querySelector('input').value"_s.arg(frame),
+                        QWebEngineScript::MainWorld)
+            .toString();
+    };
+    QCOMPARE(valueInFrame(0), CurrentProfile.Email);
+    QCOMPARE(valueInFrame(1), u"old"_s);
 }
 
 void TestPageFillerBrowser::pageScriptsCannotBendTheFill()
