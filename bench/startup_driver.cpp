@@ -90,8 +90,8 @@ int main(int argc, char *argv[])
         }
         scrivoltTimes.push_back(*scrivoltTime);
         referenceTimes.push_back(*referenceTime);
-        std::printf("round %d: Scrivolt %.0f ms, minimal browser %.0f ms\n", round + 1, *scrivoltTime,
-                    *referenceTime);
+        std::printf("round %d: Scrivolt %.0f ms, minimal browser %.0f ms\n", round + 1,
+                    *scrivoltTime, *referenceTime);
     }
 
     const double scrivoltMedian = median(scrivoltTimes);

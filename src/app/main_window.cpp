@@ -287,8 +287,8 @@ void Form1::Form_Resize()
     // and the bar and buttons below it keep clear of the window's edge.
     const auto fitListHeight = [this](int requested) {
         const int frame = 2 * List1->frameWidth();
-        const int row = List1->count() > 0 ? List1->sizeHintForRow(0)
-                                           : List1->fontMetrics().height();
+        const int row =
+            List1->count() > 0 ? List1->sizeHintForRow(0) : List1->fontMetrics().height();
         const int available = Twips::toPixels(requested) - frame;
         if (row <= 0 || available < row)
             return requested;

@@ -78,8 +78,9 @@ void SiteCatalogue::AppendAddedLinks(ListBox &list)
     QByteArray bytes;
     QString error;
     if (!TextFile::readFile(programFile(AddedLinksFileName), &bytes, &error)) {
-        Notices::post(tr("Your links in addedlinks.txt could not be read (%1); they are not listed.")
-                          .arg(error));
+        Notices::post(
+            tr("Your links in addedlinks.txt could not be read (%1); they are not listed.")
+                .arg(error));
         bytes.clear();
     }
     AppendAddedLinks(list, bytes);

@@ -27,8 +27,8 @@ Form3::Form3(QWidget *parent) : QDialog(parent)
     // The instruction has one line of fixed width; with a wide system font
     // it gets a smaller size rather than losing its end.
     QFont labelFont = Label1->font();
-    while (QFontMetrics(labelFont).horizontalAdvance(Label1->text()) > Label1->width()
-           && labelFont.pointSizeF() > 6)
+    while (QFontMetrics(labelFont).horizontalAdvance(Label1->text()) > Label1->width() &&
+           labelFont.pointSizeF() > 6)
         labelFont.setPointSizeF(labelFont.pointSizeF() - 0.5);
     Label1->setFont(labelFont);
 
@@ -75,8 +75,9 @@ void Form3::Command1_Click()
     QString error;
     if (!writeAddedLinks(Text1->toPlainText(), &error)) {
         // The typed links stay in the box so the user can try again.
-        QMessageBox::warning(this, windowTitle(),
-                             tr("The links could not be added to addedlinks.txt.\n\n%1").arg(error));
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("The links could not be added to addedlinks.txt.\n\n%1").arg(error));
         return;
     }
     accept();

@@ -19,9 +19,9 @@ class Cls5
 {
 public:
     // Decodes Data, a stored line without its line end. Depth 0 becomes the
-    // default depth (so does a negative one) and a depth above 254 becomes 254; the caller's variable
-    // holds the depth actually used afterwards (untouched for an empty line).
-    // The result has exactly as many bytes as Data.
+    // default depth (so does a negative one) and a depth above 254 becomes 254; the caller's
+    // variable holds the depth actually used afterwards (untouched for an empty line). The result
+    // has exactly as many bytes as Data.
     QByteArray Sub3(QByteArrayView Data, int &Depth) const;
 };
 

@@ -151,10 +151,12 @@ void TestMainWindow::init()
 
     QByteArray catalogue;
     for (const QString &key : builtInKeys())
-        catalogue += encodeCatalogueLine(siteUrl(u"/"_s + key).toEncoded(), CatalogueDepth) + "\r\n";
+        catalogue +=
+            encodeCatalogueLine(siteUrl(u"/"_s + key).toEncoded(), CatalogueDepth) + "\r\n";
     writeFile(programFile(u"art.txt"_s), catalogue);
     // Typed without its scheme, as users do.
-    writeFile(programFile(u"addedlinks.txt"_s), "127.0.0.1:" + QByteArray::number(m_server.port()) + "/added\r\n");
+    writeFile(programFile(u"addedlinks.txt"_s),
+              "127.0.0.1:" + QByteArray::number(m_server.port()) + "/added\r\n");
 }
 
 void TestMainWindow::cleanup()
@@ -215,7 +217,8 @@ void TestMainWindow::startUpShowsStartPageOnly()
     const int requestsBefore = siteRequests();
     openWindow();
     QCOMPARE(m_window->windowTitle(), u"Scrivolt"_s);
-    QCOMPARE(itemsOf(m_list), builtInKeys() + QStringList{u"127.0.0.1:%1/added"_s.arg(m_server.port())});
+    QCOMPARE(itemsOf(m_list),
+             builtInKeys() + QStringList{u"127.0.0.1:%1/added"_s.arg(m_server.port())});
     QCOMPARE(m_list->selectedItems().size(), 1);
     QCOMPARE(m_list->row(m_list->selectedItems().first()), 0);
     QCOMPARE(m_window->currentSiteIndex(), 0);
@@ -324,7 +327,8 @@ void TestMainWindow::twoAddLinksRebuildTheList()
     addLinks({u"http://three.example/"_s});
 
     const QString added = u"127.0.0.1:%1/added"_s.arg(m_server.port());
-    const QStringList links{added, u"http://one.example/"_s, u"two.example"_s, u"http://three.example/"_s};
+    const QStringList links{added, u"http://one.example/"_s, u"two.example"_s,
+                            u"http://three.example/"_s};
     QCOMPARE(itemsOf(m_list), builtInKeys() + links);
     QCOMPARE(siteCatalogue().siteUrlCount(), 10 + 4);
     QVERIFY(m_list->selectedItems().isEmpty());
@@ -335,7 +339,9 @@ void TestMainWindow::twoAddLinksRebuildTheList()
     QByteArray bytes;
     QFile file(programFile(u"addedlinks.txt"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), added.toUtf8() + "\r\nhttp://one.example/\r\ntwo.example\r\nhttp://three.example/\r\n");
+    QCOMPARE(file.readAll(),
+             added.toUtf8() +
+                 "\r\nhttp://one.example/\r\ntwo.example\r\nhttp://three.example/\r\n");
 }
 
 void TestMainWindow::menus()
@@ -352,7 +358,9 @@ void TestMainWindow::menus()
         {"mnuConfig", u"Information"_s, {{"mnuConDetail", u"Select..."_s}}},
         {"mnuHelp",
          u"Help"_s,
-         {{"mnuHelpOnline", u"Online Help"_s}, {"mnuHelpWeb", u"Home Page"_s}, {"mnuRunAbout", u"About"_s}}},
+         {{"mnuHelpOnline", u"Online Help"_s},
+          {"mnuHelpWeb", u"Home Page"_s},
+          {"mnuRunAbout", u"About"_s}}},
     };
 
     const QList<QAction *> bar = m_window->menuBar()->actions();
@@ -365,7 +373,8 @@ void TestMainWindow::menus()
         const QList<QAction *> actions = menu->actions();
         QCOMPARE(actions.size(), expected.at(i).items.size());
         for (qsizetype j = 0; j < actions.size(); ++j) {
-            QCOMPARE(actions.at(j)->objectName(), QLatin1StringView(expected.at(i).items.at(j).first));
+            QCOMPARE(actions.at(j)->objectName(),
+                     QLatin1StringView(expected.at(i).items.at(j).first));
             QCOMPARE(actions.at(j)->text(), expected.at(i).items.at(j).second);
             QVERIFY(actions.at(j)->shortcut().isEmpty());
         }
@@ -397,7 +406,8 @@ void TestMainWindow::helpCommandsOpenOutside()
     m_window->findChild<QAction *>(action)->trigger();
 
     QCOMPARE(opened, QList<QUrl>{address});
-    QVERIFY(opened.first().path().endsWith(u"/"_s) || opened.first().path().endsWith(u"scrivolthelp.html"_s));
+    QVERIFY(opened.first().path().endsWith(u"/"_s) ||
+            opened.first().path().endsWith(u"scrivolthelp.html"_s));
     QTest::qWait(100);
     QCOMPARE(started.count(), 0);
     QCOMPARE(m_browser->url(), QUrl::fromLocalFile(programFile(u"scrivolthelp.html"_s)));
@@ -502,7 +512,8 @@ void TestMainWindow::layoutFollowsTheWindow()
     QCOMPARE(m_list->geometry(), Twips::toPixels(Twips::Rect{8665, 10, 3315, listHeight}));
     QCOMPARE(bar->geometry(), Twips::toPixels(Twips::Rect{8665, listHeight + 100, 3315, 255}));
     QCOMPARE(m_next->geometry(), Twips::toPixels(Twips::Rect{8815, listHeight + 450, 1335, 375}));
-    QCOMPARE(m_addLinks->geometry(), Twips::toPixels(Twips::Rect{10350, listHeight + 450, 1275, 375}));
+    QCOMPARE(m_addLinks->geometry(),
+             Twips::toPixels(Twips::Rect{10350, listHeight + 450, 1275, 375}));
     QVERIFY(m_addLinks->geometry().bottom() < client->height());
 
     const QRect browserBefore = m_browser->geometry();
@@ -527,9 +538,11 @@ void TestMainWindow::missingFilesAreToldInTheWindow()
     QCOMPARE(itemsOf(m_list), builtInKeys());
     QVERIFY(!m_window->statusBar()->isHidden());
     const QString notices = m_window->findChild<QLabel *>(u"noticeLabel"_s)->text();
-    QVERIFY2(notices.contains(u"art.txt"_s) && notices.contains(u"addedlinks.txt"_s), qPrintable(notices));
+    QVERIFY2(notices.contains(u"art.txt"_s) && notices.contains(u"addedlinks.txt"_s),
+             qPrintable(notices));
     // The client area keeps its starting size below the menu bar.
-    QCOMPARE(m_window->centralWidget()->size(), QSize(Twips::toPixels(12030), Twips::toPixels(8130)));
+    QCOMPARE(m_window->centralWidget()->size(),
+             QSize(Twips::toPixels(12030), Twips::toPixels(8130)));
 
     clickItem(4);
     QTRY_COMPARE(m_browser->url(), QUrl(u"about:blank"_s));

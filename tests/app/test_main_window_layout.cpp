@@ -15,8 +15,7 @@ const char *describe(const Twips::Rect &r)
 } // namespace
 
 namespace QTest {
-template<>
-char *toString(const Twips::Rect &rect)
+template<> char *toString(const Twips::Rect &rect)
 {
     return qstrdup(describe(rect));
 }
@@ -107,8 +106,8 @@ void TestMainWindowLayout::widerWindowOnlyShiftsRight()
     QCOMPARE(wide.WebBrowser1.width, narrow.WebBrowser1.width + 3000);
     QCOMPARE(wide.WebBrowser1.height, narrow.WebBrowser1.height);
     const Twips::Rect MainWindowControls::*moved[] = {
-        &MainWindowControls::List1, &MainWindowControls::ProgressBar1, &MainWindowControls::Command1,
-        &MainWindowControls::Command2};
+        &MainWindowControls::List1, &MainWindowControls::ProgressBar1,
+        &MainWindowControls::Command1, &MainWindowControls::Command2};
     for (const auto member : moved) {
         const Twips::Rect &before = narrow.*member;
         const Twips::Rect &after = wide.*member;

@@ -106,7 +106,8 @@ void TestSiteCatalogue::shippedCatalogueFitsTheKeys()
     QVERIFY(m_notices.isEmpty());
 
     QByteArray plain;
-    QVERIFY(TextFile::readFile(QStringLiteral(SCRIVOLT_SOURCE_DIR "/data/site_catalogue.txt"), &plain, nullptr));
+    QVERIFY(TextFile::readFile(QStringLiteral(SCRIVOLT_SOURCE_DIR "/data/site_catalogue.txt"),
+                               &plain, nullptr));
     const QStringList expected = QString::fromUtf8(plain).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(tableOf(catalogue), expected);
 
@@ -145,8 +146,8 @@ void TestSiteCatalogue::catalogueLines()
 
     SiteCatalogue catalogue;
     // A table left over from an earlier load must not show through.
-    catalogue.LoadCatalogue(storedCatalogue({u"http://old.example/1"_s, u"http://old.example/2"_s,
-                                             u"http://old.example/3"_s}));
+    catalogue.LoadCatalogue(storedCatalogue(
+        {u"http://old.example/1"_s, u"http://old.example/2"_s, u"http://old.example/3"_s}));
     catalogue.LoadCatalogue(stored);
     QCOMPARE(tableOf(catalogue), entries);
 }
@@ -161,20 +162,23 @@ void TestSiteCatalogue::findSiteUrl_data()
     const QStringList sites{u"https://www.hubpages.com/a"_s, u"https://hubpages.com/b"_s,
                             u"https://goarticles.com/"_s};
 
-    QTest::newRow("empty files, empty text") << QStringList{} << QByteArray() << QString() << QString();
-    QTest::newRow("empty files, a key") << QStringList{} << QByteArray() << u"hubpages"_s << QString();
+    QTest::newRow("empty files, empty text")
+        << QStringList{} << QByteArray() << QString() << QString();
+    QTest::newRow("empty files, a key")
+        << QStringList{} << QByteArray() << u"hubpages"_s << QString();
     QTest::newRow("key no entry contains") << sites << QByteArray() << u"isnare"_s << QString();
     QTest::newRow("two entries contain the key: the earlier")
         << sites << QByteArray() << u"hubpages"_s << u"https://www.hubpages.com/a"_s;
     QTest::newRow("letter case differs") << sites << QByteArray() << u"HubPages"_s << QString();
     QTest::newRow("no trimming") << sites << QByteArray() << u" hubpages"_s << QString();
-    QTest::newRow("added link found as typed")
-        << sites << QByteArray("www.example.org/x\r\n") << u"www.example.org/x"_s << u"www.example.org/x"_s;
+    QTest::newRow("added link found as typed") << sites << QByteArray("www.example.org/x\r\n")
+                                               << u"www.example.org/x"_s << u"www.example.org/x"_s;
     QTest::newRow("added link inside a catalogue address: the catalogue wins")
-        << sites << QByteArray("goarticles.com\r\n") << u"goarticles.com"_s << u"https://goarticles.com/"_s;
+        << sites << QByteArray("goarticles.com\r\n") << u"goarticles.com"_s
+        << u"https://goarticles.com/"_s;
     QTest::newRow("earlier added link wins")
-        << sites << QByteArray("http://x.example/long\r\nhttp://x.example/\r\n") << u"http://x.example/"_s
-        << u"http://x.example/long"_s;
+        << sites << QByteArray("http://x.example/long\r\nhttp://x.example/\r\n")
+        << u"http://x.example/"_s << u"http://x.example/long"_s;
     QTest::newRow("empty text: first non-empty entry")
         << (QStringList{QString()} + sites) << QByteArray() << QString() << sites.at(0);
     QTest::newRow("empty added line: first non-empty entry")
@@ -277,7 +281,8 @@ void TestSiteCatalogue::linesBeyondCapacityAreLeftOut()
         QVERIFY(m_notices.isEmpty());
     } else {
         QCOMPARE(m_notices.size(), 1);
-        QVERIFY2(m_notices.at(0).contains(u" %1 lines"_s.arg(leftOut)), qPrintable(m_notices.at(0)));
+        QVERIFY2(m_notices.at(0).contains(u" %1 lines"_s.arg(leftOut)),
+                 qPrintable(m_notices.at(0)));
     }
 }
 

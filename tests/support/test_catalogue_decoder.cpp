@@ -24,17 +24,21 @@ void TestCatalogueDecoder::decode_data()
     QTest::addColumn<int>("depthAfter");
 
     QTest::newRow("empty line leaves depth 0 alone") << QByteArray() << 0 << QByteArray() << 0;
-    QTest::newRow("empty line leaves depth 300 alone") << QByteArray() << 300 << QByteArray() << 300;
+    QTest::newRow("empty line leaves depth 300 alone")
+        << QByteArray() << 300 << QByteArray() << 300;
     QTest::newRow("address") << QByteArray("o{{wA66h") << 7 << QByteArray("http://a") << 7;
     QTest::newRow("code equal to depth gives a kept code 0")
         << QByteArray("h\x07i", 3) << 7 << QByteArray("a\0b", 3) << 7;
-    QTest::newRow("code 0 wraps to 255 - depth") << QByteArray(1, '\0') << 7 << QByteArray("\xf8") << 7;
+    QTest::newRow("code 0 wraps to 255 - depth")
+        << QByteArray(1, '\0') << 7 << QByteArray("\xf8") << 7;
     QTest::newRow("depth - 1 wraps to 254") << QByteArray("\x06") << 7 << QByteArray("\xfe") << 7;
     QTest::newRow("code 255") << QByteArray("\xff") << 7 << QByteArray("\xf8") << 7;
-    QTest::newRow("spaces and punctuation shift too") << QByteArray("' 5") << 7 << QByteArray(" \x19.") << 7;
+    QTest::newRow("spaces and punctuation shift too")
+        << QByteArray("' 5") << 7 << QByteArray(" \x19.") << 7;
     QTest::newRow("depth 0 takes the default")
         << QByteArray("fg") << 0 << QByteArray("ab") << DefaultDecoderDepth;
-    QTest::newRow("depth 300 becomes 254") << QByteArray("\xff\x01") << 300 << QByteArray("\x01\x02") << 254;
+    QTest::newRow("depth 300 becomes 254")
+        << QByteArray("\xff\x01") << 300 << QByteArray("\x01\x02") << 254;
     QTest::newRow("depth 254") << QByteArray("\xfe") << 254 << QByteArray(1, '\0') << 254;
 }
 

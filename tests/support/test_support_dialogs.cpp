@@ -86,7 +86,8 @@ void TestSupportDialogs::addLinksLayout()
 
     const auto *label = dialog.findChild<QLabel *>(QStringLiteral("Label1"));
     QVERIFY(label);
-    QCOMPARE(label->text(), QStringLiteral("Add links in the field, 1 link/1 line. \"http://\" is needed."));
+    QCOMPARE(label->text(),
+             QStringLiteral("Add links in the field, 1 link/1 line. \"http://\" is needed."));
     QCOMPARE(label->geometry(), Twips::toPixels(Twips::Rect{120, 180, 4695, 255}));
 
     const auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
@@ -111,14 +112,16 @@ void TestSupportDialogs::addLinksAppendsTypedText_data()
     QTest::addColumn<QByteArray>("after");
 
     QTest::newRow("three lines")
-        << QByteArray("") << QStringList{u"http://a.example/"_s, u"http://b.example/"_s, u"http://c.example/"_s}
+        << QByteArray("")
+        << QStringList{u"http://a.example/"_s, u"http://b.example/"_s, u"http://c.example/"_s}
         << QByteArray("http://a.example/\r\nhttp://b.example/\r\nhttp://c.example/\r\n");
     QTest::newRow("text ending in a line break leaves an empty line")
         << QByteArray("") << QStringList{u"http://a.example/"_s, u""_s}
         << QByteArray("http://a.example/\r\n\r\n");
     QTest::newRow("empty box") << QByteArray("x\r\n") << QStringList{} << QByteArray("x\r\n\r\n");
     QTest::newRow("no scheme, spaces and a duplicate go as typed")
-        << QByteArray("http://a.example/\r\n") << QStringList{u" a.example "_s, u"http://a.example/"_s}
+        << QByteArray("http://a.example/\r\n")
+        << QStringList{u" a.example "_s, u"http://a.example/"_s}
         << QByteArray("http://a.example/\r\n a.example \r\nhttp://a.example/\r\n");
     QTest::newRow("missing file is created") << QByteArray() << QStringList{u"http://a.example/"_s}
                                              << QByteArray("http://a.example/\r\n");
@@ -167,7 +170,8 @@ void TestSupportDialogs::addLinksCancelWritesNothing()
 
     Form3 closedByCloseBox;
     closedByCloseBox.show();
-    typeLines(closedByCloseBox.findChild<QPlainTextEdit *>(QStringLiteral("Text1")), {u"http://c.example/"_s});
+    typeLines(closedByCloseBox.findChild<QPlainTextEdit *>(QStringLiteral("Text1")),
+              {u"http://c.example/"_s});
     closedByCloseBox.close();
 
     QCOMPARE(fileBytes(addedLinksPath()), before);
