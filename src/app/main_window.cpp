@@ -312,8 +312,13 @@ void Form1::updateNextButton()
 
 void Form1::showNotice(const QString &message)
 {
-    if (!m_notices.contains(message))
-        m_notices.append(message);
+    // The same notice again (every rebuild of the list repeats its own) moves
+    // to the end; the line keeps the latest few so it never crowds the window.
+    constexpr qsizetype ShownNotices = 3;
+    m_notices.removeAll(message);
+    m_notices.append(message);
+    if (m_notices.size() > ShownNotices)
+        m_notices.remove(0, m_notices.size() - ShownNotices);
     m_noticeLabel->setText(m_notices.join(QLatin1Char('\n')));
     m_noticeLabel->setToolTip(m_noticeLabel->text());
     statusBar()->show();
