@@ -320,7 +320,12 @@ void Form1::showNotice(const QString &message)
     if (m_notices.size() > ShownNotices)
         m_notices.remove(0, m_notices.size() - ShownNotices);
     m_noticeLabel->setText(m_notices.join(QLatin1Char('\n')));
-    m_noticeLabel->setToolTip(m_noticeLabel->text());
+    // Notices may quote file names; the tooltip shows them as text, never as markup.
+    QStringList escaped;
+    for (const QString &notice : std::as_const(m_notices))
+        escaped.append(notice.toHtmlEscaped());
+    m_noticeLabel->setToolTip(QLatin1StringView("<p>") + escaped.join(QLatin1StringView("<br>")) +
+                              QLatin1StringView("</p>"));
     statusBar()->show();
 }
 
