@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the catalogue loader as art.txt, decoding every
+// line, and looks up every built-in key in the table it fills.
+#include "app/site_catalogue.h"
+#include "platform/notices.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    using namespace Scrivolt;
+    static const bool quiet = [] {
+        Notices::setSink([](const QString &) {});
+        return true;
+    }();
+    (void)quiet;
+
+    SiteCatalogue catalogue;
+    catalogue.LoadCatalogue(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (catalogue.siteUrlCount() < 0 || catalogue.siteUrlCount() > SiteUrlCapacity)
+        std::abort();
+    for (const QLatin1StringView key : BuiltInSiteKeys) {
+        const QString address = catalogue.FindSiteUrl(QString(key));
+        if (!address.isEmpty() && !address.contains(key))
+            std::abort();
+    }
+    return 0;
+}
