@@ -33,7 +33,7 @@ namespace {
 
 constexpr int Groups = 10000;      // one fillable element in each
 constexpr int ElementsPerGroup = 5; // so 50,000 elements in all
-constexpr int Repetitions = 7;
+constexpr int Repetitions = 9;
 
 const QStringList Names = {
     u"title"_s, u"summary"_s, u"keywords"_s, u"website_url"_s, u"first_name"_s,
@@ -175,6 +175,11 @@ double median(QList<qint64> values)
     return values.at(values.size() / 2) / 1e6;
 }
 
+double best(const QList<qint64> &values)
+{
+    return *std::min_element(values.begin(), values.end()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -272,9 +277,12 @@ int main(int argc, char **argv)
     const double referenceMs = median(referenceTimes);
     std::printf("page: %d elements, %d written by the fill, %d by the in-page loop\n", elements,
                 fillWritten, referenceWritten);
-    std::printf("in-page loop (limit): median %.1f ms over %d runs\n", referenceMs, Repetitions);
-    std::printf("FillPage:             median %.1f ms over %d runs\n", fillMs, Repetitions);
-    std::printf("ratio FillPage / in-page loop: %.2f (goal: at most 1.50)\n", fillMs / referenceMs);
+    std::printf("in-page loop (limit): median %.1f ms, best %.1f ms over %d runs\n", referenceMs,
+                best(referenceTimes), Repetitions);
+    std::printf("FillPage:             median %.1f ms, best %.1f ms over %d runs\n", fillMs, best(fillTimes),
+                Repetitions);
+    std::printf("ratio FillPage / in-page loop: %.2f (goal: at most 1.50); best runs: %.2f\n",
+                fillMs / referenceMs, best(fillTimes) / best(referenceTimes));
     std::printf("longest user-interface stall during FillPage: %.1f ms (in-page loop: %.1f ms)\n",
                 fillStalls.longestNs() / 1e6, referenceStalls.longestNs() / 1e6);
 
