@@ -31,23 +31,25 @@ using namespace Scrivolt;
 
 namespace {
 
-constexpr int Groups = 10000;      // one fillable element in each
+constexpr int Groups = 10000;       // one fillable element in each
 constexpr int ElementsPerGroup = 5; // so 50,000 elements in all
 constexpr int Repetitions = 9;
 
 const QStringList Names = {
-    u"title"_s, u"summary"_s, u"keywords"_s, u"website_url"_s, u"first_name"_s,
-    u"last_name"_s, u"author"_s, u"email_address"_s, u"webtitle"_s, u"address"_s,
-    u"city"_s, u"zip"_s, u"country"_s, u"bio"_s, u"username"_s, u"description"_s,
+    u"title"_s,      u"summary"_s,   u"keywords"_s, u"website_url"_s,
+    u"first_name"_s, u"last_name"_s, u"author"_s,   u"email_address"_s,
+    u"webtitle"_s,   u"address"_s,   u"city"_s,     u"zip"_s,
+    u"country"_s,    u"bio"_s,       u"username"_s, u"description"_s,
 };
 
 QByteArray largePage()
 {
     QByteArray html = "<!DOCTYPE html><html><head><title>large form</title></head><body><form>";
     for (int group = 0; group < Groups; ++group) {
-        const QByteArray name = Names.at(group % Names.size()).toUtf8() + '_' + QByteArray::number(group);
-        html += "<div><span>Field " + QByteArray::number(group) + "</span><label>" + name
-                + "</label><b>*</b>";
+        const QByteArray name =
+            Names.at(group % Names.size()).toUtf8() + '_' + QByteArray::number(group);
+        html += "<div><span>Field " + QByteArray::number(group) + "</span><label>" + name +
+                "</label><b>*</b>";
         if (group % 10 == 9)
             html += "<textarea name=\"" + name + "\"></textarea>";
         else
@@ -61,10 +63,7 @@ QByteArray largePage()
 class PageScheme final : public QWebEngineUrlSchemeHandler
 {
 public:
-    explicit PageScheme(QByteArray page)
-        : m_page(std::move(page))
-    {
-    }
+    explicit PageScheme(QByteArray page) : m_page(std::move(page)) {}
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
@@ -208,25 +207,27 @@ int main(int argc, char **argv)
 
     // Loads the page afresh and runs `work` from the moment the load has
     // completed; `work` calls back with how many values it wrote.
-    const auto measure = [&](StallWatch &stalls, const std::function<void(std::function<void(int)>)> &work) {
+    const auto measure = [&](StallWatch &stalls,
+                             const std::function<void(std::function<void(int)>)> &work) {
         QEventLoop loop;
         QElapsedTimer clock;
         Run run;
-        const auto connection = QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
-            if (!ok) {
-                std::fprintf(stderr, "the page did not load\n");
-                loop.exit(1);
-                return;
-            }
-            clock.start();
-            stalls.start();
-            work([&](int written) {
-                run.ns = clock.nsecsElapsed();
-                run.written = written;
-                stalls.stop();
-                loop.quit();
+        const auto connection =
+            QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+                if (!ok) {
+                    std::fprintf(stderr, "the page did not load\n");
+                    loop.exit(1);
+                    return;
+                }
+                clock.start();
+                stalls.start();
+                work([&](int written) {
+                    run.ns = clock.nsecsElapsed();
+                    run.written = written;
+                    stalls.stop();
+                    loop.quit();
+                });
             });
-        });
         page->load(url);
         const int failed = loop.exec();
         QObject::disconnect(connection);
@@ -266,8 +267,8 @@ int main(int argc, char **argv)
 
     QEventLoop countLoop;
     int elements = 0;
-    page->runJavaScript(u"document.getElementsByTagName('*').length"_s, QWebEngineScript::ApplicationWorld,
-                        [&](const QVariant &count) {
+    page->runJavaScript(u"document.getElementsByTagName('*').length"_s,
+                        QWebEngineScript::ApplicationWorld, [&](const QVariant &count) {
                             elements = count.toInt();
                             countLoop.quit();
                         });
@@ -279,8 +280,8 @@ int main(int argc, char **argv)
                 fillWritten, referenceWritten);
     std::printf("in-page loop (limit): median %.1f ms, best %.1f ms over %d runs\n", referenceMs,
                 best(referenceTimes), Repetitions);
-    std::printf("FillPage:             median %.1f ms, best %.1f ms over %d runs\n", fillMs, best(fillTimes),
-                Repetitions);
+    std::printf("FillPage:             median %.1f ms, best %.1f ms over %d runs\n", fillMs,
+                best(fillTimes), Repetitions);
     std::printf("ratio FillPage / in-page loop: %.2f (goal: at most 1.50); best runs: %.2f\n",
                 fillMs / referenceMs, best(fillTimes) / best(referenceTimes));
     std::printf("longest user-interface stall during FillPage: %.1f ms (in-page loop: %.1f ms)\n",

@@ -6,7 +6,8 @@ namespace Scrivolt {
 
 namespace {
 
-enum Field {
+enum Field
+{
     Title = 1,
     Summary = 2,
     Article = 3,

@@ -11,7 +11,8 @@ namespace Scrivolt {
 // fails leaves what it wrote so far and the next completed load starts anew.
 struct FillResult
 {
-    enum class Outcome {
+    enum class Outcome
+    {
         Filled,      // every element that asks for a field received it (none may)
         NoDocument,  // the page could not be read; nothing written
         Refused,     // the page refused a value; the values written before stay

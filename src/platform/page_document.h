@@ -36,7 +36,8 @@ struct PageAssignments
 // How writing into a page ended.
 struct AssignResult
 {
-    enum class Outcome {
+    enum class Outcome
+    {
         Completed,   // every item written (or skipped as no longer a password box)
         Refused,     // the page refused an item; the ones before it stay written
         PageChanged, // the page is no longer the one that was read; nothing written

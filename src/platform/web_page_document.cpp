@@ -38,7 +38,8 @@ void callPageFunction(QWebEnginePage *page, const QJsonObject &request,
         done(QJsonValue(QJsonValue::Undefined));
         return;
     }
-    const QString argument = QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));
+    const QString argument =
+        QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));
     const QString script = u'(' + function + u"\n)("_s + argument + u')';
     page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done](const QVariant &result) {
         // A page that is going away answers with no value; so does a page
@@ -65,10 +66,7 @@ QString newToken()
 
 } // namespace
 
-WebPageDocument::WebPageDocument(QWebEnginePage *page)
-    : m_page(page)
-{
-}
+WebPageDocument::WebPageDocument(QWebEnginePage *page) : m_page(page) {}
 
 void WebPageDocument::readElements(const QStringList &tags, ElementsCallback done)
 {

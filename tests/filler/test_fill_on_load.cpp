@@ -59,9 +59,10 @@ void TestFillOnLoad::siteOpenedFromTheListIsFilled()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     setProgramFolder(folder.path());
-    for (const auto &[name, bytes] : {std::pair{u"art.txt"_s, catalogue},
-                                      std::pair{u"scrivolthelp.html"_s, QByteArray("<html>start</html>")},
-                                      std::pair{u"addedlinks.txt"_s, QByteArray()}}) {
+    for (const auto &[name, bytes] :
+         {std::pair{u"art.txt"_s, catalogue},
+          std::pair{u"scrivolthelp.html"_s, QByteArray("<html>start</html>")},
+          std::pair{u"addedlinks.txt"_s, QByteArray()}}) {
         QFile file(programFile(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -82,7 +83,8 @@ void TestFillOnLoad::siteOpenedFromTheListIsFilled()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
 
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
     QTRY_COMPARE_WITH_TIMEOUT(browser->url(), server.url(u"/"_s + BuiltInSiteKeys[1]), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), CurrentProfile.Email, 20000);
     QCOMPARE(valueIn(browser, u"[name=article_title]"_s), CurrentProfile.Title);

@@ -79,12 +79,12 @@ void TestPageFiller::oneWriteWithEachElementsFinalField()
 {
     auto document = std::make_shared<FakePageDocument>();
     document->elements = QList<PageElement>{
-        input(u"first_name"_s),                      // FullName, then FirstName
+        input(u"first_name"_s), // FullName, then FirstName
         PageElement{u"TEXTAREA"_s, u"Body"_s, false},
-        input(u"phone"_s),                           // no rule
+        input(u"phone"_s),                             // no rule
         PageElement{u"SELECT"_s, u"country"_s, false}, // never a fillable tag
-        input(u"email_address"_s),                   // AddressLine1, then Email
-        input(u"contact_email"_s),                   // Article, then Email
+        input(u"email_address"_s),                     // AddressLine1, then Email
+        input(u"contact_email"_s),                     // Article, then Email
     };
     const FillResult result = fill(document);
     QCOMPARE(document->tagsAskedFor, (QStringList{u"INPUT"_s, u"TEXTAREA"_s, u"PASSWORD"_s}));
@@ -108,8 +108,8 @@ void TestPageFiller::passwordLeavesOnlyForPasswordBoxes()
     QCOMPARE(document->writes.first().values.keys(), QList<int>{9});
     QCOMPARE(document->writes.first().passwordBoxesOnly, QList<int>{});
 
-    document->elements = QList<PageElement>{passwordBox(u"password"_s),
-                                            PageElement{u"PASSWORD"_s, u"Pass"_s, true}};
+    document->elements =
+        QList<PageElement>{passwordBox(u"password"_s), PageElement{u"PASSWORD"_s, u"Pass"_s, true}};
     fill(document);
     QCOMPARE(document->writes.size(), 2);
     const PageAssignments &write = document->writes.last();
@@ -125,7 +125,8 @@ void TestPageFiller::pageWithNothingToFillIsNotWritten()
     document->elements = QList<PageElement>{};
     QCOMPARE(fill(document).outcome, FillResult::Outcome::Filled);
 
-    document->elements = QList<PageElement>{input(QString()), input(u"phone"_s), input(u"password"_s)};
+    document->elements =
+        QList<PageElement>{input(QString()), input(u"phone"_s), input(u"password"_s)};
     const FillResult result = fill(document);
     QCOMPARE(result.outcome, FillResult::Outcome::Filled);
     QCOMPARE(result.written, 0);
@@ -138,10 +139,12 @@ void TestPageFiller::writeOutcomes_data()
     QTest::addColumn<int>("written");
     QTest::addColumn<FillResult::Outcome>("outcome");
 
-    QTest::newRow("all written") << AssignResult::Outcome::Completed << 3 << FillResult::Outcome::Filled;
-    QTest::newRow("refused part-way") << AssignResult::Outcome::Refused << 1 << FillResult::Outcome::Refused;
-    QTest::newRow("page went away") << AssignResult::Outcome::PageChanged << 0
-                                    << FillResult::Outcome::PageChanged;
+    QTest::newRow("all written") << AssignResult::Outcome::Completed << 3
+                                 << FillResult::Outcome::Filled;
+    QTest::newRow("refused part-way")
+        << AssignResult::Outcome::Refused << 1 << FillResult::Outcome::Refused;
+    QTest::newRow("page went away")
+        << AssignResult::Outcome::PageChanged << 0 << FillResult::Outcome::PageChanged;
 }
 
 void TestPageFiller::writeOutcomes()

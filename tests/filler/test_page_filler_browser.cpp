@@ -25,8 +25,8 @@ ArticleProfile labelledProfile()
 
 QByteArray page(const QByteArray &body, const QByteArray &head = {})
 {
-    return "<!DOCTYPE html><html><head><title>start</title>" + head + "</head><body>" + body
-           + "</body></html>";
+    return "<!DOCTYPE html><html><head><title>start</title>" + head + "</head><body>" + body +
+           "</body></html>";
 }
 
 // Reads what an element holds the way the program's own world sees it, so a
@@ -142,7 +142,8 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     QTest::addColumn<int>("field"); // 0: left as it was
 
     const auto row = [](const char *name, int field) {
-        QTest::newRow(name) << "<input name=\"" + QByteArray(name) + "\" id=target value=before>" << field;
+        QTest::newRow(name) << "<input name=\"" + QByteArray(name) + "\" id=target value=before>"
+                            << field;
     };
     row("title", 1);
     row("article_title", 1);
@@ -190,22 +191,32 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     // The password is a secret: only a box that masks it receives it.
     row("password", 0);
     row("mail_pass", 9);
-    QTest::newRow("password box") << QByteArray("<input type=password name=password id=target>") << 20;
+    QTest::newRow("password box") << QByteArray("<input type=password name=password id=target>")
+                                  << 20;
     QTest::newRow("password box confirm_password")
         << QByteArray("<input type=password name=confirm_password id=target>") << 20;
-    QTest::newRow("password box without a rule") << QByteArray("<input type=password name=pwd id=target>") << 0;
-    QTest::newRow("password box named title") << QByteArray("<input type=password name=title id=target>") << 1;
-    QTest::newRow("PASSWORD element") << QByteArray("<password name=Pass id=target></password>") << 20;
-    QTest::newRow("hidden mail_pass") << QByteArray("<input type=hidden name=mail_pass id=target>") << 9;
-    QTest::newRow("hidden return_url") << QByteArray("<input type=hidden name=return_url id=target value=before>") << 8;
-    QTest::newRow("check box") << QByteArray("<input type=checkbox name=newsletter_email id=target value=before>") << 9;
-    QTest::newRow("submit button") << QByteArray("<input type=submit name=submit_article id=target value=before>") << 3;
-    QTest::newRow("textarea") << QByteArray("<textarea name=summary id=target>before</textarea>") << 2;
+    QTest::newRow("password box without a rule")
+        << QByteArray("<input type=password name=pwd id=target>") << 0;
+    QTest::newRow("password box named title")
+        << QByteArray("<input type=password name=title id=target>") << 1;
+    QTest::newRow("PASSWORD element")
+        << QByteArray("<password name=Pass id=target></password>") << 20;
+    QTest::newRow("hidden mail_pass")
+        << QByteArray("<input type=hidden name=mail_pass id=target>") << 9;
+    QTest::newRow("hidden return_url")
+        << QByteArray("<input type=hidden name=return_url id=target value=before>") << 8;
+    QTest::newRow("check box")
+        << QByteArray("<input type=checkbox name=newsletter_email id=target value=before>") << 9;
+    QTest::newRow("submit button")
+        << QByteArray("<input type=submit name=submit_article id=target value=before>") << 3;
+    QTest::newRow("textarea") << QByteArray("<textarea name=summary id=target>before</textarea>")
+                              << 2;
     QTest::newRow("no name") << QByteArray("<input id=target value=before>") << 0;
     QTest::newRow("select") << QByteArray("<select name=country id=target><option>before</option>"
                                           "<option>value of field 17</option></select>")
                             << 0;
-    QTest::newRow("div with a name") << QByteArray("<div name=email id=target value=before></div>") << 0;
+    QTest::newRow("div with a name")
+        << QByteArray("<div name=email id=target value=before></div>") << 0;
 }
 
 void TestPageFillerBrowser::elementEndsWithField()
@@ -250,7 +261,8 @@ void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns()
     QCOMPARE(valueOf(u"input"_s).toString(), QString(text).remove(u'\r').remove(u'\n'));
 
     QCOMPARE(evaluate(u"typeof globalThis.ran"_s).toString(), u"undefined"_s);
-    QCOMPARE(evaluate(u"typeof globalThis.ran"_s, QWebEngineScript::MainWorld).toString(), u"undefined"_s);
+    QCOMPARE(evaluate(u"typeof globalThis.ran"_s, QWebEngineScript::MainWorld).toString(),
+             u"undefined"_s);
     QCOMPARE(evaluate(u"document.title"_s, QWebEngineScript::MainWorld).toString(), u"start"_s);
 }
 
@@ -294,18 +306,21 @@ void TestPageFillerBrowser::refusedValueEndsTheRun()
 
 void TestPageFillerBrowser::writtenElementsHearInputAndChange()
 {
-    const QByteArray listener = "<script>window.heard = [];"
-                                "for (const type of ['input', 'change'])"
-                                "  document.addEventListener(type, event => window.heard.push("
-                                "    event.target.name + ' ' + event.type + ' ' + event.bubbles + ' '"
-                                "    + event.target.value));"
-                                "</script>";
+    const QByteArray listener =
+        "<script>window.heard = [];"
+        "for (const type of ['input', 'change'])"
+        "  document.addEventListener(type, event => window.heard.push("
+        "    event.target.name + ' ' + event.type + ' ' + event.bubbles + ' '"
+        "    + event.target.value));"
+        "</script>";
     QVERIFY(load(serve(page("<form><input name=title><input name=phone>"
                             "<input type=file name=url_file><input name=email></form>",
                             listener))));
     QCOMPARE(fill().outcome, FillResult::Outcome::Refused);
-    const QStringList heard = evaluate(u"window.heard"_s, QWebEngineScript::MainWorld).toStringList();
-    QCOMPARE(heard, (QStringList{u"title input true value of field 1"_s, u"title change true value of field 1"_s}));
+    const QStringList heard =
+        evaluate(u"window.heard"_s, QWebEngineScript::MainWorld).toStringList();
+    QCOMPARE(heard, (QStringList{u"title input true value of field 1"_s,
+                                 u"title change true value of field 1"_s}));
 }
 
 void TestPageFillerBrowser::sameOriginFramesOnly()
@@ -314,21 +329,29 @@ void TestPageFillerBrowser::sameOriginFramesOnly()
         "<script>addEventListener('message', () => "
         "parent.postMessage(document.querySelector('input').value, '*'));</script>";
     const QUrl nested = serve(page("<input name=city value=old>"));
-    const QUrl inner = serve(page("<input name=email value=old><iframe src=\"" + nested.toEncoded() + "\"></iframe>"));
+    const QUrl inner = serve(
+        page("<input name=email value=old><iframe src=\"" + nested.toEncoded() + "\"></iframe>"));
     const QUrl foreign = serve(page("<input name=email value=old>" + reporter), u"localhost"_s);
     const QUrl sandboxed = serve(page("<input name=email value=old>" + reporter));
-    const QUrl top = serve(page("<input name=title>"
-                                "<iframe src=\"" + inner.toEncoded() + "\"></iframe>"
-                                "<iframe src=\"" + foreign.toEncoded() + "\"></iframe>"
-                                "<iframe srcdoc=\"<input name=zip value=old>\"></iframe>"
-                                "<iframe sandbox=allow-scripts src=\"" + sandboxed.toEncoded() + "\"></iframe>",
-                                "<script>addEventListener('message', event => { window.reported = event.data; });"
-                                "</script>"));
+    const QUrl top = serve(
+        page("<input name=title>"
+             "<iframe src=\"" +
+                 inner.toEncoded() +
+                 "\"></iframe>"
+                 "<iframe src=\"" +
+                 foreign.toEncoded() +
+                 "\"></iframe>"
+                 "<iframe srcdoc=\"<input name=zip value=old>\"></iframe>"
+                 "<iframe sandbox=allow-scripts src=\"" +
+                 sandboxed.toEncoded() + "\"></iframe>",
+             "<script>addEventListener('message', event => { window.reported = event.data; });"
+             "</script>"));
     QVERIFY(load(top));
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
 
     const auto inFrame = [this](const QString &path, const QString &selector) {
-        return evaluate(readValue + u"(("_s + path + u").document.querySelector('"_s + selector + u"'))"_s);
+        return evaluate(readValue + u"(("_s + path + u").document.querySelector('"_s + selector +
+                        u"'))"_s);
     };
     QCOMPARE(valueOf(u"[name=title]"_s).toString(), CurrentProfile.Title);
     QCOMPARE(inFrame(u"frames[0]"_s, u"[name=email]"_s).toString(), CurrentProfile.Email);
@@ -341,7 +364,8 @@ void TestPageFillerBrowser::sameOriginFramesOnly()
     evaluate(u"frames[1].postMessage('report', '*')"_s, QWebEngineScript::MainWorld);
     QTRY_COMPARE(evaluate(u"window.reported"_s, QWebEngineScript::MainWorld).toString(), u"old"_s);
     QCOMPARE(inFrame(u"frames[3]"_s, u"input"_s), QVariant());
-    evaluate(u"window.reported = null; frames[3].postMessage('report', '*')"_s, QWebEngineScript::MainWorld);
+    evaluate(u"window.reported = null; frames[3].postMessage('report', '*')"_s,
+             QWebEngineScript::MainWorld);
     QTRY_COMPARE(evaluate(u"window.reported"_s, QWebEngineScript::MainWorld).toString(), u"old"_s);
 }
 
@@ -351,9 +375,12 @@ void TestPageFillerBrowser::relaxedDomainIsStillAnotherOrigin()
     // reachable by the page's scripts but remains an origin of its own.
     const QByteArray relax = "<script>document.domain = 'test.localhost';</script>";
     const QUrl own = serve(page(relax + "<input name=email value=old>"), u"www.test.localhost"_s);
-    const QUrl sibling = serve(page(relax + "<input name=email value=old>"), u"forms.test.localhost"_s);
-    QVERIFY(load(serve(page(relax + "<iframe src=\"" + own.toEncoded() + "\"></iframe>"
-                            "<iframe src=\"" + sibling.toEncoded() + "\"></iframe>"),
+    const QUrl sibling =
+        serve(page(relax + "<input name=email value=old>"), u"forms.test.localhost"_s);
+    QVERIFY(load(serve(page(relax + "<iframe src=\"" + own.toEncoded() +
+                            "\"></iframe>"
+                            "<iframe src=\"" +
+                            sibling.toEncoded() + "\"></iframe>"),
                        u"www.test.localhost"_s)));
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
 
@@ -414,13 +441,16 @@ void TestPageFillerBrowser::passwordBoxCheckedAgainWhenWriting()
             elements = QList<PageElement>{};
     });
     QTRY_VERIFY(elements.has_value());
-    QCOMPARE(*elements, (QList<PageElement>{{u"INPUT"_s, u"password"_s, true}, {u"INPUT"_s, u"email"_s, false}}));
+    QCOMPARE(*elements, (QList<PageElement>{{u"INPUT"_s, u"password"_s, true},
+                                            {u"INPUT"_s, u"email"_s, false}}));
 
     // The page unmasks the box between the read and the write.
-    evaluate(u"document.querySelector('[name=password]').type = 'text'"_s, QWebEngineScript::MainWorld);
+    evaluate(u"document.querySelector('[name=password]').type = 'text'"_s,
+             QWebEngineScript::MainWorld);
     std::optional<AssignResult> result;
-    document->assignValues(PageAssignments{{{0, 20}, {1, 9}}, {{20, u"secret"_s}, {9, u"mail"_s}}, {20}},
-                           [&result](AssignResult ended) { result = ended; });
+    document->assignValues(
+        PageAssignments{{{0, 20}, {1, 9}}, {{20, u"secret"_s}, {9, u"mail"_s}}, {20}},
+        [&result](AssignResult ended) { result = ended; });
     QTRY_VERIFY(result.has_value());
     QCOMPARE(result->outcome, AssignResult::Outcome::Completed);
     QCOMPARE(result->written, 1);
@@ -433,7 +463,8 @@ void TestPageFillerBrowser::navigationBetweenReadAndWriteWritesNothing()
     QVERIFY(load(serve(page("<input name=email value=old>"))));
     auto document = std::make_shared<WebPageDocument>(m_page);
     bool read = false;
-    document->readElements({u"INPUT"_s}, [&read](const std::optional<QList<PageElement>> &) { read = true; });
+    document->readElements({u"INPUT"_s},
+                           [&read](const std::optional<QList<PageElement>> &) { read = true; });
     QTRY_VERIFY(read);
 
     QVERIFY(load(serve(page("<input name=email value=old>"))));
