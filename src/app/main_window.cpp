@@ -250,7 +250,7 @@ void Form1::mnuFileExit_Click()
 
 void Form1::mnuConDetail_Click()
 {
-    Form2 dialog;
+    Form2 dialog(this);
     dialog.exec();
 }
 

@@ -101,7 +101,7 @@ void Form2::keyPressEvent(QKeyEvent *event)
 void Form2::Command1_Click()
 {
     EditorMode = ArticleEditorMode::Add;
-    Form4 editor(*m_listBox);
+    Form4 editor(*m_listBox, this);
     editor.exec();
 }
 
@@ -111,7 +111,7 @@ void Form2::Command2_Click()
     if (m_listBox->selectedIndex() < 0)
         return;
     EditorMode = ArticleEditorMode::Edit;
-    Form4 editor(*m_listBox);
+    Form4 editor(*m_listBox, this);
     editor.fillBoxes(ReadProfileFile(m_listBox->selectedText()));
     editor.exec();
 }
