@@ -6,7 +6,6 @@
 #include "profiles/profile_save.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -129,32 +128,17 @@ void fitLabels(const std::array<QLabel *, ProfileFieldCount> &labels)
     }
 }
 
-QPushButton *makeButton(const QString &name, const QString &caption, const Twips::Rect &place,
-                        QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // Neither Enter nor Esc stands for a button here.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    Twips::place(button, place);
-    return button;
-}
-
 } // namespace
 
 Form4::Form4(ListBox &managerList, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : FixedDialog(parent, 6375, 7875),
       m_managerList(managerList)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("Information"));
-    Twips::setFixedClientSize(this, 6375, 7875);
 
-    Command1 = makeButton(QStringLiteral("Command1"), tr("OK"), {1680, 7380, 975, 315}, this);
-    Command2 = makeButton(QStringLiteral("Command2"), tr("Cancel"), {3780, 7380, 975, 315}, this);
+    Command1 = addButton(QStringLiteral("Command1"), tr("OK"), {1680, 7380, 975, 315});
+    Command2 = addButton(QStringLiteral("Command2"), tr("Cancel"), {3780, 7380, 975, 315});
 
     std::array<QLabel *, ProfileFieldCount> labels{};
     QWidget *previous = Command2;
@@ -235,16 +219,6 @@ void Form4::setBoxText(int number, const QString &text)
         edit->setPlainText(toBoxText(text));
     else
         static_cast<QLineEdit *>(box)->setText(text);
-}
-
-void Form4::keyPressEvent(QKeyEvent *event)
-{
-    // Esc does not stand for Cancel: typed input is never thrown away by a key.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void Form4::Command1_Click()

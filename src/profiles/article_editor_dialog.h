@@ -2,7 +2,7 @@
 
 #include "profiles/article_profile.h"
 
-#include <QDialog>
+#include "platform/fixed_dialog.h"
 
 #include <array>
 
@@ -18,7 +18,7 @@ class ListBox;
 // opens it, empty for a new profile or filled from the selected one, and its
 // OK saves the profile and brings the manager's list up to date. A profile
 // that cannot be saved keeps the editor open with everything as typed.
-class Form4 : public QDialog
+class Form4 : public FixedDialog
 {
     Q_OBJECT
 
@@ -31,9 +31,6 @@ public:
     void fillBoxes(const ProfileFields &fields);
     // The profile as typed, field k from Text k.
     ArticleProfile typedProfile() const;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Command1_Click();

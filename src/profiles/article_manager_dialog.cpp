@@ -7,35 +7,17 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_folder.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace Scrivolt {
 
-namespace {
-QPushButton *makeButton(const QString &name, const QString &caption, const Twips::Rect &place,
-                        QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // Neither Enter nor Esc stands for a button here.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    Twips::place(button, place);
-    return button;
-}
-} // namespace
-
 Form2::Form2(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    : FixedDialog(parent, 4800, 4320)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(tr("Articles"));
-    Twips::setFixedClientSize(this, 4800, 4320);
 
     Label1 = new QLabel(tr("Select An Article"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -48,11 +30,11 @@ Form2::Form2(QWidget *parent)
     Twips::place(List1, {180, 420, 4395, 3180});
     m_listBox = std::make_unique<ListWidgetBox>(List1);
 
-    Command1 = makeButton(QStringLiteral("Command1"), tr("Add..."), {180, 3780, 735, 315}, this);
-    Command2 = makeButton(QStringLiteral("Command2"), tr("Edit..."), {1080, 3780, 795, 315}, this);
-    Command3 = makeButton(QStringLiteral("Command3"), tr("Delete"), {2040, 3780, 735, 315}, this);
-    Command4 = makeButton(QStringLiteral("Command4"), tr("OK"), {2940, 3780, 795, 315}, this);
-    Command5 = makeButton(QStringLiteral("Command5"), tr("Cancel"), {3900, 3780, 735, 315}, this);
+    Command1 = addButton(QStringLiteral("Command1"), tr("Add..."), {180, 3780, 735, 315});
+    Command2 = addButton(QStringLiteral("Command2"), tr("Edit..."), {1080, 3780, 795, 315});
+    Command3 = addButton(QStringLiteral("Command3"), tr("Delete"), {2040, 3780, 735, 315});
+    Command4 = addButton(QStringLiteral("Command4"), tr("OK"), {2940, 3780, 795, 315});
+    Command5 = addButton(QStringLiteral("Command5"), tr("Cancel"), {3900, 3780, 735, 315});
 
     setTabOrder(List1, Command1);
     setTabOrder(Command1, Command2);
@@ -85,16 +67,6 @@ void Form2::Form_Load()
     for (const QString &name : names)
         m_listBox->addItem(name);
     m_listBox->setSelectedIndex(preselectedProfileIndex(names, CurrentProfile.Title));
-}
-
-void Form2::keyPressEvent(QKeyEvent *event)
-{
-    // Esc does not stand for Cancel here; only the buttons and the close box act.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 // Add...

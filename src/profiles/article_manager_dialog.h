@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/fixed_dialog.h"
 
 #include <memory>
 
@@ -15,16 +15,13 @@ class ListWidgetBox;
 // "Articles": lists the profiles of the Info folder and lets the user add,
 // edit, delete and select one. Built afresh at each opening, so the list is
 // read from the folder every time.
-class Form2 : public QDialog
+class Form2 : public FixedDialog
 {
     Q_OBJECT
 
 public:
     explicit Form2(QWidget *parent = nullptr);
     ~Form2() override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Form_Load();

@@ -3,7 +3,6 @@
 #include "app/site_catalogue.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -11,11 +10,11 @@
 
 namespace Scrivolt {
 
-Form3::Form3(QWidget *parent) : QDialog(parent)
+Form3::Form3(QWidget *parent)
+    : FixedDialog(parent, Form3Geometry::ClientWidth, Form3Geometry::ClientHeight)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(tr("Add Links"));
-    Twips::setFixedClientSize(this, Form3Geometry::ClientWidth, Form3Geometry::ClientHeight);
     // The control sizes are made for an 8 point dialog font.
     QFont dialogFont = font();
     dialogFont.setPointSizeF(8);
@@ -41,15 +40,8 @@ Form3::Form3(QWidget *parent) : QDialog(parent)
     Text1->setTabChangesFocus(true);
     Twips::place(Text1, Form3Geometry::Text1);
 
-    Command1 = new QPushButton(tr("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
-    Twips::place(Command1, Form3Geometry::Command1);
-
-    Command2 = new QPushButton(tr("Cancel"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
-    Twips::place(Command2, Form3Geometry::Command2);
+    Command1 = addButton(QStringLiteral("Command1"), tr("OK"), Form3Geometry::Command1);
+    Command2 = addButton(QStringLiteral("Command2"), tr("Cancel"), Form3Geometry::Command2);
 
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Command2);
@@ -60,15 +52,6 @@ Form3::Form3(QWidget *parent) : QDialog(parent)
 }
 
 Form3::~Form3() = default;
-
-void Form3::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void Form3::Command1_Click()
 {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/twips.h"
+#include "platform/fixed_dialog.h"
 
-#include <QDialog>
 
 class QLabel;
 class QPlainTextEdit;
@@ -24,16 +23,13 @@ inline constexpr Twips::Rect Command2{2940, 3600, 1215, 315};
 // appends them to addedlinks.txt as typed. Nothing is checked or completed.
 // Neither button is a default or cancel button, so Enter starts a new line
 // and Esc does not throw away what was typed.
-class Form3 final : public QDialog
+class Form3 final : public FixedDialog
 {
     Q_OBJECT
 
 public:
     explicit Form3(QWidget *parent = nullptr);
     ~Form3() override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Command1_Click();

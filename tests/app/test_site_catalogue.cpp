@@ -1,5 +1,5 @@
 #include "app/site_catalogue.h"
-#include "memory_list_box.h"
+#include "common/memory_list_box.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the catalogue loader as art.txt, decoding every
 // line, and looks up every built-in key in the table it fills.
 #include "app/site_catalogue.h"
-#include "platform/notices.h"
+#include "quiet_notices.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace Scrivolt;
-    static const bool quiet = [] {
-        Notices::setSink([](const QString &) {});
-        return true;
-    }();
-    (void)quiet;
+    dropNotices();
 
     SiteCatalogue catalogue;
     catalogue.LoadCatalogue(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));

@@ -1,8 +1,9 @@
-#include "platform/list_box.h"
 #include "platform/program_folder.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_folder.h"
 #include "profiles/profile_save.h"
+
+#include "common/memory_list_box.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,37 +16,6 @@
 using namespace Scrivolt;
 
 namespace {
-
-// The manager's list as plain data.
-class MemoryListBox final : public ListBox
-{
-public:
-    MemoryListBox(QStringList items, int selected) : m_items(std::move(items)), m_selected(selected)
-    {
-    }
-
-    int count() const override { return int(m_items.size()); }
-    QString itemText(int index) const override { return m_items.value(index); }
-    void addItem(const QString &text) override { m_items.append(text); }
-    void removeItem(int index) override
-    {
-        m_items.removeAt(index);
-        m_selected = -1;
-    }
-    void clear() override
-    {
-        m_items.clear();
-        m_selected = -1;
-    }
-    int selectedIndex() const override { return m_selected; }
-    void setSelectedIndex(int index) override { m_selected = index < count() ? index : -1; }
-
-    QStringList items() const { return m_items; }
-
-private:
-    QStringList m_items;
-    int m_selected;
-};
 
 ArticleProfile profile(const QString &title, const QString &summary = QString())
 {
@@ -191,7 +161,7 @@ void TestProfileFolder::editOntoAnotherNameOfTheSameFileDeletesNothing()
                               &error));
 
     QCOMPARE(ReadProfileFile(QStringLiteral("Dogs"))[1], QStringLiteral("new"));
-    QCOMPARE(list.items(), QStringList{QStringLiteral("dogs")});
+    QCOMPARE(list.items, QStringList{QStringLiteral("dogs")});
     QCOMPARE(list.selectedIndex(), 0);
 }
 
@@ -227,7 +197,7 @@ void TestProfileFolder::refusedSaveChangesNothing()
         QString error;
         QVERIFY(!saveEditedProfile(mode, profile(title, summary), list, &error));
         QVERIFY2(error.contains(reasonHolds, Qt::CaseInsensitive), qPrintable(error));
-        QCOMPARE(list.items(), (QStringList{QStringLiteral("Birds"), QStringLiteral("Dogs")}));
+        QCOMPARE(list.items, (QStringList{QStringLiteral("Birds"), QStringLiteral("Dogs")}));
         QCOMPARE(list.selectedIndex(), 1);
         QCOMPARE(fileBytes(infoPath(QStringLiteral("Dogs.txt"))), before);
     }
