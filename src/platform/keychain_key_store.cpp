@@ -90,28 +90,9 @@ bool KeychainKeyStore::save(const QByteArray &key, QString *error)
         return false;
     }
     auto *job = new QKeychain::WritePasswordJob(m_service);
-    job->setAutoDelete(true);
-    job->setKey(EntryName);
     job->setTextData(QString::fromLatin1(key.toBase64()));
-    bool finished = false;
-    QString failure;
-    QObject::connect(job, &QKeychain::Job::finished, &m_context, [&, job] {
-        finished = true;
-        if (job->error() != QKeychain::NoError)
-            failure = jobFailure(job);
-    });
-    job->start();
-    if (!waitFor(job, [&] { return finished; })) {
-        QObject::disconnect(job, nullptr, &m_context, nullptr);
-        if (error)
-            *error = tr("The system keyring did not answer.");
+    if (!runToEnd(job, false, error))
         return false;
-    }
-    if (!failure.isEmpty()) {
-        if (error)
-            *error = failure;
-        return false;
-    }
     m_fetched = Lookup{Outcome::Found, key, {}};
     return true;
 }
@@ -120,30 +101,35 @@ bool KeychainKeyStore::erase(QString *error)
 {
     if (!QCoreApplication::instance())
         return true;
-    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    if (!runToEnd(new QKeychain::DeletePasswordJob(m_service), true, error))
+        return false;
+    m_fetched = Lookup{Outcome::Missing, {}, {}};
+    return true;
+}
+
+bool KeychainKeyStore::runToEnd(QKeychain::Job *job, bool missingIsFine, QString *error)
+{
     job->setAutoDelete(true);
     job->setKey(EntryName);
     bool finished = false;
     QString failure;
     QObject::connect(job, &QKeychain::Job::finished, &m_context, [&, job] {
         finished = true;
-        if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+        const QKeychain::Error result = job->error();
+        if (result != QKeychain::NoError && !(missingIsFine && result == QKeychain::EntryNotFound))
             failure = jobFailure(job);
     });
     job->start();
     if (!waitFor(job, [&] { return finished; })) {
+        // The answer may still come; it must not reach the locals of this call.
         QObject::disconnect(job, nullptr, &m_context, nullptr);
-        if (error)
-            *error = tr("The system keyring did not answer.");
-        return false;
+        failure = tr("The system keyring did not answer.");
     }
-    if (!failure.isEmpty()) {
-        if (error)
-            *error = failure;
-        return false;
-    }
-    m_fetched = Lookup{Outcome::Missing, {}, {}};
-    return true;
+    if (failure.isEmpty())
+        return true;
+    if (error)
+        *error = failure;
+    return false;
 }
 
 QString KeychainKeyStore::place() const

@@ -37,6 +37,8 @@ public:
 private:
     // Whether done() holds, waiting for the job's answer as long as allowed.
     bool waitFor(QKeychain::Job *job, const std::function<bool()> &done);
+    // Runs a write or delete job on the key's entry to its end.
+    bool runToEnd(QKeychain::Job *job, bool missingIsFine, QString *error);
 
     QString m_service;
     std::chrono::milliseconds m_wait;
