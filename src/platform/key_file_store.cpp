@@ -118,8 +118,9 @@ bool KeyFileStore::save(const QByteArray &key, QString *error)
         file.cancelWriting();
         return fail(why);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    QString reason;
+    if (!TextFile::commitWhole(file, &reason))
+        return fail(reason);
     return true;
 }
 

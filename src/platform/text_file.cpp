@@ -66,6 +66,38 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error)
     return readAll(&file, bytes, error);
 }
 
+namespace {
+
+// A write that the disk takes only in part leaves Qt without an error of its
+// own to report.
+QString writeError(const QFileDevice &file)
+{
+    const QString reason = file.errorString();
+    if (file.error() == QFileDevice::NoError || reason.isEmpty()
+        || reason == QLatin1StringView("Unknown error"))
+        return QCoreApplication::translate("TextFile",
+                                           "The disk took only part of the data; it may be full.");
+    return reason;
+}
+
+} // namespace
+
+bool commitWhole(QSaveFile &file, QString *error)
+{
+    if (!file.flush()) {
+        if (error)
+            *error = writeError(file);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = writeError(file);
+        return false;
+    }
+    return true;
+}
+
 bool replaceFile(const QString &path, QByteArrayView bytes, QString *error)
 {
     QSaveFile file(path);
@@ -76,35 +108,40 @@ bool replaceFile(const QString &path, QByteArrayView bytes, QString *error)
     }
     if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         if (error)
-            *error = file.errorString();
+            *error = writeError(file);
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return commitWhole(file, error);
 }
 
 bool appendToFile(const QString &path, QByteArrayView bytes, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Unbuffered, so that what a refused write leaves behind is on the disk
+    // where it can be cut away, not in a buffer that would reach the file
+    // later, or stand in the way of cutting it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
     }
     const qint64 previousSize = file.size();
-    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush();
-    if (written) {
+    qint64 written = 0;
+    // After a short write, the next attempt fails at once and says why.
+    while (written < bytes.size()) {
+        const qint64 step = file.write(bytes.data() + written, bytes.size() - written);
+        if (step <= 0)
+            break;
+        written += step;
+    }
+    if (written == bytes.size()) {
         file.close();
         if (file.error() == QFileDevice::NoError)
             return true;
     }
     if (error)
-        *error = file.errorString();
+        *error = writeError(file);
     // Take back whatever part of the text did reach the disk, so the file
     // never ends in half a line.
     file.resize(previousSize);

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 class QIODevice;
+class QSaveFile;
 
 // The text files of the program folder: 8-bit text in the system code page,
 // no byte-order mark, every line written ending in CR LF.
@@ -33,5 +34,12 @@ bool replaceFile(const QString &path, QByteArrayView bytes, QString *error);
 // Appends bytes after the last byte of the file, creating it when missing.
 // A failed append leaves the file at its previous length.
 bool appendToFile(const QString &path, QByteArrayView bytes, QString *error);
+
+// Puts a save file in place of the old one, but only once everything written
+// to it is on the disk; otherwise discards it and says why. QSaveFile's own
+// commit() reports success when the last buffered part of the data is
+// refused as the file closes (a full disk), and then replaces the old file
+// with the cut-short one.
+bool commitWhole(QSaveFile &file, QString *error);
 
 } // namespace Scrivolt::TextFile

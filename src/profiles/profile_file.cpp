@@ -175,8 +175,8 @@ bool WriteProfileFile(const ArticleProfile &profile, QString *error)
         file.cancelWriting();
         return writeFailed(reason);
     }
-    if (!file.commit())
-        return writeFailed(file.errorString());
+    if (!TextFile::commitWhole(file, &reason))
+        return writeFailed(reason);
     return true;
 }
 

@@ -43,6 +43,11 @@ QStringList splitRecords(QByteArrayView bytes)
             // The accumulator stays as it is: a second closing line without
             // an opening line between gives the same text once more.
             records.append(accumulator);
+            // Records after the last field are never used. Reading on would
+            // keep a growing copy per closing line, and a damaged file of a
+            // megabyte could take gigabytes.
+            if (records.size() == ProfileFieldCount)
+                break;
         } else {
             if (++contentLines >= 2)
                 accumulator += QLatin1StringView("\r\n");
