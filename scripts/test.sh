@@ -8,10 +8,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$top/scripts/install-deps.sh" --test
 export QT_QPA_PLATFORM=offscreen
 
+# Every suite that passes adds its count to the closing summary; the first
+# failure stops the script with a non-zero status.
+passed=0
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+count_ctest() {
+    local n
+    n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+    passed=$((passed + ${n:-0}))
+}
+
 echo "== Build and run the test suite"
 configure_and_build "$top/build"
 "$top/scripts/with-keyring.sh" \
-    ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+    ctest --test-dir "$top/build" --output-on-failure -j "$jobs" | tee "$log"
+count_ctest
 
 echo "== The tests that need no browser, under the sanitizers"
 configure_and_build "$top/build-sanitize" \
@@ -20,9 +32,14 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions="$top/tests/sanitizer-leaks.supp" \
     "$top/scripts/with-keyring.sh" \
-    ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs"
+    ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs" | tee "$log"
+count_ctest
 
 echo "== Fuzzing the readers of outside files"
 CC=clang CXX=clang++ configure_and_build "$top/build-fuzz" \
     -DSCRIVOLT_WITH_GUI=OFF -DSCRIVOLT_FUZZ=ON -DSCRIVOLT_BENCH=OFF
-"$top/scripts/fuzz.sh" "$top/build-fuzz" "${SCRIVOLT_FUZZ_SECONDS:-45}"
+"$top/scripts/fuzz.sh" "$top/build-fuzz" "${SCRIVOLT_FUZZ_SECONDS:-45}" | tee "$log"
+passed=$((passed + $(grep -c '^-- fuzz_' "$log")))
+
+echo
+echo "summary: $passed passed, 0 failed"
