@@ -1,0 +1,170 @@
+#pragma once
+
+// Drives the real program as its user does: a program folder of its own, the
+// main window and its dialogs found by their names, keys typed and buttons
+// clicked, and the page in the browser read back from the program's own
+// script world, where the page's scripts cannot change what a test sees.
+
+#include "app/main_window.h"
+#include "platform/program_folder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace E2e {
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<unreadable>");
+    return file.readAll();
+}
+
+// Runs f on the modal dialog that the next call opens, from inside the
+// dialog's own event loop. A failed check closes the dialog, so the test
+// ends instead of waiting for a click that never comes.
+template<typename Dialog> void whenOpened(std::function<void(Dialog *)> f)
+{
+    QTimer::singleShot(0, qApp, [f] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        QVERIFY2(dialog, "the expected dialog did not open");
+        f(dialog);
+        if (QTest::currentTestFailed() && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    });
+}
+
+template<typename T = QWidget> T *child(QWidget *parent, const QString &name)
+{
+    T *found = parent->findChild<T *>(name);
+    if (!found)
+        qWarning("no control named %s", qPrintable(name));
+    return found;
+}
+
+inline void click(QWidget *parent, const QString &button)
+{
+    if (auto *found = child<QPushButton>(parent, button))
+        QTest::mouseClick(found, Qt::LeftButton);
+}
+
+// Types into a box as the user does, replacing what it held; a line break
+// is typed as Return.
+inline void typeInto(QWidget *box, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->clear();
+    else if (auto *lines = qobject_cast<QPlainTextEdit *>(box))
+        lines->clear();
+    box->setFocus();
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, parts.at(i));
+    }
+}
+
+// Runs a script in the page and waits for its answer; no answer gives an
+// invalid value.
+inline QVariant evaluate(QWebEnginePage *page, const QString &script,
+                         quint32 world = QWebEngineScript::ApplicationWorld)
+{
+    std::optional<QVariant> result;
+    page->runJavaScript(script, world, [&result](const QVariant &value) { result = value; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+        qWarning("the page did not answer: %s", qPrintable(script.left(200)));
+    return result.value_or(QVariant());
+}
+
+// What the element that a selector finds holds, from the program's world;
+// null when there is no such element.
+inline QVariant valueIn(QWebEnginePage *page, const QString &selector)
+{
+    return evaluate(page, QStringLiteral("(function (e) { return e ? ('value' in e ? e.value : "
+                                         "e.getAttribute('value')) : null; })"
+                                         "(document.querySelector('%1'))")
+                              .arg(selector));
+}
+
+// The real main window and the controls a user reaches.
+struct ProgramWindow
+{
+    std::unique_ptr<Scrivolt::Form1> window;
+    QWebEngineView *browser = nullptr;
+    QListWidget *list = nullptr;
+    QPushButton *next = nullptr;
+    QPushButton *addLinks = nullptr;
+
+    // Starts the program on the current program folder and waits for the
+    // start page.
+    void open()
+    {
+        window = std::make_unique<Scrivolt::Form1>();
+        browser = child<QWebEngineView>(window.get(), QStringLiteral("WebBrowser1"));
+        list = child<QListWidget>(window.get(), QStringLiteral("List1"));
+        next = child<QPushButton>(window.get(), QStringLiteral("Command1"));
+        addLinks = child<QPushButton>(window.get(), QStringLiteral("Command2"));
+        QVERIFY(browser && list && next && addLinks);
+        QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(loaded.count() > 0 || loaded.wait(20000));
+    }
+
+    QWebEnginePage *page() const { return browser->page(); }
+
+    void clickItem(int row)
+    {
+        QListWidgetItem *item = list->item(row);
+        QVERIFY2(item, "no such row");
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+
+    void trigger(const QString &action)
+    {
+        if (auto *found = window->findChild<QAction *>(action))
+            found->trigger();
+        else
+            QFAIL(qPrintable(QStringLiteral("no menu item ") + action));
+    }
+
+    // Whether the browser shows the page at url, loaded in full, within the time.
+    bool showsLoaded(const QUrl &url, int timeout = 20000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (browser->url() != url)
+                    return false;
+                const QVariant state = evaluate(page(), QStringLiteral("location.href + ' ' + document.readyState"));
+                return state.toString() == url.toString() + QStringLiteral(" complete");
+            },
+            timeout);
+    }
+};
+
+} // namespace E2e
