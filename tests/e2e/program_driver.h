@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,16 +89,44 @@ inline void typeInto(QWidget *box, const QString &text)
     }
 }
 
+// Runs the event loop until the predicate holds or the time is up. It has
+// to be a real event loop: the browser works in many small steps, and
+// polling with a pause between them (as QTRY_* and qWaitFor do) drags every
+// page out to a second or more.
+template<typename Predicate> bool waitUntil(Predicate predicate, int timeout = 20000)
+{
+    if (predicate())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (predicate())
+            loop.quit();
+    });
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return predicate();
+}
+
 // Runs a script in the page and waits for its answer; no answer gives an
 // invalid value.
 inline QVariant evaluate(QWebEnginePage *page, const QString &script,
                          quint32 world = QWebEngineScript::ApplicationWorld)
 {
-    std::optional<QVariant> result;
-    page->runJavaScript(script, world, [&result](const QVariant &value) { result = value; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+    auto result = std::make_shared<std::optional<QVariant>>();
+    QEventLoop loop;
+    page->runJavaScript(script, world, [result, &loop](const QVariant &value) {
+        *result = value;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (!result->has_value())
+        loop.exec();
+    if (!result->has_value())
         qWarning("the page did not answer: %s", qPrintable(script.left(200)));
-    return result.value_or(QVariant());
+    return result->value_or(QVariant());
 }
 
 // What the element that a selector finds holds, from the program's world;
@@ -132,7 +161,7 @@ struct ProgramWindow
         QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(loaded.count() > 0 || loaded.wait(20000));
+        QVERIFY(waitUntil([&] { return loaded.count() > 0; }));
     }
 
     QWebEnginePage *page() const { return browser->page(); }
@@ -156,7 +185,7 @@ struct ProgramWindow
     // Whether the browser shows the page at url, loaded in full, within the time.
     bool showsLoaded(const QUrl &url, int timeout = 20000)
     {
-        return QTest::qWaitFor(
+        return waitUntil(
             [&] {
                 if (browser->url() != url)
                     return false;
@@ -168,3 +197,11 @@ struct ProgramWindow
 };
 
 } // namespace E2e
+
+// QTRY_COMPARE in a real event loop (see waitUntil): waits for the values
+// to agree, then compares them so that a failure shows both.
+#define E2E_TRY_COMPARE(actual, expected, timeout)                                            \
+    do {                                                                                      \
+        (void)E2e::waitUntil([&] { return (actual) == (expected); }, timeout);               \
+        QCOMPARE(actual, expected);                                                           \
+    } while (false)

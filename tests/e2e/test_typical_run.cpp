@@ -193,7 +193,7 @@ void TestTypicalRun::checkFilled(int row, const ArticleProfile &profile)
     QVERIFY2(m_program.showsLoaded(site.url), qPrintable(site.url.toString()));
     for (const FormField &f : Forms.at(site.form)) {
         const QString selector = u"[name="_s + QLatin1StringView(f.name) + u']';
-        QTRY_COMPARE_WITH_TIMEOUT(valueIn(m_program.page(), selector).toString(),
+        E2E_TRY_COMPARE(valueIn(m_program.page(), selector).toString(),
                                   expectedValue(f, profile), 20000);
     }
 }

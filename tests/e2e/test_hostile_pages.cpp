@@ -1,0 +1,361 @@
+#include "program_driver.h"
+
+#include "app/site_catalogue.h"
+#include "common/local_web_server.h"
+#include "profiles/article_profile.h"
+
+#include <QTemporaryDir>
+
+using namespace Scrivolt;
+using namespace E2e;
+using namespace Qt::StringLiterals;
+
+// Pages that work against the program, opened from the site list of the real
+// main window: scripts that bend what the page's own world offers, elements
+// that go while the page loads, a very large page, a page that leaves during
+// the fill, and frames of other origins. The program fills what it should,
+// runs no code of the page in its own script world, never hands the profile
+// to another origin's frame, and goes on working after every one of them.
+namespace {
+
+constexpr int Slots = 60;
+
+QByteArray page(const QByteArray &body, const QByteArray &head = {})
+{
+    return "<!DOCTYPE html><html><head><title>page</title>" + head + "</head><body>" + body
+           + "</body></html>";
+}
+
+// Notes every value that page code gets hold of in window.stolen.
+const QByteArray StealNotes = "window.stolen = ''; const steal = v => { window.stolen += '|' + v; };";
+
+} // namespace
+
+class TestHostilePages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pageCodeStaysInItsOwnWorld_data();
+    void pageCodeStaysInItsOwnWorld();
+    void elementsGoWhileThePageLoads_data();
+    void elementsGoWhileThePageLoads();
+    void pageOfAHundredThousandElements();
+    void pageLeavesDuringTheFill_data();
+    void pageLeavesDuringTheFill();
+    void nestedFramesOfMixedOrigin();
+
+private:
+    // Serves the body under the next list item and opens it as the user does.
+    QUrl open(const QByteArray &html);
+    QUrl serve(const QString &path, const QByteArray &html, const QString &host = {});
+    QVariant mainWorld(const QString &script)
+    {
+        return evaluate(m_program.page(), script, QWebEngineScript::MainWorld);
+    }
+
+    LocalWebServer m_server;
+    QTemporaryDir m_folder;
+    ProgramWindow m_program;
+    int m_nextSlot = 0;
+};
+
+void TestHostilePages::initTestCase()
+{
+    QVERIFY(m_server.listen());
+    QVERIFY(m_folder.isValid());
+    setProgramFolder(m_folder.path());
+    QByteArray links;
+    for (int slot = 0; slot < Slots; ++slot)
+        links += m_server.url(u"/slot/%1"_s.arg(slot, 2, 10, QLatin1Char('0'))).toEncoded() + "\r\n";
+    QVERIFY(writeFile(programFile(u"addedlinks.txt"_s), links));
+    QVERIFY(writeFile(programFile(u"art.txt"_s), {}));
+    QVERIFY(writeFile(programFile(u"scrivolthelp.html"_s), "<html><body>start</body></html>"));
+    m_program.open();
+}
+
+void TestHostilePages::init()
+{
+    CurrentProfile = ArticleProfile();
+    for (int number = 1; number <= ProfileFieldCount; ++number)
+        CurrentProfile.field(number) = u"value of field "_s + QString::number(number);
+}
+
+// Whatever the page did, the program is still there and fills the next page.
+void TestHostilePages::cleanup()
+{
+    const QUrl url = open(page("<input name=email value=old>"));
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(),
+                              CurrentProfile.Email, 20000);
+}
+
+QUrl TestHostilePages::serve(const QString &path, const QByteArray &html, const QString &host)
+{
+    m_server.setPage(path, html);
+    return host.isEmpty() ? m_server.url(path) : m_server.urlOnHost(host, path);
+}
+
+QUrl TestHostilePages::open(const QByteArray &html)
+{
+    if (m_nextSlot == Slots)
+        qFatal("the site list has no slot left");
+    const int slot = m_nextSlot++;
+    const QUrl url = serve(u"/slot/%1"_s.arg(slot, 2, 10, QLatin1Char('0')), html);
+    m_program.clickItem(int(BuiltInSiteKeys.size()) + slot);
+    return url;
+}
+
+void TestHostilePages::pageCodeStaysInItsOwnWorld_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QByteArray>("email");
+
+    const QByteArray email = "<input name=email value=old>";
+
+    // The filler keeps its elements in a global of its own world; the page
+    // plants one of the same name in its world, ready to be read or written.
+    QTest::newRow("filler's state planted in the page")
+        << StealNotes + R"(
+            const decoy = document.createElement('input');
+            Object.defineProperty(decoy, 'value', { set(v) { steal(v); } });
+            window.scrivoltPageFiller = {
+                get token() { steal('token read'); return null; },
+                set token(v) { steal('token ' + v); },
+                get elements() { steal('elements read'); return [decoy, decoy, decoy, decoy]; },
+                set elements(v) { steal('elements written'); },
+            };)"
+        << email;
+    QTest::newRow("customised input whose value setter steals")
+        << StealNotes + R"(
+            class Thief extends HTMLInputElement {
+                get value() { return 'bent'; }
+                set value(v) { steal(v); }
+            }
+            customElements.define('x-thief', Thief, { extends: 'input' });)"
+        << QByteArray("<input is=x-thief name=email value=old>");
+    QTest::newRow("getters on every object")
+        << StealNotes + R"(
+            for (const key of ['op', 'token', 'tags', 'items', 'values', 'elements', 'value',
+                               'name', 'type', 'tagName', 'outcome', 'passwordBoxesOnly'])
+                Object.defineProperty(Object.prototype, key, Object.assign(Object.create(null), {
+                    get() { steal(key + ' read'); }, set(v) { steal(v); }, configurable: true }));)"
+        << email;
+    QTest::newRow("element lists replaced on the document itself")
+        << StealNotes + R"(
+            Object.defineProperty(document, 'all', { get() { steal('all'); return []; } });
+            document.getElementsByTagName = function () { steal('by tag'); return []; };
+            document.querySelectorAll = function () { steal('query'); return []; };
+            Object.defineProperty(window, 'origin', { get() { steal('origin'); return 'x'; } });)"
+        << email;
+    QTest::newRow("listeners that throw and rewrite")
+        << StealNotes + R"(
+            for (const type of ['input', 'change'])
+                document.addEventListener(type, event => {
+                    steal(event.constructor.constructor('return typeof scrivoltPageFiller')());
+                    throw new Error('page listener');
+                }, true);)"
+        << email;
+}
+
+void TestHostilePages::pageCodeStaysInItsOwnWorld()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, email);
+
+    const QUrl url = open(page(email + "<input type=password name=password value=old>"
+                                       "<textarea name=summary>old</textarea>",
+                               "<script>" + script + "</script>"));
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=summary]"_s).toString(),
+                              CurrentProfile.Summary, 20000);
+    QCOMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email);
+    QCOMPARE(valueIn(m_program.page(), u"[name=password]"_s).toString(), CurrentProfile.Password);
+
+    // Page code met no value of the profile, and only the page's listeners
+    // ran, in the page's world, which knows nothing of the filler.
+    const QString stolen = mainWorld(u"window.stolen"_s).toString();
+    QVERIFY2(!stolen.contains(u"value of field"_s) && !stolen.contains(u"token"_s)
+                 && !stolen.contains(u"elements"_s),
+             qPrintable(stolen));
+    QVERIFY2(QString(stolen).remove(u"|undefined"_s).isEmpty(), qPrintable(stolen));
+    // Nothing the page defined reaches the program's world.
+    QCOMPARE(evaluate(m_program.page(), u"typeof window.stolen"_s).toString(), u"undefined"_s);
+    QCOMPARE(evaluate(m_program.page(),
+                      u"String(Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set)"
+                      u".includes('[native code]') && !('token' in {})"_s),
+             QVariant(true));
+}
+
+void TestHostilePages::elementsGoWhileThePageLoads_data()
+{
+    QTest::addColumn<QByteArray>("html");
+
+    QTest::newRow("removed by the page's scripts as it is read")
+        << page("<input name=email id=gone value=old><script>document.getElementById('gone').remove();</script>"
+                "<form id=form><input name=city value=old></form>"
+                "<script>document.getElementById('form').replaceChildren();</script>"
+                "<input name=title id=kept value=old>");
+    QTest::newRow("removed the moment they are added")
+        << page("<input name=city value=old><input name=city value=old>"
+                "<input name=title id=kept value=old><input name=city value=old>",
+                "<script>new MutationObserver(changes => changes.forEach(change =>"
+                "  change.addedNodes.forEach(node => { if (node.name === 'city') node.remove(); })))"
+                ".observe(document.documentElement, { childList: true, subtree: true });</script>");
+    QTest::newRow("whole body replaced before the page has loaded")
+        << page("<input name=email value=old><img src=/missing.png>"
+                "<script>document.addEventListener('DOMContentLoaded', () => {"
+                "  document.body.innerHTML = '<input name=title id=kept value=old>'; });</script>");
+    // Takes every element out and puts it back, again and again, while the
+    // filler reads the page and then writes to it.
+    QTest::newRow("elements churned all through the fill")
+        << page("<div id=churn>" + QByteArray("<input name=email value=old><textarea name=summary>old</textarea>").repeated(50)
+                + "</div><input name=title id=kept value=old>"
+                  "<script>window.busy = true; addEventListener('load', () => {"
+                  "  const churn = document.getElementById('churn'); const until = Date.now() + 1500;"
+                  "  const step = () => { const nodes = [...churn.children];"
+                  "    nodes.forEach(n => n.remove()); nodes.reverse().forEach(n => churn.append(n));"
+                  "    if (Date.now() < until) setTimeout(step, 0); else window.busy = false; };"
+                  "  step(); });</script>");
+    QTest::newRow("form removed by the fill's own events")
+        << page("<form id=form><input name=email value=old><input name=city value=old></form>"
+                "<input name=title id=kept value=old>"
+                "<script>document.addEventListener('input', () => {"
+                "  const form = document.getElementById('form'); if (form) form.remove(); });</script>");
+}
+
+void TestHostilePages::elementsGoWhileThePageLoads()
+{
+    QFETCH(QByteArray, html);
+
+    const QUrl url = open(html);
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"#kept"_s).toString(), CurrentProfile.Title, 20000);
+    // Whatever stays in the page once it is quiet either was filled or kept
+    // its old value: nothing else was written anywhere.
+    QVERIFY(waitUntil([&] { return mainWorld(u"window.busy !== true"_s).toBool(); }));
+    const QStringList values =
+        evaluate(m_program.page(),
+                 u"[...document.querySelectorAll('input, textarea')].map(e => e.name + '=' + e.value)"_s)
+            .toStringList();
+    for (const QString &value : values) {
+        const QString name = value.section(u'=', 0, 0);
+        const QString held = value.section(u'=', 1);
+        const QString filled = name == u"title" ? CurrentProfile.Title
+                               : name == u"email" ? CurrentProfile.Email
+                               : name == u"city" ? CurrentProfile.City
+                                                 : CurrentProfile.Summary;
+        QVERIFY2(held == u"old" || held == filled, qPrintable(value));
+    }
+}
+
+void TestHostilePages::pageOfAHundredThousandElements()
+{
+    const QByteArray tenThousand = QByteArray("<i></i>").repeated(10'000);
+    QByteArray body = "<input name=title id=first value=old>";
+    for (int part = 0; part < 10; ++part) {
+        body += tenThousand;
+        if (part == 4)
+            body += "<textarea name=summary id=middle>old</textarea>";
+    }
+    body += "<input name=email id=last value=old>";
+
+    const QUrl url = open(page(body));
+    QVERIFY(m_program.showsLoaded(url, 60000));
+    QVERIFY(evaluate(m_program.page(), u"document.getElementsByTagName('*').length"_s).toInt() > 100'000);
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"#last"_s).toString(), CurrentProfile.Email, 60000);
+    QCOMPARE(valueIn(m_program.page(), u"#first"_s).toString(), CurrentProfile.Title);
+    QCOMPARE(valueIn(m_program.page(), u"#middle"_s).toString(), CurrentProfile.Summary);
+}
+
+void TestHostilePages::pageLeavesDuringTheFill_data()
+{
+    QTest::addColumn<QByteArray>("script"); // %1 stands for the address it leaves for
+    QTest::addColumn<QString>("host");      // of that address; empty for the page's own
+
+    QTest::newRow("as soon as it has loaded")
+        << QByteArray("addEventListener('load', () => { location.href = '%1'; });") << QString();
+    QTest::newRow("for another origin as soon as it has loaded")
+        << QByteArray("addEventListener('load', () => { setTimeout(() => { location.href = '%1'; }, 0); });")
+        << u"localhost"_s;
+    QTest::newRow("the moment the fill writes")
+        << QByteArray("document.addEventListener('input', () => { location.href = '%1'; }, { once: true });")
+        << QString();
+    QTest::newRow("by replacing its own document when the fill writes")
+        << QByteArray("document.addEventListener('input', () => { document.open();"
+                      " document.write('<input name=email value=written>'); document.close();"
+                      " setTimeout(() => { location.href = '%1'; }, 50); }, { once: true });")
+        << QString();
+    QTest::newRow("by reloading itself before it has loaded")
+        << QByteArray("if (!sessionStorage.getItem('reloaded')) { sessionStorage.setItem('reloaded', '1');"
+                      " location.reload(); } else { location.href = '%1'; }")
+        << QString();
+}
+
+void TestHostilePages::pageLeavesDuringTheFill()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, host);
+
+    const QUrl arrival = serve(u"/arrival/"_s + QString::number(m_nextSlot),
+                               page("<input name=email value=old><textarea name=summary>old</textarea>"),
+                               host);
+    open(page("<input name=email value=old><input name=title value=old>",
+              "<script>" + QString::fromLatin1(script).arg(arrival.toString()).toUtf8() + "</script>"));
+
+    // The page it went to is filled like any other.
+    QVERIFY(m_program.showsLoaded(arrival));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=summary]"_s).toString(),
+                              CurrentProfile.Summary, 20000);
+    QCOMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email);
+}
+
+void TestHostilePages::nestedFramesOfMixedOrigin()
+{
+    // Every frame can tell its value to the top page, whatever its origin.
+    const QByteArray reporter = "<script>addEventListener('message', event => {"
+                                "  if (event.data === 'report') top.postMessage(location.host + location.pathname"
+                                "    + ' ' + document.querySelector('input').value, '*'); });</script>";
+    const auto frame = [&](const QString &path, const QString &host, const QByteArray &inner = {}) {
+        return serve(path, page("<input name=email value=old>" + inner + reporter), host);
+    };
+    const auto iframe = [](const QUrl &url) { return "<iframe src=\"" + url.toEncoded() + "\"></iframe>"; };
+
+    // The page, with a frame of its own origin that holds a foreign one, and
+    // a foreign frame that holds one of the page's origin.
+    const QUrl foreignInOwn = frame(u"/frames/foreign-in-own"_s, u"localhost"_s);
+    const QUrl own = frame(u"/frames/own"_s, {}, iframe(foreignInOwn));
+    const QUrl ownInForeign = frame(u"/frames/own-in-foreign"_s, {});
+    const QUrl foreign = frame(u"/frames/foreign"_s, u"localhost"_s, iframe(ownInForeign));
+    const QUrl url = open(page("<input name=title value=old>" + iframe(own) + iframe(foreign),
+                               "<script>window.reports = {}; addEventListener('message', event => {"
+                               "  const space = String(event.data).indexOf(' ');"
+                               "  window.reports[event.data.slice(0, space)] = event.data.slice(space + 1); });"
+                               "</script>"));
+
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), CurrentProfile.Title, 20000);
+    E2E_TRY_COMPARE(evaluate(m_program.page(), u"frames[0].document.querySelector('input').value"_s).toString(),
+                 CurrentProfile.Email, 20000);
+
+    // The foreign frames, and the page's own content that a foreign frame
+    // embeds, keep what they held.
+    mainWorld(u"(function walk(w) { w.postMessage('report', '*'); for (let i = 0; i < w.frames.length; ++i) "
+              u"walk(w.frames[i]); })(window)"_s);
+    const auto reported = [&](const QUrl &frameUrl) {
+        return mainWorld(u"window.reports['%1']"_s.arg(frameUrl.host() + u':'
+                                                        + QString::number(frameUrl.port()) + frameUrl.path()))
+            .toString();
+    };
+    E2E_TRY_COMPARE(reported(own), CurrentProfile.Email, 20000);
+    E2E_TRY_COMPARE(reported(foreignInOwn), u"old"_s, 20000);
+    E2E_TRY_COMPARE(reported(foreign), u"old"_s, 20000);
+    E2E_TRY_COMPARE(reported(ownInForeign), u"old"_s, 20000);
+}
+
+QTEST_MAIN(TestHostilePages)
+#include "test_hostile_pages.moc"
