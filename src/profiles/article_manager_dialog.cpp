@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace Scrivolt {
@@ -82,9 +83,20 @@ void Form2::Command2_Click()
 {
     if (m_listBox->selectedIndex() < 0)
         return;
+    const QString name = m_listBox->selectedText();
+    const ProfileFields fields = ReadProfileFile(name);
+    // An editor opened empty on a profile that could not be read would, on
+    // OK, put whatever is typed in its place and delete its file. The user
+    // is told instead, and the file stays as it is, to be repaired.
+    if (const std::optional<QString> reason = nothingReadReason(name, fields)) {
+        QMessageBox::warning(this, windowTitle(),
+                             *reason + QLatin1String("\n\n")
+                                 + tr("The profile was not opened; its file is left as it is."));
+        return;
+    }
     EditorMode = ArticleEditorMode::Edit;
     Form4 editor(*m_listBox, this);
-    editor.fillBoxes(ReadProfileFile(m_listBox->selectedText()));
+    editor.fillBoxes(fields);
     editor.exec();
 }
 
@@ -104,8 +116,18 @@ void Form2::Command3_Click()
 // OK
 void Form2::Command4_Click()
 {
-    if (m_listBox->selectedIndex() >= 0)
-        applyFields(CurrentProfile, ReadProfileFile(m_listBox->selectedText()));
+    if (m_listBox->selectedIndex() >= 0) {
+        const QString name = m_listBox->selectedText();
+        const ProfileFields fields = ReadProfileFile(name);
+        // Pages would go on being filled from the profile chosen before; the
+        // user must not take it for the one just selected.
+        if (const std::optional<QString> reason = nothingReadReason(name, fields))
+            QMessageBox::warning(this, windowTitle(),
+                                 *reason + QLatin1String("\n\n")
+                                     + tr("The profile in use stays as it was."));
+        else
+            applyFields(CurrentProfile, fields);
+    }
     accept();
 }
 

@@ -99,7 +99,11 @@ QString finalTarget(const QString &path)
 std::optional<QString> placeProblem(const QString &path)
 {
     const QString folder = infoFolder();
-    if (!QFileInfo(folder).isDir())
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.exists() && !folderInfo.isDir())
+        return tr("\"%1\" should be the folder that holds the profiles, but it is a file.")
+            .arg(QDir::toNativeSeparators(folder));
+    if (!folderInfo.isDir())
         return tr("The folder \"%1\" that holds the profiles is missing.")
             .arg(QDir::toNativeSeparators(folder));
     if (QFileInfo(path).isSymLink()) {
@@ -196,6 +200,26 @@ ProfileFields ReadProfileFile(const QString &name)
     if (password)
         password = PasswordProtection::unprotect(*password);
     return fields;
+}
+
+std::optional<QString> nothingReadReason(const QString &name, const ProfileFields &fields)
+{
+    for (const std::optional<QString> &value : fields) {
+        if (value)
+            return std::nullopt;
+    }
+    if (auto problem = nameProblem(name))
+        return problem;
+    const QString path = QDir::toNativeSeparators(ProfileFilePath(name));
+    const QFileInfo file(ProfileFilePath(name));
+    if (!file.exists())
+        return tr("The profile file \"%1\" is no longer there.").arg(path);
+    if (!file.isFile() || !file.isReadable())
+        return tr("The profile file \"%1\" cannot be read.").arg(path);
+    return tr("The profile file \"%1\" holds nothing that reads as a profile: each field must "
+              "stand on lines of its own between a \"{\" line and a \"}\" line, and every line "
+              "end with CR LF.")
+        .arg(path);
 }
 
 bool deleteProfileFile(const QString &name, QString *error)

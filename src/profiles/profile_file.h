@@ -27,6 +27,12 @@ bool WriteProfileFile(const ArticleProfile &profile, QString *error = nullptr);
 // value for any field.
 ProfileFields ReadProfileFile(const QString &name);
 
+// Why reading the profile of a name gave no value for any field, in words
+// for the user: its file is gone, cannot be read, or holds nothing in the
+// profile layout (saved without CR LF line ends, for instance). Nothing when
+// at least one field has a value.
+std::optional<QString> nothingReadReason(const QString &name, const ProfileFields &fields);
+
 // Deletes the profile file of a name, taken literally. Never reaches outside
 // the Info folder.
 bool deleteProfileFile(const QString &name, QString *error = nullptr);

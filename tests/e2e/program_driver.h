@@ -89,6 +89,19 @@ inline void typeInto(QWidget *box, const QString &text)
     }
 }
 
+// Puts a long text into a box as a paste does, in one go.
+inline void pasteInto(QWidget *box, const QString &text)
+{
+    box->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        line->clear();
+        line->insert(text);
+    } else if (auto *lines = qobject_cast<QPlainTextEdit *>(box)) {
+        lines->clear();
+        lines->insertPlainText(text);
+    }
+}
+
 // Runs the event loop until the predicate holds or the time is up. It has
 // to be a real event loop: the browser works in many small steps, and
 // polling with a pause between them (as QTRY_* and qWaitFor do) drags every

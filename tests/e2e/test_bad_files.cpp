@@ -1,0 +1,435 @@
+#include "limited_disk.h"
+#include "program_driver.h"
+
+#include "app/site_catalogue.h"
+#include "common/local_web_server.h"
+#include "profiles/article_editor_dialog.h"
+#include "profiles/article_manager_dialog.h"
+#include "profiles/article_profile.h"
+#include "profiles/profile_file.h"
+#include "support/add_links_dialog.h"
+#include "support/catalogue_decoder.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+using namespace Scrivolt;
+using namespace E2e;
+using namespace Qt::StringLiterals;
+
+// The program's own files at their worst, met through its windows: a
+// catalogue of binary bytes, ten thousand added links, profile files with
+// very long lines or none, an Info folder that is missing or is a file, and
+// a disk that refuses to take more. The program goes on running, tells the
+// user whenever something they did could not be done, and never loses or
+// cuts short a file.
+namespace {
+
+// Every file below a folder with its bytes, leaving out the ballast that
+// fills a small disk.
+QMap<QString, QByteArray> contentsBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName() != u".ballast"_s)
+            contents.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    }
+    return contents;
+}
+
+QByteArray profileBytes(const QList<QByteArray> &values)
+{
+    QByteArray bytes;
+    for (const QByteArray &value : values)
+        bytes += "\"{\"\r\n\"" + value + "\"\r\n\"}\"\r\n";
+    return bytes;
+}
+
+// Accepts the message box that the next call shows, first running
+// beforehand (which may lift a limit on the disk), and keeps its text.
+void acceptMessage(QString *text, std::function<void()> beforehand = {})
+{
+    whenOpened<QMessageBox>([text, beforehand](QMessageBox *box) {
+        if (beforehand)
+            beforehand();
+        *text = box->text();
+        box->accept();
+    });
+}
+
+// A text that says why in words, not with a bare "Unknown error".
+bool tellsWhy(const QString &message, const QString &subject)
+{
+    return message.contains(subject) && !message.contains(u"Unknown error"_s)
+           && (message.contains(u"space"_s) || message.contains(u"too large"_s)
+               || message.contains(u"full"_s));
+}
+
+enum class Disk { Small, SizeLimit };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Disk)
+
+class TestBadFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void binaryCatalogue();
+    void tenThousandAddedLinks();
+    void profileWithAHundredThousandCharacterLine();
+    void unreadableProfileIsToldAndKept_data();
+    void unreadableProfileIsToldAndKept();
+    void infoFolderMissingOrAFile_data();
+    void infoFolderMissingOrAFile();
+    void fullDisk_data();
+    void fullDisk();
+
+private:
+    // Lays out a program folder: the start page, a catalogue whose keys
+    // open pages on the local server, and one added link.
+    void layOut(const QString &folder);
+    // Opens the article manager from the menu and runs f in it; the manager
+    // is closed afterwards if f left it open.
+    void inManager(std::function<void(Form2 *)> f);
+    QString notices() const
+    {
+        return child<QLabel>(m_program.window.get(), u"noticeLabel"_s)->text();
+    }
+
+    LocalWebServer m_server;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+    ProgramWindow m_program;
+};
+
+void TestBadFiles::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_server.listen());
+    const QByteArray form = "<html><body><form><input name=title value=old>"
+                            "<textarea name=body>old</textarea></form></body></html>";
+    m_server.setPage(u"/site"_s, form);
+    m_server.setPage(u"/form"_s, form);
+}
+
+void TestBadFiles::init()
+{
+    CurrentProfile = ArticleProfile();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_folder = m_dir->filePath(u"program"_s);
+    QVERIFY(QDir().mkpath(m_folder));
+    setProgramFolder(m_folder);
+    layOut(m_folder);
+}
+
+void TestBadFiles::cleanup()
+{
+    m_program = ProgramWindow();
+}
+
+void TestBadFiles::layOut(const QString &folder)
+{
+    QByteArray catalogue;
+    for (const QLatin1StringView key : BuiltInSiteKeys)
+        catalogue += encodeCatalogueLine(m_server.url(u"/site"_s).toEncoded() + "?" + QByteArray(key.data(), key.size()),
+                                         CatalogueDepth)
+                     + "\r\n";
+    QVERIFY(writeFile(folder + u"/art.txt"_s, catalogue));
+    QVERIFY(writeFile(folder + u"/addedlinks.txt"_s, m_server.url(u"/form"_s).toEncoded() + "\r\n"));
+    QVERIFY(writeFile(folder + u"/scrivolthelp.html"_s, "<html><body>start</body></html>"));
+    QVERIFY(QDir(folder).mkpath(u"Info"_s));
+}
+
+void TestBadFiles::inManager(std::function<void(Form2 *)> f)
+{
+    whenOpened<Form2>([f](Form2 *manager) {
+        f(manager);
+        if (manager->isVisible())
+            click(manager, u"Command5"_s);
+    });
+    m_program.trigger(u"mnuConDetail"_s);
+}
+
+void TestBadFiles::binaryCatalogue()
+{
+    // Every byte value, runs of NUL, lone CR and LF, a line of 100,000
+    // bytes, and for each key a line of noise that decodes to an "address"
+    // holding the key, so that choosing the key hands the noise to the browser.
+    QByteArray noise;
+    QRandomGenerator random(20240611);
+    for (int i = 0; i < 4096; ++i)
+        noise += char(random.bounded(256));
+    for (int code = 0; code < 256; ++code)
+        noise += char(code);
+    noise += QByteArray(64, '\0') + "\r\r\n\n" + QByteArray(100'000, '\xff') + "\r\n";
+    for (const QLatin1StringView key : BuiltInSiteKeys)
+        noise += encodeCatalogueLine("\x01\x7f" + QByteArray(key.data(), key.size()) + QByteArray("\xfe\0 \x1b://%%", 9), CatalogueDepth)
+                 + "\r\n";
+    QVERIFY(writeFile(programFile(u"art.txt"_s), noise));
+
+    m_program.open();
+    QCOMPARE(m_program.list->count(), int(BuiltInSiteKeys.size()) + 1);
+    for (int row = 0; row < int(BuiltInSiteKeys.size()); ++row)
+        m_program.clickItem(row);
+    // Still working: the added link opens and is filled.
+    m_program.clickItem(int(BuiltInSiteKeys.size()));
+    QVERIFY(m_program.showsLoaded(m_server.url(u"/form"_s)));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), QString(), 20000);
+    QCOMPARE(readFile(programFile(u"art.txt"_s)), noise);
+}
+
+void TestBadFiles::tenThousandAddedLinks()
+{
+    QByteArray links;
+    for (int line = 1; line <= 10'000; ++line)
+        links += m_server.url(u"/link/"_s + QString::number(line)).toEncoded() + "\r\n";
+    QVERIFY(writeFile(programFile(u"addedlinks.txt"_s), links));
+    const int catalogueLines = int(BuiltInSiteKeys.size());
+
+    // The table holds 2000 addresses: the list ends where it is full, and
+    // the status line says how many lines found no room.
+    m_program.open();
+    // The ten keys, and as many links as fit beside the ten catalogue lines.
+    QCOMPARE(m_program.list->count(), int(BuiltInSiteKeys.size()) + SiteUrlCapacity - catalogueLines);
+    QVERIFY2(notices().contains(u"2000"_s) && notices().contains(u"8010"_s), qPrintable(notices()));
+    const QString lastListed = m_server.url(u"/link/%1"_s.arg(SiteUrlCapacity - catalogueLines)).toString();
+    QCOMPARE(m_program.list->item(m_program.list->count() - 1)->text(), lastListed);
+    m_server.setPage(QUrl(lastListed).path(), "<html><body><input name=title value=old></body></html>");
+    m_program.clickItem(m_program.list->count() - 1);
+    QVERIFY(m_program.showsLoaded(QUrl(lastListed)));
+
+    // A link added now goes to the end of the file, which keeps every line
+    // it had; the user is told it found no room in the list.
+    whenOpened<Form3>([](Form3 *dialog) {
+        typeInto(child(dialog, u"Text1"_s), u"http://one-more.example/"_s);
+        click(dialog, u"Command1"_s);
+    });
+    QTest::mouseClick(m_program.addLinks, Qt::LeftButton);
+    QCOMPARE(readFile(programFile(u"addedlinks.txt"_s)), links + "http://one-more.example/\r\n");
+    QCOMPARE(m_program.list->count(), SiteUrlCapacity);
+    QVERIFY2(notices().contains(u"8011"_s), qPrintable(notices()));
+    QCOMPARE(m_program.window->currentSiteIndex(), SiteUrlCapacity - 1);
+}
+
+void TestBadFiles::profileWithAHundredThousandCharacterLine()
+{
+    QByteArray article;
+    while (article.size() < 100'000)
+        article += "All on one line, ";
+    article.truncate(100'000);
+    QList<QByteArray> values(20, "x");
+    values[0] = "Long";
+    values[2] = article;
+    const QByteArray bytes = profileBytes(values);
+    QVERIFY(writeFile(ProfileFilePath(u"Long"_s), bytes));
+
+    m_program.open();
+    inManager([&](Form2 *manager) {
+        whenOpened<Form4>([&](Form4 *editor) {
+            QCOMPARE(child<QPlainTextEdit>(editor, u"Text3"_s)->toPlainText().size(), 100'000);
+            click(editor, u"Command2"_s);
+        });
+        click(manager, u"Command2"_s);
+        click(manager, u"Command4"_s);
+    });
+    QCOMPARE(CurrentProfile.Article, QString::fromLatin1(article));
+
+    // All of it reaches the page.
+    m_program.clickItem(int(BuiltInSiteKeys.size()));
+    QVERIFY(m_program.showsLoaded(m_server.url(u"/form"_s)));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=body]"_s).toString(), CurrentProfile.Article, 20000);
+    QCOMPARE(readFile(ProfileFilePath(u"Long"_s)), bytes);
+}
+
+void TestBadFiles::unreadableProfileIsToldAndKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QList<QByteArray> values(20, "value");
+    values[0] = "Broken";
+    const QByteArray layout = profileBytes(values);
+    QTest::newRow("no line ends at all") << QByteArray(layout).replace("\r\n", "");
+    QTest::newRow("line feeds alone") << QByteArray(layout).replace("\r\n", "\n");
+    QByteArray binary;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 20'000; ++i)
+        binary += char(random.bounded(256));
+    // Without braces: a binary file that happens to hold some reads as a
+    // profile of odd values, as the format has it.
+    QTest::newRow("binary") << binary.replace('{', 'x').replace('}', 'x');
+}
+
+void TestBadFiles::unreadableProfileIsToldAndKept()
+{
+    QFETCH(QByteArray, bytes);
+
+    ArticleProfile good;
+    good.Title = u"Good"_s;
+    good.Email = u"good@example.org"_s;
+    QVERIFY(WriteProfileFile(good));
+    CurrentProfile = good;
+    QVERIFY(writeFile(ProfileFilePath(u"Broken"_s), bytes));
+
+    m_program.open();
+    QString onEdit;
+    QString onOk;
+    inManager([&](Form2 *manager) {
+        auto *list = child<QListWidget>(manager, u"List1"_s);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), u"Broken"_s);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+
+        // Edit... says why, and opens no editor that could replace the file.
+        acceptMessage(&onEdit);
+        click(manager, u"Command2"_s);
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(manager));
+        QCOMPARE(list->count(), 2);
+
+        // OK says that the profile in use stays.
+        acceptMessage(&onOk);
+        click(manager, u"Command4"_s);
+    });
+    QVERIFY2(onEdit.contains(u"Broken.txt"_s), qPrintable(onEdit));
+    QVERIFY2(onOk.contains(u"Broken.txt"_s) && onOk.contains(u"stays"_s), qPrintable(onOk));
+    QCOMPARE(CurrentProfile, good);
+    QCOMPARE(readFile(ProfileFilePath(u"Broken"_s)), bytes);
+}
+
+void TestBadFiles::infoFolderMissingOrAFile_data()
+{
+    QTest::addColumn<bool>("isFile");
+    QTest::newRow("missing") << false;
+    QTest::newRow("a file") << true;
+}
+
+void TestBadFiles::infoFolderMissingOrAFile()
+{
+    QFETCH(bool, isFile);
+
+    QVERIFY(QDir(programFile(u"Info"_s)).removeRecursively());
+    if (isFile)
+        QVERIFY(writeFile(programFile(u"Info"_s), "not a folder\r\n"));
+    const QMap<QString, QByteArray> before = contentsBelow(m_folder);
+
+    m_program.open();
+    QString message;
+    inManager([&](Form2 *manager) {
+        QCOMPARE(child<QListWidget>(manager, u"List1"_s)->count(), 0);
+        whenOpened<Form4>([&](Form4 *editor) {
+            typeInto(child(editor, u"Text1"_s), u"Dogs"_s);
+            typeInto(child(editor, u"Text2"_s), u"About dogs"_s);
+            acceptMessage(&message);
+            click(editor, u"Command1"_s);
+            // Nothing typed is lost: the editor stays open with the input.
+            QVERIFY(editor->isVisible());
+            QCOMPARE(child<QLineEdit>(editor, u"Text1"_s)->text(), u"Dogs"_s);
+            click(editor, u"Command2"_s);
+        });
+        click(manager, u"Command1"_s);
+        QCOMPARE(child<QListWidget>(manager, u"List1"_s)->count(), 0);
+        click(manager, u"Command4"_s);
+    });
+    QVERIFY2(message.contains(QDir::toNativeSeparators(programFile(u"Info"_s))), qPrintable(message));
+    QVERIFY2(message.contains(isFile ? u"is a file"_s : u"missing"_s), qPrintable(message));
+    QCOMPARE(CurrentProfile, ArticleProfile());
+    QCOMPARE(contentsBelow(m_folder), before);
+}
+
+void TestBadFiles::fullDisk_data()
+{
+    QTest::addColumn<Disk>("disk");
+    QTest::newRow("small disk") << Disk::Small;
+    QTest::newRow("file size limit") << Disk::SizeLimit;
+}
+
+void TestBadFiles::fullDisk()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a Unix file size limit");
+#else
+    QFETCH(Disk, disk);
+
+    std::unique_ptr<SmallDisk> smallDisk;
+    if (disk == Disk::Small) {
+        smallDisk = std::make_unique<SmallDisk>(m_folder);
+        if (!smallDisk->isMounted())
+            QSKIP(qPrintable(u"no small disk can be mounted here: "_s + smallDisk->whyNot()));
+        layOut(m_folder);
+    }
+    ArticleProfile kept;
+    kept.Title = u"Kept"_s;
+    kept.Summary = u"The profile as it was"_s;
+    QVERIFY(WriteProfileFile(kept));
+
+    m_program.open();
+    const QMap<QString, QByteArray> before = contentsBelow(m_folder);
+    // From here on the disk takes no more: the small disk is full, or no
+    // file may grow beyond 4 KiB while a button does its work.
+    std::unique_ptr<FileSizeLimit> limit;
+    const auto refuse = [&] {
+        if (!smallDisk)
+            limit = std::make_unique<FileSizeLimit>(4096);
+    };
+    const auto lift = [&] { limit.reset(); };
+    if (smallDisk)
+        QVERIFY(smallDisk->fill());
+    // More than the disk takes, less than Qt keeps in its write buffer.
+    const QString longText = QString(10'000, u'a');
+
+    // Add Links: told why, the typed links kept in the box.
+    QString message;
+    whenOpened<Form3>([&](Form3 *dialog) {
+        pasteInto(child(dialog, u"Text1"_s), u"http://new.example/\n"_s + longText);
+        acceptMessage(&message, lift);
+        refuse();
+        click(dialog, u"Command1"_s);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(child<QPlainTextEdit>(dialog, u"Text1"_s)->toPlainText().startsWith(u"http://new.example/"_s));
+        click(dialog, u"Command2"_s);
+    });
+    QTest::mouseClick(m_program.addLinks, Qt::LeftButton);
+    QVERIFY2(tellsWhy(message, u"addedlinks.txt"_s), qPrintable(message));
+    QCOMPARE(contentsBelow(m_folder), before);
+
+    // A new profile, then the kept one renamed: told why, the input kept,
+    // and the kept profile neither replaced nor deleted.
+    for (const QString &button : {u"Command1"_s, u"Command2"_s}) {
+        message.clear();
+        inManager([&](Form2 *manager) {
+            whenOpened<Form4>([&](Form4 *editor) {
+                typeInto(child(editor, u"Text1"_s), u"Renamed"_s);
+                pasteInto(child(editor, u"Text3"_s), longText);
+                acceptMessage(&message, lift);
+                refuse();
+                click(editor, u"Command1"_s);
+                QVERIFY(editor->isVisible());
+                QCOMPARE(child<QPlainTextEdit>(editor, u"Text3"_s)->toPlainText(), longText);
+                click(editor, u"Command2"_s);
+            });
+            click(manager, button);
+            auto *list = child<QListWidget>(manager, u"List1"_s);
+            QCOMPARE(list->count(), 1);
+            QCOMPARE(list->item(0)->text(), u"Kept"_s);
+        });
+        QVERIFY2(tellsWhy(message, u"Renamed.txt"_s), qPrintable(message));
+        QCOMPARE(contentsBelow(m_folder), before);
+    }
+#endif
+}
+
+QTEST_MAIN(TestBadFiles)
+#include "test_bad_files.moc"
