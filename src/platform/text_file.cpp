@@ -73,8 +73,8 @@ namespace {
 QString writeError(const QFileDevice &file)
 {
     const QString reason = file.errorString();
-    if (file.error() == QFileDevice::NoError || reason.isEmpty()
-        || reason == QLatin1StringView("Unknown error"))
+    if (file.error() == QFileDevice::NoError || reason.isEmpty() ||
+        reason == QLatin1StringView("Unknown error"))
         return QCoreApplication::translate("TextFile",
                                            "The disk took only part of the data; it may be full.");
     return reason;

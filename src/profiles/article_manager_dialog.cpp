@@ -90,8 +90,8 @@ void Form2::Command2_Click()
     // is told instead, and the file stays as it is, to be repaired.
     if (const std::optional<QString> reason = nothingReadReason(name, fields)) {
         QMessageBox::warning(this, windowTitle(),
-                             *reason + QLatin1String("\n\n")
-                                 + tr("The profile was not opened; its file is left as it is."));
+                             *reason + QLatin1String("\n\n") +
+                                 tr("The profile was not opened; its file is left as it is."));
         return;
     }
     EditorMode = ArticleEditorMode::Edit;
@@ -123,8 +123,8 @@ void Form2::Command4_Click()
         // user must not take it for the one just selected.
         if (const std::optional<QString> reason = nothingReadReason(name, fields))
             QMessageBox::warning(this, windowTitle(),
-                                 *reason + QLatin1String("\n\n")
-                                     + tr("The profile in use stays as it was."));
+                                 *reason + QLatin1String("\n\n") +
+                                     tr("The profile in use stays as it was."));
         else
             applyFields(CurrentProfile, fields);
     }

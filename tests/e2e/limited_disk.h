@@ -70,8 +70,8 @@ public:
     {
 #ifdef Q_OS_LINUX
         const QByteArray path = QFile::encodeName(folder);
-        if (::mount("tmpfs", path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755")
-            == 0)
+        if (::mount("tmpfs", path.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=64k,mode=0755") == 0)
             m_mounted = true;
         else
             m_whyNot = QString::fromLocal8Bit(std::strerror(errno));
@@ -89,15 +89,22 @@ public:
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;
 
-    bool isMounted() const { return m_mounted; }
-    QString whyNot() const { return m_whyNot; }
+    bool isMounted() const
+    {
+        return m_mounted;
+    }
+    QString whyNot() const
+    {
+        return m_whyNot;
+    }
 
     // Takes up every block still free with a file of its own, so the next
     // block any file needs is refused.
     bool fill()
     {
 #ifdef Q_OS_LINUX
-        const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(QStringLiteral(".ballast")));
+        const QByteArray path =
+            QFile::encodeName(QDir(m_folder).filePath(QStringLiteral(".ballast")));
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0)
             return false;

@@ -184,7 +184,8 @@ struct ProgramWindow
         QListWidgetItem *item = list->item(row);
         QVERIFY2(item, "no such row");
         list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
     }
 
     void trigger(const QString &action)
@@ -202,7 +203,8 @@ struct ProgramWindow
             [&] {
                 if (browser->url() != url)
                     return false;
-                const QVariant state = evaluate(page(), QStringLiteral("location.href + ' ' + document.readyState"));
+                const QVariant state =
+                    evaluate(page(), QStringLiteral("location.href + ' ' + document.readyState"));
                 return state.toString() == url.toString() + QStringLiteral(" complete");
             },
             timeout);
@@ -213,8 +215,8 @@ struct ProgramWindow
 
 // QTRY_COMPARE in a real event loop (see waitUntil): waits for the values
 // to agree, then compares them so that a failure shows both.
-#define E2E_TRY_COMPARE(actual, expected, timeout)                                            \
-    do {                                                                                      \
-        (void)E2e::waitUntil([&] { return (actual) == (expected); }, timeout);               \
-        QCOMPARE(actual, expected);                                                           \
+#define E2E_TRY_COMPARE(actual, expected, timeout)                                                 \
+    do {                                                                                           \
+        (void)E2e::waitUntil([&] { return (actual) == (expected); }, timeout);                     \
+        QCOMPARE(actual, expected);                                                                \
     } while (false)

@@ -67,12 +67,16 @@ void acceptMessage(QString *text, std::function<void()> beforehand = {})
 // A text that says why in words, not with a bare "Unknown error".
 bool tellsWhy(const QString &message, const QString &subject)
 {
-    return message.contains(subject) && !message.contains(u"Unknown error"_s)
-           && (message.contains(u"space"_s) || message.contains(u"too large"_s)
-               || message.contains(u"full"_s));
+    return message.contains(subject) && !message.contains(u"Unknown error"_s) &&
+           (message.contains(u"space"_s) || message.contains(u"too large"_s) ||
+            message.contains(u"full"_s));
 }
 
-enum class Disk { Small, SizeLimit };
+enum class Disk
+{
+    Small,
+    SizeLimit
+};
 
 } // namespace
 
@@ -145,11 +149,13 @@ void TestBadFiles::layOut(const QString &folder)
 {
     QByteArray catalogue;
     for (const QLatin1StringView key : BuiltInSiteKeys)
-        catalogue += encodeCatalogueLine(m_server.url(u"/site"_s).toEncoded() + "?" + QByteArray(key.data(), key.size()),
-                                         CatalogueDepth)
-                     + "\r\n";
+        catalogue += encodeCatalogueLine(m_server.url(u"/site"_s).toEncoded() + "?" +
+                                             QByteArray(key.data(), key.size()),
+                                         CatalogueDepth) +
+                     "\r\n";
     QVERIFY(writeFile(folder + u"/art.txt"_s, catalogue));
-    QVERIFY(writeFile(folder + u"/addedlinks.txt"_s, m_server.url(u"/form"_s).toEncoded() + "\r\n"));
+    QVERIFY(
+        writeFile(folder + u"/addedlinks.txt"_s, m_server.url(u"/form"_s).toEncoded() + "\r\n"));
     QVERIFY(writeFile(folder + u"/scrivolthelp.html"_s, "<html><body>start</body></html>"));
     QVERIFY(QDir(folder).mkpath(u"Info"_s));
 }
@@ -177,8 +183,10 @@ void TestBadFiles::binaryCatalogue()
         noise += char(code);
     noise += QByteArray(64, '\0') + "\r\r\n\n" + QByteArray(100'000, '\xff') + "\r\n";
     for (const QLatin1StringView key : BuiltInSiteKeys)
-        noise += encodeCatalogueLine("\x01\x7f" + QByteArray(key.data(), key.size()) + QByteArray("\xfe\0 \x1b://%%", 9), CatalogueDepth)
-                 + "\r\n";
+        noise += encodeCatalogueLine("\x01\x7f" + QByteArray(key.data(), key.size()) +
+                                         QByteArray("\xfe\0 \x1b://%%", 9),
+                                     CatalogueDepth) +
+                 "\r\n";
     QVERIFY(writeFile(programFile(u"art.txt"_s), noise));
 
     m_program.open();
@@ -204,11 +212,14 @@ void TestBadFiles::tenThousandAddedLinks()
     // the status line says how many lines found no room.
     m_program.open();
     // The ten keys, and as many links as fit beside the ten catalogue lines.
-    QCOMPARE(m_program.list->count(), int(BuiltInSiteKeys.size()) + SiteUrlCapacity - catalogueLines);
+    QCOMPARE(m_program.list->count(),
+             int(BuiltInSiteKeys.size()) + SiteUrlCapacity - catalogueLines);
     QVERIFY2(notices().contains(u"2000"_s) && notices().contains(u"8010"_s), qPrintable(notices()));
-    const QString lastListed = m_server.url(u"/link/%1"_s.arg(SiteUrlCapacity - catalogueLines)).toString();
+    const QString lastListed =
+        m_server.url(u"/link/%1"_s.arg(SiteUrlCapacity - catalogueLines)).toString();
     QCOMPARE(m_program.list->item(m_program.list->count() - 1)->text(), lastListed);
-    m_server.setPage(QUrl(lastListed).path(), "<html><body><input name=title value=old></body></html>");
+    m_server.setPage(QUrl(lastListed).path(),
+                     "<html><body><input name=title value=old></body></html>");
     m_program.clickItem(m_program.list->count() - 1);
     QVERIFY(m_program.showsLoaded(QUrl(lastListed)));
 
@@ -251,7 +262,8 @@ void TestBadFiles::profileWithAHundredThousandCharacterLine()
     // All of it reaches the page.
     m_program.clickItem(int(BuiltInSiteKeys.size()));
     QVERIFY(m_program.showsLoaded(m_server.url(u"/form"_s)));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=body]"_s).toString(), CurrentProfile.Article, 20000);
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=body]"_s).toString(), CurrentProfile.Article,
+                    20000);
     QCOMPARE(readFile(ProfileFilePath(u"Long"_s)), bytes);
 }
 
@@ -291,7 +303,8 @@ void TestBadFiles::unreadableProfileIsToldAndKept()
         auto *list = child<QListWidget>(manager, u"List1"_s);
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), u"Broken"_s);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
 
         // Edit... says why, and opens no editor that could replace the file.
         acceptMessage(&onEdit);
@@ -343,7 +356,8 @@ void TestBadFiles::infoFolderMissingOrAFile()
         QCOMPARE(child<QListWidget>(manager, u"List1"_s)->count(), 0);
         click(manager, u"Command4"_s);
     });
-    QVERIFY2(message.contains(QDir::toNativeSeparators(programFile(u"Info"_s))), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(programFile(u"Info"_s))),
+             qPrintable(message));
     QVERIFY2(message.contains(isFile ? u"is a file"_s : u"missing"_s), qPrintable(message));
     QCOMPARE(CurrentProfile, ArticleProfile());
     QCOMPARE(contentsBelow(m_folder), before);
@@ -398,7 +412,9 @@ void TestBadFiles::fullDisk()
         refuse();
         click(dialog, u"Command1"_s);
         QVERIFY(dialog->isVisible());
-        QVERIFY(child<QPlainTextEdit>(dialog, u"Text1"_s)->toPlainText().startsWith(u"http://new.example/"_s));
+        QVERIFY(child<QPlainTextEdit>(dialog, u"Text1"_s)
+                    ->toPlainText()
+                    .startsWith(u"http://new.example/"_s));
         click(dialog, u"Command2"_s);
     });
     QTest::mouseClick(m_program.addLinks, Qt::LeftButton);

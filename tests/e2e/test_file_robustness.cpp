@@ -58,8 +58,17 @@ QByteArray entry(const QByteArray &value)
     return "\"{\"\r\n" + value + "\r\n\"}\"\r\n";
 }
 
-enum class Disk { Small, SizeLimit };
-enum class Write { Profile, AddedLinks, KeyFile };
+enum class Disk
+{
+    Small,
+    SizeLimit
+};
+enum class Write
+{
+    Profile,
+    AddedLinks,
+    KeyFile
+};
 
 } // namespace
 
@@ -160,11 +169,13 @@ void TestFileRobustness::cutShortWriteKeepsTheFile_data()
     // Qt keeps up to 16 KiB of a file's writes in a buffer of its own; a
     // smaller write only meets the disk when the file is flushed or closed,
     // a larger one goes to the disk at once. Both ways must fail cleanly.
-    for (const auto &[disk, diskName] : {std::pair{Disk::Small, "small disk"},
-                                         std::pair{Disk::SizeLimit, "file size limit"}}) {
-        for (const auto &[size, sizeName] : {std::pair{10'000, "buffered"}, std::pair{100'000, "direct"}}) {
+    for (const auto &[disk, diskName] :
+         {std::pair{Disk::Small, "small disk"}, std::pair{Disk::SizeLimit, "file size limit"}}) {
+        for (const auto &[size, sizeName] :
+             {std::pair{10'000, "buffered"}, std::pair{100'000, "direct"}}) {
             QTest::addRow("%s, profile, %s", diskName, sizeName) << disk << Write::Profile << size;
-            QTest::addRow("%s, added links, %s", diskName, sizeName) << disk << Write::AddedLinks << size;
+            QTest::addRow("%s, added links, %s", diskName, sizeName)
+                << disk << Write::AddedLinks << size;
         }
         QTest::addRow("%s, key file", diskName) << disk << Write::KeyFile << 0;
     }

@@ -22,12 +22,13 @@ constexpr int Slots = 60;
 
 QByteArray page(const QByteArray &body, const QByteArray &head = {})
 {
-    return "<!DOCTYPE html><html><head><title>page</title>" + head + "</head><body>" + body
-           + "</body></html>";
+    return "<!DOCTYPE html><html><head><title>page</title>" + head + "</head><body>" + body +
+           "</body></html>";
 }
 
 // Notes every value that page code gets hold of in window.stolen.
-const QByteArray StealNotes = "window.stolen = ''; const steal = v => { window.stolen += '|' + v; };";
+const QByteArray StealNotes =
+    "window.stolen = ''; const steal = v => { window.stolen += '|' + v; };";
 
 } // namespace
 
@@ -71,7 +72,8 @@ void TestHostilePages::initTestCase()
     setProgramFolder(m_folder.path());
     QByteArray links;
     for (int slot = 0; slot < Slots; ++slot)
-        links += m_server.url(u"/slot/%1"_s.arg(slot, 2, 10, QLatin1Char('0'))).toEncoded() + "\r\n";
+        links +=
+            m_server.url(u"/slot/%1"_s.arg(slot, 2, 10, QLatin1Char('0'))).toEncoded() + "\r\n";
     QVERIFY(writeFile(programFile(u"addedlinks.txt"_s), links));
     QVERIFY(writeFile(programFile(u"art.txt"_s), {}));
     QVERIFY(writeFile(programFile(u"scrivolthelp.html"_s), "<html><body>start</body></html>"));
@@ -90,8 +92,8 @@ void TestHostilePages::cleanup()
 {
     const QUrl url = open(page("<input name=email value=old>"));
     QVERIFY(m_program.showsLoaded(url));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(),
-                              CurrentProfile.Email, 20000);
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email,
+                    20000);
 }
 
 QUrl TestHostilePages::serve(const QString &path, const QByteArray &html, const QString &host)
@@ -119,8 +121,7 @@ void TestHostilePages::pageCodeStaysInItsOwnWorld_data()
 
     // The filler keeps its elements in a global of its own world; the page
     // plants one of the same name in its world, ready to be read or written.
-    QTest::newRow("filler's state planted in the page")
-        << StealNotes + R"(
+    QTest::newRow("filler's state planted in the page") << StealNotes + R"(
             const decoy = document.createElement('input');
             Object.defineProperty(decoy, 'value', { set(v) { steal(v); } });
             window.scrivoltPageFiller = {
@@ -128,8 +129,7 @@ void TestHostilePages::pageCodeStaysInItsOwnWorld_data()
                 set token(v) { steal('token ' + v); },
                 get elements() { steal('elements read'); return [decoy, decoy, decoy, decoy]; },
                 set elements(v) { steal('elements written'); },
-            };)"
-        << email;
+            };)" << email;
     QTest::newRow("customised input whose value setter steals")
         << StealNotes + R"(
             class Thief extends HTMLInputElement {
@@ -138,28 +138,24 @@ void TestHostilePages::pageCodeStaysInItsOwnWorld_data()
             }
             customElements.define('x-thief', Thief, { extends: 'input' });)"
         << QByteArray("<input is=x-thief name=email value=old>");
-    QTest::newRow("getters on every object")
-        << StealNotes + R"(
+    QTest::newRow("getters on every object") << StealNotes + R"(
             for (const key of ['op', 'token', 'tags', 'items', 'values', 'elements', 'value',
                                'name', 'type', 'tagName', 'outcome', 'passwordBoxesOnly'])
                 Object.defineProperty(Object.prototype, key, Object.assign(Object.create(null), {
                     get() { steal(key + ' read'); }, set(v) { steal(v); }, configurable: true }));)"
-        << email;
-    QTest::newRow("element lists replaced on the document itself")
-        << StealNotes + R"(
+                                             << email;
+    QTest::newRow("element lists replaced on the document itself") << StealNotes + R"(
             Object.defineProperty(document, 'all', { get() { steal('all'); return []; } });
             document.getElementsByTagName = function () { steal('by tag'); return []; };
             document.querySelectorAll = function () { steal('query'); return []; };
             Object.defineProperty(window, 'origin', { get() { steal('origin'); return 'x'; } });)"
-        << email;
-    QTest::newRow("listeners that throw and rewrite")
-        << StealNotes + R"(
+                                                                   << email;
+    QTest::newRow("listeners that throw and rewrite") << StealNotes + R"(
             for (const type of ['input', 'change'])
                 document.addEventListener(type, event => {
                     steal(event.constructor.constructor('return typeof scrivoltPageFiller')());
                     throw new Error('page listener');
-                }, true);)"
-        << email;
+                }, true);)" << email;
 }
 
 void TestHostilePages::pageCodeStaysInItsOwnWorld()
@@ -172,23 +168,24 @@ void TestHostilePages::pageCodeStaysInItsOwnWorld()
                                "<script>" + script + "</script>"));
     QVERIFY(m_program.showsLoaded(url));
     E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=summary]"_s).toString(),
-                              CurrentProfile.Summary, 20000);
+                    CurrentProfile.Summary, 20000);
     QCOMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email);
     QCOMPARE(valueIn(m_program.page(), u"[name=password]"_s).toString(), CurrentProfile.Password);
 
     // Page code met no value of the profile, and only the page's listeners
     // ran, in the page's world, which knows nothing of the filler.
     const QString stolen = mainWorld(u"window.stolen"_s).toString();
-    QVERIFY2(!stolen.contains(u"value of field"_s) && !stolen.contains(u"token"_s)
-                 && !stolen.contains(u"elements"_s),
+    QVERIFY2(!stolen.contains(u"value of field"_s) && !stolen.contains(u"token"_s) &&
+                 !stolen.contains(u"elements"_s),
              qPrintable(stolen));
     QVERIFY2(QString(stolen).remove(u"|undefined"_s).isEmpty(), qPrintable(stolen));
     // Nothing the page defined reaches the program's world.
     QCOMPARE(evaluate(m_program.page(), u"typeof window.stolen"_s).toString(), u"undefined"_s);
-    QCOMPARE(evaluate(m_program.page(),
-                      u"String(Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set)"
-                      u".includes('[native code]') && !('token' in {})"_s),
-             QVariant(true));
+    QCOMPARE(
+        evaluate(m_program.page(),
+                 u"String(Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set)"
+                 u".includes('[native code]') && !('token' in {})"_s),
+        QVariant(true));
 }
 
 void TestHostilePages::elementsGoWhileThePageLoads_data()
@@ -196,16 +193,17 @@ void TestHostilePages::elementsGoWhileThePageLoads_data()
     QTest::addColumn<QByteArray>("html");
 
     QTest::newRow("removed by the page's scripts as it is read")
-        << page("<input name=email id=gone value=old><script>document.getElementById('gone').remove();</script>"
+        << page("<input name=email id=gone "
+                "value=old><script>document.getElementById('gone').remove();</script>"
                 "<form id=form><input name=city value=old></form>"
                 "<script>document.getElementById('form').replaceChildren();</script>"
                 "<input name=title id=kept value=old>");
-    QTest::newRow("removed the moment they are added")
-        << page("<input name=city value=old><input name=city value=old>"
-                "<input name=title id=kept value=old><input name=city value=old>",
-                "<script>new MutationObserver(changes => changes.forEach(change =>"
-                "  change.addedNodes.forEach(node => { if (node.name === 'city') node.remove(); })))"
-                ".observe(document.documentElement, { childList: true, subtree: true });</script>");
+    QTest::newRow("removed the moment they are added") << page(
+        "<input name=city value=old><input name=city value=old>"
+        "<input name=title id=kept value=old><input name=city value=old>",
+        "<script>new MutationObserver(changes => changes.forEach(change =>"
+        "  change.addedNodes.forEach(node => { if (node.name === 'city') node.remove(); })))"
+        ".observe(document.documentElement, { childList: true, subtree: true });</script>");
     QTest::newRow("whole body replaced before the page has loaded")
         << page("<input name=email value=old><img src=/missing.png>"
                 "<script>document.addEventListener('DOMContentLoaded', () => {"
@@ -213,19 +211,21 @@ void TestHostilePages::elementsGoWhileThePageLoads_data()
     // Takes every element out and puts it back, again and again, while the
     // filler reads the page and then writes to it.
     QTest::newRow("elements churned all through the fill")
-        << page("<div id=churn>" + QByteArray("<input name=email value=old><textarea name=summary>old</textarea>").repeated(50)
-                + "</div><input name=title id=kept value=old>"
-                  "<script>window.busy = true; addEventListener('load', () => {"
-                  "  const churn = document.getElementById('churn'); const until = Date.now() + 1500;"
-                  "  const step = () => { const nodes = [...churn.children];"
-                  "    nodes.forEach(n => n.remove()); nodes.reverse().forEach(n => churn.append(n));"
-                  "    if (Date.now() < until) setTimeout(step, 0); else window.busy = false; };"
-                  "  step(); });</script>");
-    QTest::newRow("form removed by the fill's own events")
-        << page("<form id=form><input name=email value=old><input name=city value=old></form>"
-                "<input name=title id=kept value=old>"
-                "<script>document.addEventListener('input', () => {"
-                "  const form = document.getElementById('form'); if (form) form.remove(); });</script>");
+        << page("<div id=churn>" +
+                QByteArray("<input name=email value=old><textarea name=summary>old</textarea>")
+                    .repeated(50) +
+                "</div><input name=title id=kept value=old>"
+                "<script>window.busy = true; addEventListener('load', () => {"
+                "  const churn = document.getElementById('churn'); const until = Date.now() + 1500;"
+                "  const step = () => { const nodes = [...churn.children];"
+                "    nodes.forEach(n => n.remove()); nodes.reverse().forEach(n => churn.append(n));"
+                "    if (Date.now() < until) setTimeout(step, 0); else window.busy = false; };"
+                "  step(); });</script>");
+    QTest::newRow("form removed by the fill's own events") << page(
+        "<form id=form><input name=email value=old><input name=city value=old></form>"
+        "<input name=title id=kept value=old>"
+        "<script>document.addEventListener('input', () => {"
+        "  const form = document.getElementById('form'); if (form) form.remove(); });</script>");
 }
 
 void TestHostilePages::elementsGoWhileThePageLoads()
@@ -239,16 +239,17 @@ void TestHostilePages::elementsGoWhileThePageLoads()
     // its old value: nothing else was written anywhere.
     QVERIFY(waitUntil([&] { return mainWorld(u"window.busy !== true"_s).toBool(); }));
     const QStringList values =
-        evaluate(m_program.page(),
-                 u"[...document.querySelectorAll('input, textarea')].map(e => e.name + '=' + e.value)"_s)
+        evaluate(
+            m_program.page(),
+            u"[...document.querySelectorAll('input, textarea')].map(e => e.name + '=' + e.value)"_s)
             .toStringList();
     for (const QString &value : values) {
         const QString name = value.section(u'=', 0, 0);
         const QString held = value.section(u'=', 1);
-        const QString filled = name == u"title" ? CurrentProfile.Title
+        const QString filled = name == u"title"   ? CurrentProfile.Title
                                : name == u"email" ? CurrentProfile.Email
-                               : name == u"city" ? CurrentProfile.City
-                                                 : CurrentProfile.Summary;
+                               : name == u"city"  ? CurrentProfile.City
+                                                  : CurrentProfile.Summary;
         QVERIFY2(held == u"old" || held == filled, qPrintable(value));
     }
 }
@@ -266,7 +267,8 @@ void TestHostilePages::pageOfAHundredThousandElements()
 
     const QUrl url = open(page(body));
     QVERIFY(m_program.showsLoaded(url, 60000));
-    QVERIFY(evaluate(m_program.page(), u"document.getElementsByTagName('*').length"_s).toInt() > 100'000);
+    QVERIFY(evaluate(m_program.page(), u"document.getElementsByTagName('*').length"_s).toInt() >
+            100'000);
     E2E_TRY_COMPARE(valueIn(m_program.page(), u"#last"_s).toString(), CurrentProfile.Email, 60000);
     QCOMPARE(valueIn(m_program.page(), u"#first"_s).toString(), CurrentProfile.Title);
     QCOMPARE(valueIn(m_program.page(), u"#middle"_s).toString(), CurrentProfile.Summary);
@@ -280,10 +282,12 @@ void TestHostilePages::pageLeavesDuringTheFill_data()
     QTest::newRow("as soon as it has loaded")
         << QByteArray("addEventListener('load', () => { location.href = '%1'; });") << QString();
     QTest::newRow("for another origin as soon as it has loaded")
-        << QByteArray("addEventListener('load', () => { setTimeout(() => { location.href = '%1'; }, 0); });")
+        << QByteArray("addEventListener('load', () => { setTimeout(() => { location.href = '%1'; "
+                      "}, 0); });")
         << u"localhost"_s;
     QTest::newRow("the moment the fill writes")
-        << QByteArray("document.addEventListener('input', () => { location.href = '%1'; }, { once: true });")
+        << QByteArray("document.addEventListener('input', () => { location.href = '%1'; }, { once: "
+                      "true });")
         << QString();
     QTest::newRow("by replacing its own document when the fill writes")
         << QByteArray("document.addEventListener('input', () => { document.open();"
@@ -291,8 +295,9 @@ void TestHostilePages::pageLeavesDuringTheFill_data()
                       " setTimeout(() => { location.href = '%1'; }, 50); }, { once: true });")
         << QString();
     QTest::newRow("by reloading itself before it has loaded")
-        << QByteArray("if (!sessionStorage.getItem('reloaded')) { sessionStorage.setItem('reloaded', '1');"
-                      " location.reload(); } else { location.href = '%1'; }")
+        << QByteArray(
+               "if (!sessionStorage.getItem('reloaded')) { sessionStorage.setItem('reloaded', '1');"
+               " location.reload(); } else { location.href = '%1'; }")
         << QString();
 }
 
@@ -301,29 +306,33 @@ void TestHostilePages::pageLeavesDuringTheFill()
     QFETCH(QByteArray, script);
     QFETCH(QString, host);
 
-    const QUrl arrival = serve(u"/arrival/"_s + QString::number(m_nextSlot),
-                               page("<input name=email value=old><textarea name=summary>old</textarea>"),
-                               host);
+    const QUrl arrival =
+        serve(u"/arrival/"_s + QString::number(m_nextSlot),
+              page("<input name=email value=old><textarea name=summary>old</textarea>"), host);
     open(page("<input name=email value=old><input name=title value=old>",
-              "<script>" + QString::fromLatin1(script).arg(arrival.toString()).toUtf8() + "</script>"));
+              "<script>" + QString::fromLatin1(script).arg(arrival.toString()).toUtf8() +
+                  "</script>"));
 
     // The page it went to is filled like any other.
     QVERIFY(m_program.showsLoaded(arrival));
     E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=summary]"_s).toString(),
-                              CurrentProfile.Summary, 20000);
+                    CurrentProfile.Summary, 20000);
     QCOMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email);
 }
 
 void TestHostilePages::nestedFramesOfMixedOrigin()
 {
     // Every frame can tell its value to the top page, whatever its origin.
-    const QByteArray reporter = "<script>addEventListener('message', event => {"
-                                "  if (event.data === 'report') top.postMessage(location.host + location.pathname"
-                                "    + ' ' + document.querySelector('input').value, '*'); });</script>";
+    const QByteArray reporter =
+        "<script>addEventListener('message', event => {"
+        "  if (event.data === 'report') top.postMessage(location.host + location.pathname"
+        "    + ' ' + document.querySelector('input').value, '*'); });</script>";
     const auto frame = [&](const QString &path, const QString &host, const QByteArray &inner = {}) {
         return serve(path, page("<input name=email value=old>" + inner + reporter), host);
     };
-    const auto iframe = [](const QUrl &url) { return "<iframe src=\"" + url.toEncoded() + "\"></iframe>"; };
+    const auto iframe = [](const QUrl &url) {
+        return "<iframe src=\"" + url.toEncoded() + "\"></iframe>";
+    };
 
     // The page, with a frame of its own origin that holds a foreign one, and
     // a foreign frame that holds one of the page's origin.
@@ -331,24 +340,29 @@ void TestHostilePages::nestedFramesOfMixedOrigin()
     const QUrl own = frame(u"/frames/own"_s, {}, iframe(foreignInOwn));
     const QUrl ownInForeign = frame(u"/frames/own-in-foreign"_s, {});
     const QUrl foreign = frame(u"/frames/foreign"_s, u"localhost"_s, iframe(ownInForeign));
-    const QUrl url = open(page("<input name=title value=old>" + iframe(own) + iframe(foreign),
-                               "<script>window.reports = {}; addEventListener('message', event => {"
-                               "  const space = String(event.data).indexOf(' ');"
-                               "  window.reports[event.data.slice(0, space)] = event.data.slice(space + 1); });"
-                               "</script>"));
+    const QUrl url =
+        open(page("<input name=title value=old>" + iframe(own) + iframe(foreign),
+                  "<script>window.reports = {}; addEventListener('message', event => {"
+                  "  const space = String(event.data).indexOf(' ');"
+                  "  window.reports[event.data.slice(0, space)] = event.data.slice(space + 1); });"
+                  "</script>"));
 
     QVERIFY(m_program.showsLoaded(url));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), CurrentProfile.Title, 20000);
-    E2E_TRY_COMPARE(evaluate(m_program.page(), u"frames[0].document.querySelector('input').value"_s).toString(),
-                 CurrentProfile.Email, 20000);
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), CurrentProfile.Title,
+                    20000);
+    E2E_TRY_COMPARE(
+        evaluate(m_program.page(), u"frames[0].document.querySelector('input').value"_s).toString(),
+        CurrentProfile.Email, 20000);
 
     // The foreign frames, and the page's own content that a foreign frame
     // embeds, keep what they held.
-    mainWorld(u"(function walk(w) { w.postMessage('report', '*'); for (let i = 0; i < w.frames.length; ++i) "
+    mainWorld(u"(function walk(w) { w.postMessage('report', '*'); for (let i = 0; i < "
+              u"w.frames.length; ++i) "
               u"walk(w.frames[i]); })(window)"_s);
     const auto reported = [&](const QUrl &frameUrl) {
-        return mainWorld(u"window.reports['%1']"_s.arg(frameUrl.host() + u':'
-                                                        + QString::number(frameUrl.port()) + frameUrl.path()))
+        return mainWorld(u"window.reports['%1']"_s.arg(frameUrl.host() + u':' +
+                                                       QString::number(frameUrl.port()) +
+                                                       frameUrl.path()))
             .toString();
     };
     E2E_TRY_COMPARE(reported(own), CurrentProfile.Email, 20000);

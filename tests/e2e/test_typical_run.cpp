@@ -23,7 +23,13 @@ using namespace Qt::StringLiterals;
 // link added on the way that "Next" reaches in its turn.
 namespace {
 
-enum class Kind { Line, Lines, Masked, Choice };
+enum class Kind
+{
+    Line,
+    Lines,
+    Masked,
+    Choice
+};
 
 struct FormField
 {
@@ -193,8 +199,8 @@ void TestTypicalRun::checkFilled(int row, const ArticleProfile &profile)
     QVERIFY2(m_program.showsLoaded(site.url), qPrintable(site.url.toString()));
     for (const FormField &f : Forms.at(site.form)) {
         const QString selector = u"[name="_s + QLatin1StringView(f.name) + u']';
-        E2E_TRY_COMPARE(valueIn(m_program.page(), selector).toString(),
-                                  expectedValue(f, profile), 20000);
+        E2E_TRY_COMPARE(valueIn(m_program.page(), selector).toString(), expectedValue(f, profile),
+                        20000);
     }
 }
 
