@@ -4,8 +4,11 @@
 // small memory file system filled to the brim, where the machine lets the
 // tests mount one, and a file size limit, which works on every Unix run.
 
+#include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -66,6 +69,9 @@ private:
 class SmallDisk
 {
 public:
+    // The file that fills the disk to the brim.
+    static QString ballastName() { return QStringLiteral(".ballast"); }
+
     explicit SmallDisk(const QString &folder) : m_folder(folder)
     {
 #ifdef Q_OS_LINUX
@@ -104,7 +110,7 @@ public:
     {
 #ifdef Q_OS_LINUX
         const QByteArray path =
-            QFile::encodeName(QDir(m_folder).filePath(QStringLiteral(".ballast")));
+            QFile::encodeName(QDir(m_folder).filePath(ballastName()));
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0)
             return false;
@@ -124,3 +130,21 @@ private:
     QString m_whyNot;
     bool m_mounted = false;
 };
+
+// Every file below a folder with its bytes, leaving out the ballast that
+// fills a small disk: what a test compares before and after a refused write.
+inline QMap<QString, QByteArray> contentsBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName() == SmallDisk::ballastName())
+            continue;
+        QFile file(path);
+        contents.insert(QDir(folder).relativeFilePath(path),
+                        file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                       : QByteArrayLiteral("<unreadable>"));
+    }
+    return contents;
+}

@@ -8,6 +8,8 @@
 #include "app/main_window.h"
 #include "platform/program_folder.h"
 
+#include "common/dialog_driver.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -42,28 +44,6 @@ inline QByteArray readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArrayLiteral("<unreadable>");
     return file.readAll();
-}
-
-// Runs f on the modal dialog that the next call opens, from inside the
-// dialog's own event loop. A failed check closes the dialog, so the test
-// ends instead of waiting for a click that never comes.
-template<typename Dialog> void whenOpened(std::function<void(Dialog *)> f)
-{
-    QTimer::singleShot(0, qApp, [f] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "the expected dialog did not open");
-        f(dialog);
-        if (QTest::currentTestFailed() && dialog->isVisible())
-            dialog->done(QDialog::Rejected);
-    });
-}
-
-template<typename T = QWidget> T *child(QWidget *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found)
-        qWarning("no control named %s", qPrintable(name));
-    return found;
 }
 
 inline void click(QWidget *parent, const QString &button)

@@ -30,20 +30,6 @@ using namespace Qt::StringLiterals;
 // cuts short a file.
 namespace {
 
-// Every file below a folder with its bytes, leaving out the ballast that
-// fills a small disk.
-QMap<QString, QByteArray> contentsBelow(const QString &folder)
-{
-    QMap<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (it.fileName() != u".ballast"_s)
-            contents.insert(QDir(folder).relativeFilePath(path), readFile(path));
-    }
-    return contents;
-}
-
 QByteArray profileBytes(const QList<QByteArray> &values)
 {
     QByteArray bytes;

@@ -39,20 +39,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Every file below a folder with its bytes, leaving out the ballast that
-// fills a small disk.
-QMap<QString, QByteArray> contentsBelow(const QString &folder)
-{
-    QMap<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (it.fileName() != u".ballast"_s)
-            contents.insert(QDir(folder).relativeFilePath(path), readBytes(path));
-    }
-    return contents;
-}
-
 QByteArray entry(const QByteArray &value)
 {
     return "\"{\"\r\n" + value + "\r\n\"}\"\r\n";

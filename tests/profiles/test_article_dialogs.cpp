@@ -6,6 +6,8 @@
 #include "profiles/editor_mode.h"
 #include "profiles/profile_file.h"
 
+#include "common/dialog_driver.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -27,28 +29,6 @@
 using namespace Scrivolt;
 
 namespace {
-
-// Runs f on the modal dialog that the next call opens, from inside its event
-// loop. A failed check closes the dialog, so that the test ends instead of
-// waiting for a click that never comes.
-template<typename Dialog> void whenOpened(std::function<void(Dialog *)> f)
-{
-    QTimer::singleShot(0, qApp, [f] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "the expected dialog did not open");
-        f(dialog);
-        if (QTest::currentTestFailed() && dialog->isVisible())
-            dialog->done(QDialog::Rejected);
-    });
-}
-
-template<typename T> T *child(QWidget *dialog, const QString &name)
-{
-    T *found = dialog->findChild<T *>(name);
-    if (!found)
-        qWarning("no child %s", qPrintable(name));
-    return found;
-}
 
 void click(QWidget *dialog, const char *button)
 {
