@@ -108,9 +108,12 @@ void SiteCatalogue::reportLeftOut()
     const QString message =
         m_leftOut == 1 ? tr("Scrivolt holds at most %1 site addresses: one line of art.txt "
                             "and addedlinks.txt was left out.")
+                             .arg(SiteUrlCapacity)
                        : tr("Scrivolt holds at most %1 site addresses: %2 lines of art.txt "
-                            "and addedlinks.txt were left out.");
-    Notices::post(message.arg(SiteUrlCapacity).arg(m_leftOut));
+                            "and addedlinks.txt were left out.")
+                             .arg(SiteUrlCapacity)
+                             .arg(m_leftOut);
+    Notices::post(message);
     m_leftOut = 0;
 }
 

@@ -250,6 +250,7 @@ void TestSiteCatalogue::linesBeyondCapacityAreLeftOut_data()
     QTest::addColumn<int>("leftOut");
 
     QTest::newRow("exactly full") << 1998 << 2 << 2 << 0;
+    QTest::newRow("one line too many") << 2000 << 1 << 0 << 1;
     QTest::newRow("added links overflow") << 1999 << 3 << 1 << 2;
     QTest::newRow("catalogue alone overflows") << 2001 << 2 << 0 << 3;
 }
@@ -260,6 +261,8 @@ void TestSiteCatalogue::linesBeyondCapacityAreLeftOut()
     QFETCH(int, addedLines);
     QFETCH(int, listedLinks);
     QFETCH(int, leftOut);
+    // A notice put together wrongly shows up only as a warning.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
 
     QStringList addresses;
     for (int i = 1; i <= catalogueLines; ++i)
@@ -281,8 +284,8 @@ void TestSiteCatalogue::linesBeyondCapacityAreLeftOut()
         QVERIFY(m_notices.isEmpty());
     } else {
         QCOMPARE(m_notices.size(), 1);
-        QVERIFY2(m_notices.at(0).contains(u" %1 lines"_s.arg(leftOut)),
-                 qPrintable(m_notices.at(0)));
+        const QString count = leftOut == 1 ? u"one line "_s : u" %1 lines "_s.arg(leftOut);
+        QVERIFY2(m_notices.at(0).contains(count), qPrintable(m_notices.at(0)));
     }
 }
 
