@@ -10,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QWebEngineView view;
     QObject::connect(&view, &QWebEngineView::loadFinished, &app, [](bool ok) {

@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "platform/program_folder.h"
+#include "profiles/password_protection.h"
 
 #include <QApplication>
 #include <QWebEngineView>
@@ -12,8 +13,12 @@
 
 int main(int argc, char *argv[])
 {
+    // The same steps as the program's own start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Scrivolt"));
     Scrivolt::setProgramFolder(QStringLiteral(SCRIVOLT_PROGRAM_DIR));
+    Scrivolt::PasswordProtection::preload();
     Scrivolt::Form1 window;
     auto *browser = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
     QObject::connect(browser, &QWebEngineView::loadFinished, &app, [](bool ok) {

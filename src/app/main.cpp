@@ -5,6 +5,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The embedded browser draws through contexts shared with the window's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivolt"));
     // Fetch the key for stored passwords while the window comes up, so that
