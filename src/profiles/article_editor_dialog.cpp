@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace Scrivolt {
 
@@ -207,8 +208,13 @@ ArticleProfile Form4::typedProfile() const
 QString Form4::boxText(int number) const
 {
     QWidget *box = m_boxes[number - 1];
-    if (auto *edit = qobject_cast<QPlainTextEdit *>(box))
-        return fromBoxText(edit->toPlainText());
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(box)) {
+        // toPlainText() would turn no-break spaces into plain ones and line
+        // separators into line breaks; the profile keeps what was typed.
+        QString text = edit->document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return fromBoxText(text);
+    }
     return static_cast<QLineEdit *>(box)->text();
 }
 

@@ -124,6 +124,8 @@ private Q_SLOTS:
     void addAppendsAndSelects();
     void editFillsBoxesAndSaves_data();
     void editFillsBoxesAndSaves();
+    void unchangedEditKeepsValues_data();
+    void unchangedEditKeepsValues();
     void cancelAfterEditChangesNothing();
     void refusedSaveKeepsInputAndFiles_data();
     void refusedSaveKeepsInputAndFiles();
@@ -646,6 +648,37 @@ void TestArticleDialogs::editFillsBoxesAndSaves()
     QCOMPARE(saved[1], QStringLiteral("line one\r\nline two"));
     QCOMPARE(saved[2], QStringLiteral("edited"));
     QCOMPARE(saved[8], QStringLiteral("Dogs@example.org"));
+}
+
+void TestArticleDialogs::unchangedEditKeepsValues_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("no-break space in the article")
+        << 3 << QStringLiteral("Scrivolt\u00a02.5 keeps\u00a0this together");
+    QTest::newRow("line separator in the summary")
+        << 2 << QStringLiteral("one\u2028line");
+    QTest::newRow("no-break space in the bio") << 18 << QStringLiteral("Dr.\u00a0Who");
+}
+
+// OK on an editor opened with Edit... and left as it was writes back what the
+// file held, character for character.
+void TestArticleDialogs::unchangedEditKeepsValues()
+{
+    QFETCH(int, field);
+    QFETCH(QString, value);
+
+    ArticleProfile stored = profile(QStringLiteral("Dogs"));
+    stored.field(field) = value;
+    QVERIFY(WriteProfileFile(stored));
+    CurrentProfile.Title = QStringLiteral("Dogs");
+    const auto manager = openManager();
+
+    whenOpened<Form4>([&](Form4 *editor) { click(editor, "Command1"); });
+    click(manager.get(), "Command2");
+
+    QCOMPARE(ReadProfileFile(QStringLiteral("Dogs"))[field - 1].value_or(QString()), value);
 }
 
 void TestArticleDialogs::cancelAfterEditChangesNothing()
