@@ -94,6 +94,13 @@ void Form2::Command2_Click()
                                  tr("The profile was not opened; its file is left as it is."));
         return;
     }
+    // OK would store whatever the empty Password box then holds in place of
+    // the password that could not be opened.
+    if (passwordLeftSealed(name, fields))
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The password stored in this profile could not be opened with "
+                                "your key, so the Password box is empty. OK saves the profile "
+                                "with what the box then holds; Cancel keeps the file as it is."));
     EditorMode = ArticleEditorMode::Edit;
     Form4 editor(*m_listBox, this);
     editor.fillBoxes(fields);
@@ -121,12 +128,21 @@ void Form2::Command4_Click()
         const ProfileFields fields = ReadProfileFile(name);
         // Pages would go on being filled from the profile chosen before; the
         // user must not take it for the one just selected.
-        if (const std::optional<QString> reason = nothingReadReason(name, fields))
+        if (const std::optional<QString> reason = nothingReadReason(name, fields)) {
             QMessageBox::warning(this, windowTitle(),
                                  *reason + QLatin1String("\n\n") +
                                      tr("The profile in use stays as it was."));
-        else
+        } else {
             applyFields(CurrentProfile, fields);
+            // The password of the profile chosen before belongs to another
+            // log-in; pages get none rather than that one.
+            if (passwordLeftSealed(name, fields)) {
+                CurrentProfile.Password.clear();
+                QMessageBox::warning(this, windowTitle(),
+                                     tr("The password stored in this profile could not be "
+                                        "opened with your key; pages get no password from it."));
+            }
+        }
     }
     accept();
 }

@@ -222,6 +222,18 @@ std::optional<QString> nothingReadReason(const QString &name, const ProfileField
         .arg(path);
 }
 
+bool passwordLeftSealed(const QString &name, const ProfileFields &fields)
+{
+    if (fields[19] || nameProblem(name))
+        return false;
+    const QString path = ProfileFilePath(name);
+    QByteArray bytes;
+    if (!QFileInfo(path).isFile() || !TextFile::readFile(path, &bytes, nullptr))
+        return false;
+    const std::optional<QString> stored = ProfileFormat::read(bytes)[19];
+    return stored && PasswordProtection::isSealed(*stored);
+}
+
 bool deleteProfileFile(const QString &name, QString *error)
 {
     if (auto problem = nameProblem(name))

@@ -33,6 +33,11 @@ ProfileFields ReadProfileFile(const QString &name);
 // at least one field has a value.
 std::optional<QString> nothingReadReason(const QString &name, const ProfileFields &fields);
 
+// Whether the profile file of a name holds a sealed password that none of the
+// user's keys opens (sealed on another machine, or the keyring did not
+// answer), so that the fields read give the password no value.
+bool passwordLeftSealed(const QString &name, const ProfileFields &fields);
+
 // Deletes the profile file of a name, taken literally. Never reaches outside
 // the Info folder.
 bool deleteProfileFile(const QString &name, QString *error = nullptr);

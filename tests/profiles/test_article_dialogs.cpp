@@ -4,9 +4,12 @@
 #include "profiles/article_editor_dialog.h"
 #include "profiles/article_manager_dialog.h"
 #include "profiles/editor_mode.h"
+#include "profiles/password_protection.h"
 #include "profiles/profile_file.h"
+#include "profiles/profile_format.h"
 
 #include "common/dialog_driver.h"
+#include "fake_key_store.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,6 +106,7 @@ class TestArticleDialogs : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
 
     void managerLayout_data();
     void managerLayout();
@@ -130,6 +134,9 @@ private Q_SLOTS:
     void refusedSaveKeepsInputAndFiles_data();
     void refusedSaveKeepsInputAndFiles();
 
+    void unopenedPasswordIsToldOnEdit();
+    void unopenedPasswordIsNotTakenFromTheProfileBefore();
+
     void addedEditedAndSelectedProfileBecomesCurrent();
     void mainWindowMenuOpensManagerAfresh();
 
@@ -147,6 +154,22 @@ private:
     {
         for (const QString &title : titles)
             QVERIFY(WriteProfileFile(profile(title, QStringLiteral("about ") + title)));
+    }
+    // A profile whose password was sealed under a key this user does not
+    // have: copied from another machine, or saved while another key was used.
+    void writeProfileWithForeignPassword(const QString &title) const
+    {
+        // Keys of this user's own, at hand at once: a keyring still being
+        // asked would run the dialog helpers' timers before a dialog opens.
+        PasswordProtection::setKeyStores(
+            std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found, PasswordProtection::newKey()),
+            std::make_unique<FakeKeyStore>());
+        ArticleProfile stored = profile(title);
+        stored.Password =
+            PasswordProtection::seal(QStringLiteral("theirs"), PasswordProtection::newKey());
+        QFile file(infoPath(title + QStringLiteral(".txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(ProfileFormat::write(&file, stored, nullptr));
     }
     static std::unique_ptr<Form2> openManager()
     {
@@ -172,6 +195,12 @@ void TestArticleDialogs::init()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Info")));
     setProgramFolder(m_dir->path());
     CurrentProfile = ArticleProfile();
+}
+
+void TestArticleDialogs::cleanup()
+{
+    // Back to the system keyring and the user's key file.
+    PasswordProtection::setKeyStores(nullptr, nullptr);
 }
 
 void TestArticleDialogs::managerLayout_data()
@@ -657,8 +686,7 @@ void TestArticleDialogs::unchangedEditKeepsValues_data()
 
     QTest::newRow("no-break space in the article")
         << 3 << QStringLiteral("Scrivolt\u00a02.5 keeps\u00a0this together");
-    QTest::newRow("line separator in the summary")
-        << 2 << QStringLiteral("one\u2028line");
+    QTest::newRow("line separator in the summary") << 2 << QStringLiteral("one\u2028line");
     QTest::newRow("no-break space in the bio") << 18 << QStringLiteral("Dr.\u00a0Who");
 }
 
@@ -779,6 +807,59 @@ void TestArticleDialogs::refusedSaveKeepsInputAndFiles()
         QCOMPARE(dogs.readAll(), before);
         dogs.close();
     }
+}
+
+// Saving the editor would put whatever its empty Password box holds in place
+// of the stored password; the user learns that before typing anything.
+void TestArticleDialogs::unopenedPasswordIsToldOnEdit()
+{
+    writeProfileWithForeignPassword(QStringLiteral("Dogs"));
+    QFile dogs(infoPath(QStringLiteral("Dogs.txt")));
+    QVERIFY(dogs.open(QIODevice::ReadOnly));
+    const QByteArray before = dogs.readAll();
+    dogs.close();
+    const auto manager = openManager();
+
+    QString warning;
+    whenOpened<QMessageBox>([&](QMessageBox *box) {
+        warning = box->text();
+        box->button(QMessageBox::Ok)->click();
+        // Scheduled once the warning has closed, so it meets the editor.
+        whenOpened<Form4>([&](Form4 *editor) {
+            QCOMPARE(boxText(editor, 1), QStringLiteral("Dogs"));
+            QCOMPARE(boxText(editor, 20), QString());
+            click(editor, "Command2");
+        });
+    });
+    click(manager.get(), "Command2");
+
+    QVERIFY2(warning.contains(QStringLiteral("password"), Qt::CaseInsensitive),
+             qPrintable(warning));
+    QVERIFY(dogs.open(QIODevice::ReadOnly));
+    QCOMPARE(dogs.readAll(), before);
+}
+
+// Pages must not receive the password of the profile chosen before together
+// with the log-in name of this one.
+void TestArticleDialogs::unopenedPasswordIsNotTakenFromTheProfileBefore()
+{
+    writeProfileWithForeignPassword(QStringLiteral("Dogs"));
+    CurrentProfile.Title = QStringLiteral("Cats");
+    CurrentProfile.Password = QStringLiteral("password of Cats");
+    const auto manager = openManager();
+
+    QString warning;
+    whenOpened<QMessageBox>([&](QMessageBox *box) {
+        warning = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    click(manager.get(), "Command4");
+
+    QVERIFY2(warning.contains(QStringLiteral("password"), Qt::CaseInsensitive),
+             qPrintable(warning));
+    QCOMPARE(CurrentProfile.Title, QStringLiteral("Dogs"));
+    QCOMPARE(CurrentProfile.Email, QStringLiteral("Dogs@example.org"));
+    QCOMPARE(CurrentProfile.Password, QString());
 }
 
 // The whole way a user takes: add a profile, edit it, select it.
