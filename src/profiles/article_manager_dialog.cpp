@@ -134,14 +134,13 @@ void Form2::Command4_Click()
                                      tr("The profile in use stays as it was."));
         } else {
             applyFields(CurrentProfile, fields);
-            // The password of the profile chosen before belongs to another
-            // log-in; pages get none rather than that one.
-            if (passwordLeftSealed(name, fields)) {
-                CurrentProfile.Password.clear();
+            // Like any field the file gives no value for, the password in use
+            // stays; the user must know that it is not this profile's.
+            if (passwordLeftSealed(name, fields))
                 QMessageBox::warning(this, windowTitle(),
                                      tr("The password stored in this profile could not be "
-                                        "opened with your key; pages get no password from it."));
-            }
+                                        "opened with your key; pages keep getting the password "
+                                        "that was in use before."));
         }
     }
     accept();

@@ -138,10 +138,12 @@ std::optional<QString> checkProfileForSave(const ArticleProfile &profile)
     if (auto problem = nameProblem(profile.Title))
         return problem;
     for (int number = 1; number <= ProfileFieldCount; ++number) {
+        // The password is stored in its protected form, ASCII text without
+        // braces or line ends, so any password reads back.
+        if (number == 20)
+            continue;
         const QString &value = profile.field(number);
-        // The password is stored in its protected form, which holds no brace
-        // and no line end, so any password reads back.
-        if (number != 20 && !ProfileFormat::readsBack(value))
+        if (!ProfileFormat::readsBack(value))
             return tr("The %1 cannot hold \"{\" or \"}\": a line holding one would not read back "
                       "from the profile file.")
                 .arg(fieldLabel(number));
