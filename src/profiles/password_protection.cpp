@@ -274,7 +274,9 @@ void preload()
     // the files keeps the keyring closed for everyone else.
     const QDir info(programFile(QStringLiteral("Info")));
     const QByteArray marker = '"' + QByteArray(Prefix.data(), Prefix.size());
-    const QStringList names = info.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    // QDir::Hidden: the profile with the empty title is the file ".txt".
+    const QStringList names =
+        info.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
         QByteArray bytes;
         if (TextFile::readFile(info.filePath(name), &bytes, nullptr) && bytes.contains(marker)) {
