@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/site_catalogue.h"
+#include "common/file_bytes.h"
 #include "common/local_web_server.h"
 #include "platform/program_folder.h"
 #include "platform/progress_bar.h"
@@ -30,13 +31,6 @@ using namespace Scrivolt;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QStringList itemsOf(const QListWidget *list)
 {
@@ -147,15 +141,15 @@ void TestMainWindow::init()
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     setProgramFolder(m_folder->path());
-    writeFile(programFile(u"scrivolthelp.html"_s), "<html><body>start</body></html>");
+    writeBytes(programFile(u"scrivolthelp.html"_s), "<html><body>start</body></html>");
 
     QByteArray catalogue;
     for (const QString &key : builtInKeys())
         catalogue +=
             encodeCatalogueLine(siteUrl(u"/"_s + key).toEncoded(), CatalogueDepth) + "\r\n";
-    writeFile(programFile(u"art.txt"_s), catalogue);
+    writeBytes(programFile(u"art.txt"_s), catalogue);
     // Typed without its scheme, as users do.
-    writeFile(programFile(u"addedlinks.txt"_s),
+    writeBytes(programFile(u"addedlinks.txt"_s),
               "127.0.0.1:" + QByteArray::number(m_server.port()) + "/added\r\n");
 }
 

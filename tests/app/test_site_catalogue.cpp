@@ -1,4 +1,5 @@
 #include "app/site_catalogue.h"
+#include "common/file_bytes.h"
 #include "common/memory_list_box.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
@@ -40,13 +41,6 @@ QStringList tableOf(const SiteCatalogue &catalogue)
     for (int number = 1; number <= catalogue.siteUrlCount(); ++number)
         entries.append(catalogue.siteUrl(number));
     return entries;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -202,9 +196,9 @@ void TestSiteCatalogue::findSiteUrl()
 
 void TestSiteCatalogue::listAndTableAfterTwoAddLinks()
 {
-    writeFile(programFile(u"art.txt"_s),
+    writeBytes(programFile(u"art.txt"_s),
               storedCatalogue({u"https://www.isnare.com/"_s, u"https://hubpages.com/"_s}));
-    writeFile(programFile(u"addedlinks.txt"_s), "http://first.example/\r\n");
+    writeBytes(programFile(u"addedlinks.txt"_s), "http://first.example/\r\n");
 
     SiteCatalogue catalogue;
     MemoryListBox list;

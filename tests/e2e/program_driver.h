@@ -9,6 +9,7 @@
 #include "platform/program_folder.h"
 
 #include "common/dialog_driver.h"
+#include "common/file_bytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,20 +32,6 @@
 #include <optional>
 
 namespace E2e {
-
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<unreadable>");
-    return file.readAll();
-}
 
 inline void click(QWidget *parent, const QString &button)
 {

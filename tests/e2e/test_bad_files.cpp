@@ -139,10 +139,9 @@ void TestBadFiles::layOut(const QString &folder)
                                              QByteArray(key.data(), key.size()),
                                          CatalogueDepth) +
                      "\r\n";
-    QVERIFY(writeFile(folder + u"/art.txt"_s, catalogue));
-    QVERIFY(
-        writeFile(folder + u"/addedlinks.txt"_s, m_server.url(u"/form"_s).toEncoded() + "\r\n"));
-    QVERIFY(writeFile(folder + u"/scrivolthelp.html"_s, "<html><body>start</body></html>"));
+    writeBytes(folder + u"/art.txt"_s, catalogue);
+    writeBytes(folder + u"/addedlinks.txt"_s, m_server.url(u"/form"_s).toEncoded() + "\r\n");
+    writeBytes(folder + u"/scrivolthelp.html"_s, "<html><body>start</body></html>");
     QVERIFY(QDir(folder).mkpath(u"Info"_s));
 }
 
@@ -173,7 +172,7 @@ void TestBadFiles::binaryCatalogue()
                                          QByteArray("\xfe\0 \x1b://%%", 9),
                                      CatalogueDepth) +
                  "\r\n";
-    QVERIFY(writeFile(programFile(u"art.txt"_s), noise));
+    writeBytes(programFile(u"art.txt"_s), noise);
 
     m_program.open();
     QCOMPARE(m_program.list->count(), int(BuiltInSiteKeys.size()) + 1);
@@ -183,7 +182,7 @@ void TestBadFiles::binaryCatalogue()
     m_program.clickItem(int(BuiltInSiteKeys.size()));
     QVERIFY(m_program.showsLoaded(m_server.url(u"/form"_s)));
     E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), QString(), 20000);
-    QCOMPARE(readFile(programFile(u"art.txt"_s)), noise);
+    QCOMPARE(readBytes(programFile(u"art.txt"_s)), noise);
 }
 
 void TestBadFiles::tenThousandAddedLinks()
@@ -191,7 +190,7 @@ void TestBadFiles::tenThousandAddedLinks()
     QByteArray links;
     for (int line = 1; line <= 10'000; ++line)
         links += m_server.url(u"/link/"_s + QString::number(line)).toEncoded() + "\r\n";
-    QVERIFY(writeFile(programFile(u"addedlinks.txt"_s), links));
+    writeBytes(programFile(u"addedlinks.txt"_s), links);
     const int catalogueLines = int(BuiltInSiteKeys.size());
 
     // The table holds 2000 addresses: the list ends where it is full, and
@@ -216,7 +215,7 @@ void TestBadFiles::tenThousandAddedLinks()
         click(dialog, u"Command1"_s);
     });
     QTest::mouseClick(m_program.addLinks, Qt::LeftButton);
-    QCOMPARE(readFile(programFile(u"addedlinks.txt"_s)), links + "http://one-more.example/\r\n");
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)), links + "http://one-more.example/\r\n");
     QCOMPARE(m_program.list->count(), SiteUrlCapacity);
     QVERIFY2(notices().contains(u"8011"_s), qPrintable(notices()));
     QCOMPARE(m_program.window->currentSiteIndex(), SiteUrlCapacity - 1);
@@ -232,7 +231,7 @@ void TestBadFiles::profileWithAHundredThousandCharacterLine()
     values[0] = "Long";
     values[2] = article;
     const QByteArray bytes = profileBytes(values);
-    QVERIFY(writeFile(ProfileFilePath(u"Long"_s), bytes));
+    writeBytes(ProfileFilePath(u"Long"_s), bytes);
 
     m_program.open();
     inManager([&](Form2 *manager) {
@@ -250,7 +249,7 @@ void TestBadFiles::profileWithAHundredThousandCharacterLine()
     QVERIFY(m_program.showsLoaded(m_server.url(u"/form"_s)));
     E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=body]"_s).toString(), CurrentProfile.Article,
                     20000);
-    QCOMPARE(readFile(ProfileFilePath(u"Long"_s)), bytes);
+    QCOMPARE(readBytes(ProfileFilePath(u"Long"_s)), bytes);
 }
 
 void TestBadFiles::unreadableProfileIsToldAndKept_data()
@@ -280,7 +279,7 @@ void TestBadFiles::unreadableProfileIsToldAndKept()
     good.Email = u"good@example.org"_s;
     QVERIFY(WriteProfileFile(good));
     CurrentProfile = good;
-    QVERIFY(writeFile(ProfileFilePath(u"Broken"_s), bytes));
+    writeBytes(ProfileFilePath(u"Broken"_s), bytes);
 
     m_program.open();
     QString onEdit;
@@ -305,7 +304,7 @@ void TestBadFiles::unreadableProfileIsToldAndKept()
     QVERIFY2(onEdit.contains(u"Broken.txt"_s), qPrintable(onEdit));
     QVERIFY2(onOk.contains(u"Broken.txt"_s) && onOk.contains(u"stays"_s), qPrintable(onOk));
     QCOMPARE(CurrentProfile, good);
-    QCOMPARE(readFile(ProfileFilePath(u"Broken"_s)), bytes);
+    QCOMPARE(readBytes(ProfileFilePath(u"Broken"_s)), bytes);
 }
 
 void TestBadFiles::infoFolderMissingOrAFile_data()
@@ -321,7 +320,7 @@ void TestBadFiles::infoFolderMissingOrAFile()
 
     QVERIFY(QDir(programFile(u"Info"_s)).removeRecursively());
     if (isFile)
-        QVERIFY(writeFile(programFile(u"Info"_s), "not a folder\r\n"));
+        writeBytes(programFile(u"Info"_s), "not a folder\r\n");
     const QMap<QString, QByteArray> before = contentsBelow(m_folder);
 
     m_program.open();

@@ -7,6 +7,8 @@
 #include "profiles/password_protection.h"
 #include "profiles/profile_file.h"
 
+#include "common/file_bytes.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -24,20 +26,6 @@ using namespace Qt::StringLiterals;
 // write that the disk cuts short is reported while the file it would have
 // replaced or extended stays byte for byte as it was.
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray entry(const QByteArray &value)
 {
@@ -130,7 +118,7 @@ void TestFileRobustness::oddProfileFiles()
 
     QVERIFY(QDir(m_program).mkdir(u"Info"_s));
     const QString path = ProfileFilePath(u"Odd"_s);
-    QVERIFY(writeBytes(path, bytes));
+    writeBytes(path, bytes);
 
     const ProfileFields fields = ReadProfileFile(u"Odd"_s);
     int read = 0;
@@ -194,7 +182,7 @@ void TestFileRobustness::cutShortWriteKeepsTheFile()
     QByteArray links;
     for (int line = 0; line < 30; ++line)
         links += "http://site" + QByteArray::number(line) + ".example/submit\r\n";
-    QVERIFY(writeBytes(programFile(u"addedlinks.txt"_s), links));
+    writeBytes(programFile(u"addedlinks.txt"_s), links);
     // The key never lies in the program folder.
     const QString keyPath = m_disk + u"/keys/key"_s;
     QVERIFY(KeyFileStore(keyPath).save(PasswordProtection::newKey(), nullptr));

@@ -74,9 +74,9 @@ void TestHostilePages::initTestCase()
     for (int slot = 0; slot < Slots; ++slot)
         links +=
             m_server.url(u"/slot/%1"_s.arg(slot, 2, 10, QLatin1Char('0'))).toEncoded() + "\r\n";
-    QVERIFY(writeFile(programFile(u"addedlinks.txt"_s), links));
-    QVERIFY(writeFile(programFile(u"art.txt"_s), {}));
-    QVERIFY(writeFile(programFile(u"scrivolthelp.html"_s), "<html><body>start</body></html>"));
+    writeBytes(programFile(u"addedlinks.txt"_s), links);
+    writeBytes(programFile(u"art.txt"_s), {});
+    writeBytes(programFile(u"scrivolthelp.html"_s), "<html><body>start</body></html>");
     m_program.open();
 }
 

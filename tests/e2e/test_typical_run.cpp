@@ -185,10 +185,10 @@ void TestTypicalRun::initTestCase()
     mine.item = mine.url.toString(QUrl::RemoveScheme).mid(2);
     m_sites.append(mine);
 
-    QVERIFY(writeFile(programFile(u"art.txt"_s), catalogue));
-    QVERIFY(writeFile(programFile(u"addedlinks.txt"_s), mine.item.toUtf8() + "\r\n"));
-    QVERIFY(writeFile(programFile(u"scrivolthelp.html"_s),
-                      "<html><body><h1>Scrivolt</h1><input name=title value=start></body></html>"));
+    writeBytes(programFile(u"art.txt"_s), catalogue);
+    writeBytes(programFile(u"addedlinks.txt"_s), mine.item.toUtf8() + "\r\n");
+    writeBytes(programFile(u"scrivolthelp.html"_s),
+                      "<html><body><h1>Scrivolt</h1><input name=title value=start></body></html>");
     QVERIFY(QDir(m_folder.path()).mkdir(u"Info"_s));
 }
 
@@ -241,7 +241,7 @@ void TestTypicalRun::typicalRun()
     for (QString *lines : {&expected.Summary, &expected.Article, &expected.BioBox})
         lines->replace(u"\n"_s, u"\r\n"_s);
     QCOMPARE(CurrentProfile, expected);
-    const QByteArray stored = readFile(ProfileFilePath(typed.Title));
+    const QByteArray stored = readBytes(ProfileFilePath(typed.Title));
     QVERIFY(stored.startsWith("\"{\"\r\n\"Growing tomatoes on a balcony\"\r\n"));
     QVERIFY(!stored.contains("s3cret"));
 
@@ -270,7 +270,7 @@ void TestTypicalRun::typicalRun()
     QVERIFY(m_program.list->selectedItems().isEmpty());
     QCOMPARE(m_program.window->currentSiteIndex(), 4);
     QCOMPARE(m_program.browser->url(), m_sites.at(4).url);
-    QCOMPARE(readFile(programFile(u"addedlinks.txt"_s)),
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)),
              m_sites.at(10).item.toUtf8() + "\r\n" + added.item.toUtf8() + "\r\n");
 
     for (int row = 5; row < m_sites.size(); ++row) {

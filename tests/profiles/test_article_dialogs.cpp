@@ -9,6 +9,7 @@
 #include "profiles/profile_format.h"
 
 #include "common/dialog_driver.h"
+#include "common/file_bytes.h"
 #include "fake_key_store.h"
 
 #include <QAction>
@@ -144,6 +145,16 @@ private:
     QString infoPath(const QString &fileName) const
     {
         return m_dir->filePath(QStringLiteral("Info/") + fileName);
+    }
+    // The list still holds "Cats" and "Dogs" with "Dogs" selected, and the
+    // two files are on disk, the file of "Dogs" as it was.
+    void catsAndDogsUntouched(Form2 &manager, const QByteArray &dogsBefore) const
+    {
+        QCOMPARE(items(manager), (QStringList{QStringLiteral("Cats"), QStringLiteral("Dogs")}));
+        QCOMPARE(selected(manager), QStringLiteral("Dogs"));
+        QCOMPARE(filesOnDisk(),
+                 (QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Dogs.txt")}));
+        QCOMPARE(readBytes(infoPath(QStringLiteral("Dogs.txt"))), dogsBefore);
     }
     QStringList filesOnDisk() const
     {
@@ -712,10 +723,7 @@ void TestArticleDialogs::unchangedEditKeepsValues()
 void TestArticleDialogs::cancelAfterEditChangesNothing()
 {
     writeProfiles({QStringLiteral("Cats"), QStringLiteral("Dogs")});
-    QFile dogs(infoPath(QStringLiteral("Dogs.txt")));
-    QVERIFY(dogs.open(QIODevice::ReadOnly));
-    const QByteArray before = dogs.readAll();
-    dogs.close();
+    const QByteArray before = readBytes(infoPath(QStringLiteral("Dogs.txt")));
 
     for (const bool closeBox : {false, true}) {
         CurrentProfile.Title = QStringLiteral("Dogs");
@@ -731,13 +739,9 @@ void TestArticleDialogs::cancelAfterEditChangesNothing()
         });
         click(manager.get(), "Command2");
 
-        QCOMPARE(items(*manager), (QStringList{QStringLiteral("Cats"), QStringLiteral("Dogs")}));
-        QCOMPARE(selected(*manager), QStringLiteral("Dogs"));
-        QCOMPARE(filesOnDisk(),
-                 (QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Dogs.txt")}));
-        QVERIFY(dogs.open(QIODevice::ReadOnly));
-        QCOMPARE(dogs.readAll(), before);
-        dogs.close();
+        catsAndDogsUntouched(*manager, before);
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
@@ -770,10 +774,7 @@ void TestArticleDialogs::refusedSaveKeepsInputAndFiles()
 
     writeProfiles({QStringLiteral("Cats"), QStringLiteral("Dogs")});
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("Info"))).mkdir(QStringLiteral("Blocked.txt")));
-    QFile dogs(infoPath(QStringLiteral("Dogs.txt")));
-    QVERIFY(dogs.open(QIODevice::ReadOnly));
-    const QByteArray before = dogs.readAll();
-    dogs.close();
+    const QByteArray before = readBytes(infoPath(QStringLiteral("Dogs.txt")));
 
     // Both ways into the editor: a new profile and the edited "Dogs".
     for (const char *button : {"Command1", "Command2"}) {
@@ -799,13 +800,9 @@ void TestArticleDialogs::refusedSaveKeepsInputAndFiles()
         click(manager.get(), button);
 
         QVERIFY2(reason.contains(reasonHolds, Qt::CaseInsensitive), qPrintable(reason));
-        QCOMPARE(items(*manager), (QStringList{QStringLiteral("Cats"), QStringLiteral("Dogs")}));
-        QCOMPARE(selected(*manager), QStringLiteral("Dogs"));
-        QCOMPARE(filesOnDisk(),
-                 (QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Dogs.txt")}));
-        QVERIFY(dogs.open(QIODevice::ReadOnly));
-        QCOMPARE(dogs.readAll(), before);
-        dogs.close();
+        catsAndDogsUntouched(*manager, before);
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
@@ -814,10 +811,7 @@ void TestArticleDialogs::refusedSaveKeepsInputAndFiles()
 void TestArticleDialogs::unopenedPasswordIsToldOnEdit()
 {
     writeProfileWithForeignPassword(QStringLiteral("Dogs"));
-    QFile dogs(infoPath(QStringLiteral("Dogs.txt")));
-    QVERIFY(dogs.open(QIODevice::ReadOnly));
-    const QByteArray before = dogs.readAll();
-    dogs.close();
+    const QByteArray before = readBytes(infoPath(QStringLiteral("Dogs.txt")));
     const auto manager = openManager();
 
     QString warning;
@@ -835,8 +829,7 @@ void TestArticleDialogs::unopenedPasswordIsToldOnEdit()
 
     QVERIFY2(warning.contains(QStringLiteral("password"), Qt::CaseInsensitive),
              qPrintable(warning));
-    QVERIFY(dogs.open(QIODevice::ReadOnly));
-    QCOMPARE(dogs.readAll(), before);
+    QCOMPARE(readBytes(infoPath(QStringLiteral("Dogs.txt"))), before);
 }
 
 // Pages must not receive the password of the profile chosen before together

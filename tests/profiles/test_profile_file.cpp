@@ -7,6 +7,8 @@
 #include "profiles/profile_format.h"
 #include "test_config.h"
 
+#include "common/file_bytes.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -34,14 +36,6 @@ ArticleProfile distinctProfile()
     for (int number = 1; number <= ProfileFieldCount; ++number)
         profile.field(number) = QStringLiteral("field %1").arg(number);
     return profile;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QByteArray bytes;
-    if (!TextFile::readFile(path, &bytes, nullptr))
-        return "<unreadable>";
-    return bytes;
 }
 
 // Every file below a folder, as relative paths, to see that nothing was

@@ -3,6 +3,7 @@
 #include "profiles/profile_folder.h"
 #include "profiles/profile_save.h"
 
+#include "common/file_bytes.h"
 #include "common/memory_list_box.h"
 
 #include <QDir>
@@ -23,12 +24,6 @@ ArticleProfile profile(const QString &title, const QString &summary = QString())
     result.Title = title;
     result.Summary = summary;
     return result;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -190,7 +185,7 @@ void TestProfileFolder::refusedSaveChangesNothing()
 
     QVERIFY(WriteProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("kept"))));
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("Info"))).mkdir(QStringLiteral("Blocked.txt")));
-    const QByteArray before = fileBytes(infoPath(QStringLiteral("Dogs.txt")));
+    const QByteArray before = readBytes(infoPath(QStringLiteral("Dogs.txt")));
 
     for (const ArticleEditorMode mode : {ArticleEditorMode::Add, ArticleEditorMode::Edit}) {
         MemoryListBox list({QStringLiteral("Birds"), QStringLiteral("Dogs")}, 1);
@@ -199,7 +194,7 @@ void TestProfileFolder::refusedSaveChangesNothing()
         QVERIFY2(error.contains(reasonHolds, Qt::CaseInsensitive), qPrintable(error));
         QCOMPARE(list.items, (QStringList{QStringLiteral("Birds"), QStringLiteral("Dogs")}));
         QCOMPARE(list.selectedIndex(), 1);
-        QCOMPARE(fileBytes(infoPath(QStringLiteral("Dogs.txt"))), before);
+        QCOMPARE(readBytes(infoPath(QStringLiteral("Dogs.txt"))), before);
     }
     QCOMPARE(listProfileNames(), QStringList{QStringLiteral("Dogs")});
 }

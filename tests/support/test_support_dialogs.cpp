@@ -5,6 +5,8 @@
 #include "support/add_links_dialog.h"
 #include "support/built_in_settings.h"
 
+#include "common/file_bytes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -20,21 +22,6 @@ using namespace Scrivolt;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Types the lines into the box the way a user does: Return between lines.
 void typeLines(QWidget *box, const QStringList &lines)
@@ -146,7 +133,7 @@ void TestSupportDialogs::addLinksAppendsTypedText()
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(fileBytes(addedLinksPath()), after);
+    QCOMPARE(readBytes(addedLinksPath()), after);
 }
 
 void TestSupportDialogs::addLinksCancelWritesNothing()
@@ -174,7 +161,7 @@ void TestSupportDialogs::addLinksCancelWritesNothing()
               {u"http://c.example/"_s});
     closedByCloseBox.close();
 
-    QCOMPARE(fileBytes(addedLinksPath()), before);
+    QCOMPARE(readBytes(addedLinksPath()), before);
 }
 
 void TestSupportDialogs::addLinksFailedWriteKeepsText()
