@@ -4,10 +4,10 @@
 #include "platform/keychain_key_store.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
-#include "platform/text_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QList>
 
 #include <sodium.h>
@@ -278,8 +278,13 @@ void preload()
     const QStringList names =
         info.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
-        QByteArray bytes;
-        if (TextFile::readFile(info.filePath(name), &bytes, nullptr) && bytes.contains(marker)) {
+        // The password is the last field of the file, so its end is enough;
+        // a sealed password missed here is still fetched when it is needed.
+        constexpr qint64 TailSize = 4096;
+        QFile file(info.filePath(name));
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(qMax<qint64>(0, file.size() - TailSize)))
+            continue;
+        if (file.read(TailSize).contains(marker)) {
             Keys &k = keys();
             k.ensureStores();
             k.keyring->prefetch();
