@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Scrivolt"));
     Scrivolt::setProgramFolder(QStringLiteral(SCRIVOLT_PROGRAM_DIR));
     Scrivolt::PasswordProtection::preload();
-    Scrivolt::Form1 window;
+    Scrivolt::MainWindow window;
     auto *browser = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
     QObject::connect(browser, &QWebEngineView::loadFinished, &app, [](bool ok) {
         std::printf("loaded %d\n", ok ? 1 : 0);

@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     // Fetch the key for stored passwords while the window comes up, so that
     // opening a profile does not wait for the keyring.
     Scrivolt::PasswordProtection::preload();
-    Scrivolt::Form1 window;
+    Scrivolt::MainWindow window;
     window.show();
     return app.exec();
 }

@@ -35,7 +35,7 @@ void ProgressChange(ProgressBar &bar, int Progress, int ProgressMax)
     bar.refresh();
 }
 
-Form1::Form1(QWidget *parent) : QMainWindow(parent), m_catalogue(siteCatalogue())
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteCatalogue())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Scrivolt"));
@@ -51,7 +51,7 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent), m_catalogue(siteCatalogue()
            Twips::toPixels(Form1ClientHeight) + menuBar()->sizeHint().height());
 }
 
-void Form1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     if (!m_clientSized) {
         m_clientSized = true;
@@ -65,64 +65,64 @@ void Form1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     Notices::setSink({});
 }
 
-void Form1::buildControls()
+void MainWindow::buildControls()
 {
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     client->installEventFilter(this);
 
-    WebBrowser1 = new QWebEngineView(client);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    connect(WebBrowser1, &QWebEngineView::loadProgress, this, &Form1::WebBrowser1_ProgressChange);
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this, &Form1::WebBrowser1_DocumentComplete);
+    browser = new QWebEngineView(client);
+    browser->setObjectName(QStringLiteral("WebBrowser1"));
+    connect(browser, &QWebEngineView::loadProgress, this, &MainWindow::onLoadProgress);
+    connect(browser, &QWebEngineView::loadFinished, this, &MainWindow::onLoadFinished);
 
-    List1 = new QListWidget(client);
-    List1->setObjectName(QStringLiteral("List1"));
+    siteList = new QListWidget(client);
+    siteList->setObjectName(QStringLiteral("List1"));
     QFont listFont(QStringLiteral("Verdana"));
     listFont.setPointSize(9);
-    List1->setFont(listFont);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->viewport()->installEventFilter(this);
-    m_list1Box = std::make_unique<ListWidgetBox>(List1);
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_list1Box->selectedIndex() >= 0)
-            List1_Click();
+    siteList->setFont(listFont);
+    siteList->setSelectionMode(QAbstractItemView::SingleSelection);
+    siteList->viewport()->installEventFilter(this);
+    m_siteListBox = std::make_unique<ListWidgetBox>(siteList);
+    connect(siteList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_siteListBox->selectedIndex() >= 0)
+            onSiteListClicked();
     });
     // A click on the item that is already selected changes no selection, yet
     // it is how the user opens the item marked at start-up.
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = List1->row(item);
-        if (row == m_rowBeforePress && row == m_list1Box->selectedIndex())
-            List1_Click();
+    connect(siteList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = siteList->row(item);
+        if (row == m_rowBeforePress && row == m_siteListBox->selectedIndex())
+            onSiteListClicked();
         m_rowBeforePress = -1;
     });
 
-    ProgressBar1 = new QProgressBar(client);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    m_progressBar = std::make_unique<ProgressBarWidget>(ProgressBar1);
+    progressBar = new QProgressBar(client);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+    m_progressDisplay = std::make_unique<ProgressBarWidget>(progressBar);
 
-    Command1 = new QPushButton(tr("Next"), client);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    nextButton = new QPushButton(tr("Next"), client);
+    nextButton->setObjectName(QStringLiteral("Command1"));
+    connect(nextButton, &QPushButton::clicked, this, &MainWindow::onNextClicked);
 
-    Command2 = new QPushButton(tr("Add Links"), client);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    addLinksButton = new QPushButton(tr("Add Links"), client);
+    addLinksButton->setObjectName(QStringLiteral("Command2"));
+    connect(addLinksButton, &QPushButton::clicked, this, &MainWindow::onAddLinksClicked);
 
-    Twips::place(WebBrowser1, m_controls.WebBrowser1);
-    Twips::place(List1, m_controls.List1);
-    Twips::place(ProgressBar1, m_controls.ProgressBar1);
-    Twips::place(Command1, m_controls.Command1);
-    Twips::place(Command2, m_controls.Command2);
+    Twips::place(browser, m_controls.WebBrowser1);
+    Twips::place(siteList, m_controls.List1);
+    Twips::place(progressBar, m_controls.ProgressBar1);
+    Twips::place(nextButton, m_controls.Command1);
+    Twips::place(addLinksButton, m_controls.Command2);
 
     // The status line shows notices and hides while there are none.
     m_noticeLabel = new QLabel(this);
@@ -138,12 +138,12 @@ void Form1::buildControls()
     dismiss->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     dismiss->setToolTip(tr("Dismiss"));
     statusBar()->addPermanentWidget(dismiss);
-    connect(dismiss, &QToolButton::clicked, this, &Form1::dismissNotices);
+    connect(dismiss, &QToolButton::clicked, this, &MainWindow::dismissNotices);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->hide();
 }
 
-void Form1::buildMenus()
+void MainWindow::buildMenus()
 {
     const auto addMenu = [this](const char *name, const QString &title) {
         QMenu *menu = menuBar()->addMenu(title);
@@ -151,144 +151,145 @@ void Form1::buildMenus()
         return menu;
     };
     const auto addItem = [this](QMenu *menu, const char *name, const QString &text,
-                                void (Form1::*handler)()) {
+                                void (MainWindow::*handler)()) {
         QAction *action = menu->addAction(text);
         action->setObjectName(QLatin1StringView(name));
         connect(action, &QAction::triggered, this, handler);
     };
 
     QMenu *mnuFile = addMenu("mnuFile", tr("File"));
-    addItem(mnuFile, "mnuFileExit", tr("Exit"), &Form1::mnuFileExit_Click);
+    addItem(mnuFile, "mnuFileExit", tr("Exit"), &MainWindow::onExitTriggered);
 
     QMenu *mnuConfig = addMenu("mnuConfig", tr("Information"));
-    addItem(mnuConfig, "mnuConDetail", tr("Select..."), &Form1::mnuConDetail_Click);
+    addItem(mnuConfig, "mnuConDetail", tr("Select..."), &MainWindow::onSelectProfileTriggered);
 
     QMenu *mnuHelp = addMenu("mnuHelp", tr("Help"));
-    addItem(mnuHelp, "mnuHelpOnline", tr("Online Help"), &Form1::mnuHelpOnline_Click);
-    addItem(mnuHelp, "mnuHelpWeb", tr("Home Page"), &Form1::mnuHelpWeb_Click);
-    addItem(mnuHelp, "mnuRunAbout", tr("About"), &Form1::mnuRunAbout_Click);
+    addItem(mnuHelp, "mnuHelpOnline", tr("Online Help"), &MainWindow::onOnlineHelpTriggered);
+    addItem(mnuHelp, "mnuHelpWeb", tr("Home Page"), &MainWindow::onHomePageTriggered);
+    addItem(mnuHelp, "mnuRunAbout", tr("About"), &MainWindow::onAboutTriggered);
 }
 
-void Form1::startUp()
+void MainWindow::startUp()
 {
     Navigate(programFile(QStringLiteral("scrivolthelp.html")));
-    m_catalogue.FillSiteList(*m_list1Box);
+    m_catalogue.FillSiteList(*m_siteListBox);
     // Marking the first site opens nothing: the start page stays.
-    m_list1Box->setSelectedIndex(0);
+    m_siteListBox->setSelectedIndex(0);
     m_catalogue.LoadCatalogue();
-    m_catalogue.AppendAddedLinks(*m_list1Box);
+    m_catalogue.AppendAddedLinks(*m_siteListBox);
     updateNextButton();
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
-        Form_Resize();
-    else if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseButtonPress)
-        m_rowBeforePress = m_list1Box->selectedIndex();
+        onClientResized();
+    else if (siteList && watched == siteList->viewport() &&
+             event->type() == QEvent::MouseButtonPress)
+        m_rowBeforePress = m_siteListBox->selectedIndex();
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Form1::GoToSite(const QString &text)
+void MainWindow::GoToSite(const QString &text)
 {
     const QString address = m_catalogue.FindSiteUrl(text);
     Stop();
     Navigate(address);
 }
 
-void Form1::Navigate(const QString &address)
+void MainWindow::Navigate(const QString &address)
 {
     QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid())
         url = QUrl(QStringLiteral("about:blank"));
-    WebBrowser1->load(url);
+    browser->load(url);
 }
 
-void Form1::Stop()
+void MainWindow::Stop()
 {
-    WebBrowser1->stop();
+    browser->stop();
 }
 
-void Form1::List1_Click()
+void MainWindow::onSiteListClicked()
 {
-    m_currentSiteIndex = m_list1Box->selectedIndex();
+    m_currentSiteIndex = m_siteListBox->selectedIndex();
     updateNextButton();
-    GoToSite(m_list1Box->selectedText());
+    GoToSite(m_siteListBox->selectedText());
 }
 
-void Form1::Command1_Click()
+void MainWindow::onNextClicked()
 {
     // On the last item there is nowhere to go; the button is disabled then,
     // and the current site stays the last one.
-    if (m_currentSiteIndex + 1 >= m_list1Box->count())
+    if (m_currentSiteIndex + 1 >= m_siteListBox->count())
         return;
     ++m_currentSiteIndex;
-    m_list1Box->setSelectedIndex(m_currentSiteIndex);
+    m_siteListBox->setSelectedIndex(m_currentSiteIndex);
     updateNextButton();
-    GoToSite(m_list1Box->itemText(m_currentSiteIndex));
+    GoToSite(m_siteListBox->itemText(m_currentSiteIndex));
 }
 
-void Form1::Command2_Click()
+void MainWindow::onAddLinksClicked()
 {
     {
-        Form3 dialog(this);
+        AddLinksDialog dialog(this);
         dialog.exec();
     }
-    m_catalogue.RebuildSiteList(*m_list1Box);
-    m_list1Box->setSelectedIndex(-1);
+    m_catalogue.RebuildSiteList(*m_siteListBox);
+    m_siteListBox->setSelectedIndex(-1);
     // The list only shrinks when addedlinks.txt has gone; the current site
     // must still be an item of it.
-    if (m_currentSiteIndex >= m_list1Box->count())
-        m_currentSiteIndex = m_list1Box->count() - 1;
+    if (m_currentSiteIndex >= m_siteListBox->count())
+        m_currentSiteIndex = m_siteListBox->count() - 1;
     updateNextButton();
 }
 
-void Form1::mnuFileExit_Click()
+void MainWindow::onExitTriggered()
 {
     close();
 }
 
-void Form1::mnuConDetail_Click()
+void MainWindow::onSelectProfileTriggered()
 {
-    Form2 dialog(this);
+    ArticleManagerDialog dialog(this);
     dialog.exec();
 }
 
-void Form1::mnuHelpOnline_Click()
+void MainWindow::onOnlineHelpTriggered()
 {
     Shell::open(this, QUrl(BuiltInSettings::OnlineHelpAddress));
 }
 
-void Form1::mnuHelpWeb_Click()
+void MainWindow::onHomePageTriggered()
 {
     Shell::open(this, QUrl(BuiltInSettings::HomePageAddress));
 }
 
-void Form1::mnuRunAbout_Click()
+void MainWindow::onAboutTriggered()
 {
-    frmF2 dialog(this);
+    AboutDialog dialog(this);
     dialog.exec();
 }
 
-void Form1::WebBrowser1_ProgressChange(int progress)
+void MainWindow::onLoadProgress(int progress)
 {
-    ProgressChange(*m_progressBar, progress, 100);
+    ProgressChange(*m_progressDisplay, progress, 100);
 }
 
-void Form1::WebBrowser1_DocumentComplete(bool ok)
+void MainWindow::onLoadFinished(bool ok)
 {
     Q_UNUSED(ok);
-    FillPage(WebBrowser1->page());
+    FillPage(browser->page());
 }
 
-void Form1::Form_Resize()
+void MainWindow::onClientResized()
 {
     // The list shows whole rows only, so that no item is ever cut in half
     // and the bar and buttons below it keep clear of the window's edge.
     const auto fitListHeight = [this](int requested) {
-        const int frame = 2 * List1->frameWidth();
+        const int frame = 2 * siteList->frameWidth();
         const int row =
-            List1->count() > 0 ? List1->sizeHintForRow(0) : List1->fontMetrics().height();
+            siteList->count() > 0 ? siteList->sizeHintForRow(0) : siteList->fontMetrics().height();
         const int available = Twips::toPixels(requested) - frame;
         if (row <= 0 || available < row)
             return requested;
@@ -298,19 +299,19 @@ void Form1::Form_Resize()
     if (!layoutMainWindow(Twips::fromPixels(client.width()), Twips::fromPixels(client.height()),
                           m_controls, fitListHeight))
         return;
-    Twips::place(WebBrowser1, m_controls.WebBrowser1);
-    Twips::place(List1, m_controls.List1);
-    Twips::place(ProgressBar1, m_controls.ProgressBar1);
-    Twips::place(Command1, m_controls.Command1);
-    Twips::place(Command2, m_controls.Command2);
+    Twips::place(browser, m_controls.WebBrowser1);
+    Twips::place(siteList, m_controls.List1);
+    Twips::place(progressBar, m_controls.ProgressBar1);
+    Twips::place(nextButton, m_controls.Command1);
+    Twips::place(addLinksButton, m_controls.Command2);
 }
 
-void Form1::updateNextButton()
+void MainWindow::updateNextButton()
 {
-    Command1->setEnabled(m_currentSiteIndex + 1 < m_list1Box->count());
+    nextButton->setEnabled(m_currentSiteIndex + 1 < m_siteListBox->count());
 }
 
-void Form1::showNotice(const QString &message)
+void MainWindow::showNotice(const QString &message)
 {
     // The same notice again (every rebuild of the list repeats its own) moves
     // to the end; the line keeps the latest few so it never crowds the window.
@@ -329,7 +330,7 @@ void Form1::showNotice(const QString &message)
     statusBar()->show();
 }
 
-void Form1::dismissNotices()
+void MainWindow::dismissNotices()
 {
     m_notices.clear();
     m_noticeLabel->clear();

@@ -28,13 +28,13 @@ void ProgressChange(ProgressBar &bar, int Progress, int ProgressMax);
 // The main window: the embedded browser, the site list, the progress bar,
 // "Next" and "Add Links". Choosing a site opens the first address of the site
 // catalogue that contains the item's text.
-class Form1 final : public QMainWindow
+class MainWindow final : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The index in the site list of the current site.
     int currentSiteIndex() const { return m_currentSiteIndex; }
@@ -52,17 +52,17 @@ private:
     void buildMenus();
     void startUp();
 
-    void List1_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void mnuFileExit_Click();
-    void mnuConDetail_Click();
-    void mnuHelpOnline_Click();
-    void mnuHelpWeb_Click();
-    void mnuRunAbout_Click();
-    void WebBrowser1_ProgressChange(int progress);
-    void WebBrowser1_DocumentComplete(bool ok);
-    void Form_Resize();
+    void onSiteListClicked();
+    void onNextClicked();
+    void onAddLinksClicked();
+    void onExitTriggered();
+    void onSelectProfileTriggered();
+    void onOnlineHelpTriggered();
+    void onHomePageTriggered();
+    void onAboutTriggered();
+    void onLoadProgress(int progress);
+    void onLoadFinished(bool ok);
+    void onClientResized();
 
     // Starts loading an address as typed: a web address, with or without
     // its scheme, or a local file path. The empty address shows a blank page.
@@ -72,15 +72,15 @@ private:
     void showNotice(const QString &message);
     void dismissNotices();
 
-    QWebEngineView *WebBrowser1 = nullptr;
-    QListWidget *List1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
+    QWebEngineView *browser = nullptr;
+    QListWidget *siteList = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QPushButton *nextButton = nullptr;
+    QPushButton *addLinksButton = nullptr;
     QLabel *m_noticeLabel = nullptr;
 
-    std::unique_ptr<ListWidgetBox> m_list1Box;
-    std::unique_ptr<ProgressBarWidget> m_progressBar;
+    std::unique_ptr<ListWidgetBox> m_siteListBox;
+    std::unique_ptr<ProgressBarWidget> m_progressDisplay;
     SiteCatalogue &m_catalogue;
     MainWindowControls m_controls = Form1StartGeometry;
     int m_currentSiteIndex = 0; // CurrentSiteIndex

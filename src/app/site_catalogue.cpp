@@ -57,7 +57,7 @@ void SiteCatalogue::LoadCatalogue()
 
 void SiteCatalogue::LoadCatalogue(QByteArrayView fileBytes)
 {
-    const Cls5 decoder;
+    const CatalogueLineDecoder decoder;
     int stored = 0;
     m_leftOut = 0;
     const QList<QByteArray> lines = TextFile::splitLines(fileBytes);
@@ -67,7 +67,7 @@ void SiteCatalogue::LoadCatalogue(QByteArrayView fileBytes)
             continue;
         }
         int depth = CatalogueDepth;
-        store(++stored, TextFile::fromSystemCodePage(decoder.Sub3(line, depth)));
+        store(++stored, TextFile::fromSystemCodePage(decoder.decode(line, depth)));
     }
     // The count changes only once the whole file has been read.
     m_siteUrlCount = stored;

@@ -131,19 +131,18 @@ void fitLabels(const std::array<QLabel *, ProfileFieldCount> &labels)
 
 } // namespace
 
-Form4::Form4(ListBox &managerList, QWidget *parent)
-    : FixedDialog(parent, 6375, 7875),
-      m_managerList(managerList)
+ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
+    : FixedDialog(parent, 6375, 7875), m_managerList(managerList)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("Information"));
 
-    Command1 = addButton(QStringLiteral("Command1"), tr("OK"), {1680, 7380, 975, 315});
-    Command2 = addButton(QStringLiteral("Command2"), tr("Cancel"), {3780, 7380, 975, 315});
+    okButton = addButton(QStringLiteral("Command1"), tr("OK"), {1680, 7380, 975, 315});
+    cancelButton = addButton(QStringLiteral("Command2"), tr("Cancel"), {3780, 7380, 975, 315});
 
     std::array<QLabel *, ProfileFieldCount> labels{};
-    QWidget *previous = Command2;
-    setTabOrder(Command1, Command2);
+    QWidget *previous = cancelButton;
+    setTabOrder(okButton, cancelButton);
     for (int number = 1; number <= ProfileFieldCount; ++number) {
         const FieldPlace &place = FieldPlaces[number - 1];
 
@@ -183,21 +182,21 @@ Form4::Form4(ListBox &managerList, QWidget *parent)
     line2->setObjectName(QStringLiteral("Line2"));
     placeRule(line2, 60, 6300, 7140);
 
-    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+    connect(okButton, &QPushButton::clicked, this, &ArticleEditorDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &ArticleEditorDialog::onCancelClicked);
 
-    Command1->setFocus();
+    okButton->setFocus();
 }
 
-Form4::~Form4() = default;
+ArticleEditorDialog::~ArticleEditorDialog() = default;
 
-void Form4::fillBoxes(const ProfileFields &fields)
+void ArticleEditorDialog::fillBoxes(const ProfileFields &fields)
 {
     for (int number = 1; number <= ProfileFieldCount; ++number)
         setBoxText(number, fields[number - 1].value_or(QString()));
 }
 
-ArticleProfile Form4::typedProfile() const
+ArticleProfile ArticleEditorDialog::typedProfile() const
 {
     ArticleProfile profile;
     for (int number = 1; number <= ProfileFieldCount; ++number)
@@ -205,7 +204,7 @@ ArticleProfile Form4::typedProfile() const
     return profile;
 }
 
-QString Form4::boxText(int number) const
+QString ArticleEditorDialog::boxText(int number) const
 {
     QWidget *box = m_boxes[number - 1];
     if (auto *edit = qobject_cast<QPlainTextEdit *>(box)) {
@@ -218,7 +217,7 @@ QString Form4::boxText(int number) const
     return static_cast<QLineEdit *>(box)->text();
 }
 
-void Form4::setBoxText(int number, const QString &text)
+void ArticleEditorDialog::setBoxText(int number, const QString &text)
 {
     QWidget *box = m_boxes[number - 1];
     if (auto *edit = qobject_cast<QPlainTextEdit *>(box))
@@ -227,7 +226,7 @@ void Form4::setBoxText(int number, const QString &text)
         static_cast<QLineEdit *>(box)->setText(text);
 }
 
-void Form4::Command1_Click()
+void ArticleEditorDialog::onOkClicked()
 {
     QString error;
     if (!saveEditedProfile(EditorMode, typedProfile(), m_managerList, &error)) {
@@ -239,7 +238,7 @@ void Form4::Command1_Click()
     accept();
 }
 
-void Form4::Command2_Click()
+void ArticleEditorDialog::onCancelClicked()
 {
     reject();
 }

@@ -18,13 +18,13 @@ class ListBox;
 // opens it, empty for a new profile or filled from the selected one, and its
 // OK saves the profile and brings the manager's list up to date. A profile
 // that cannot be saved keeps the editor open with everything as typed.
-class Form4 : public FixedDialog
+class ArticleEditorDialog : public FixedDialog
 {
     Q_OBJECT
 
 public:
-    explicit Form4(ListBox &managerList, QWidget *parent = nullptr);
-    ~Form4() override;
+    explicit ArticleEditorDialog(ListBox &managerList, QWidget *parent = nullptr);
+    ~ArticleEditorDialog() override;
 
     // Puts each value read from a profile file into the box of its field; a
     // field without a value leaves its box empty.
@@ -33,8 +33,8 @@ public:
     ArticleProfile typedProfile() const;
 
 private:
-    void Command1_Click();
-    void Command2_Click();
+    void onOkClicked();
+    void onCancelClicked();
 
     QString boxText(int number) const;
     void setBoxText(int number, const QString &text);
@@ -43,8 +43,8 @@ private:
     // Text1 to Text20: single-line boxes are QLineEdit, the boxes of the
     // fields that hold several lines are QPlainTextEdit.
     std::array<QWidget *, ProfileFieldCount> m_boxes{};
-    QPushButton *Command1;
-    QPushButton *Command2;
+    QPushButton *okButton;
+    QPushButton *cancelButton;
 };
 
 } // namespace Scrivolt

@@ -14,55 +14,57 @@
 
 namespace Scrivolt {
 
-Form2::Form2(QWidget *parent)
-    : FixedDialog(parent, 4800, 4320)
+ArticleManagerDialog::ArticleManagerDialog(QWidget *parent) : FixedDialog(parent, 4800, 4320)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(tr("Articles"));
 
-    Label1 = new QLabel(tr("Select An Article"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Twips::place(Label1, {180, 120, 2355, 195});
+    promptLabel = new QLabel(tr("Select An Article"), this);
+    promptLabel->setObjectName(QStringLiteral("Label1"));
+    Twips::place(promptLabel, {180, 120, 2355, 195});
 
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setSortingEnabled(false);
-    Twips::place(List1, {180, 420, 4395, 3180});
-    m_listBox = std::make_unique<ListWidgetBox>(List1);
+    profileList = new QListWidget(this);
+    profileList->setObjectName(QStringLiteral("List1"));
+    profileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    profileList->setSortingEnabled(false);
+    Twips::place(profileList, {180, 420, 4395, 3180});
+    m_listBox = std::make_unique<ListWidgetBox>(profileList);
 
-    Command1 = addButton(QStringLiteral("Command1"), tr("Add..."), {180, 3780, 735, 315});
-    Command2 = addButton(QStringLiteral("Command2"), tr("Edit..."), {1080, 3780, 795, 315});
-    Command3 = addButton(QStringLiteral("Command3"), tr("Delete"), {2040, 3780, 735, 315});
-    Command4 = addButton(QStringLiteral("Command4"), tr("OK"), {2940, 3780, 795, 315});
-    Command5 = addButton(QStringLiteral("Command5"), tr("Cancel"), {3900, 3780, 735, 315});
+    addProfileButton = addButton(QStringLiteral("Command1"), tr("Add..."), {180, 3780, 735, 315});
+    editProfileButton =
+        addButton(QStringLiteral("Command2"), tr("Edit..."), {1080, 3780, 795, 315});
+    deleteProfileButton =
+        addButton(QStringLiteral("Command3"), tr("Delete"), {2040, 3780, 735, 315});
+    okButton = addButton(QStringLiteral("Command4"), tr("OK"), {2940, 3780, 795, 315});
+    cancelButton = addButton(QStringLiteral("Command5"), tr("Cancel"), {3900, 3780, 735, 315});
 
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Command4);
-    setTabOrder(Command4, Command5);
+    setTabOrder(profileList, addProfileButton);
+    setTabOrder(addProfileButton, editProfileButton);
+    setTabOrder(editProfileButton, deleteProfileButton);
+    setTabOrder(deleteProfileButton, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form2::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &Form2::Command5_Click);
+    connect(addProfileButton, &QPushButton::clicked, this, &ArticleManagerDialog::onAddClicked);
+    connect(editProfileButton, &QPushButton::clicked, this, &ArticleManagerDialog::onEditClicked);
+    connect(deleteProfileButton, &QPushButton::clicked, this,
+            &ArticleManagerDialog::onDeleteClicked);
+    connect(okButton, &QPushButton::clicked, this, &ArticleManagerDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &ArticleManagerDialog::onCancelClicked);
 
     // Once an item is selected one stays selected, as the buttons act on it:
     // a Ctrl+click on the selected item would otherwise leave none.
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (List1->selectedItems().isEmpty() && List1->currentRow() >= 0)
-            m_listBox->setSelectedIndex(List1->currentRow());
+    connect(profileList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (profileList->selectedItems().isEmpty() && profileList->currentRow() >= 0)
+            m_listBox->setSelectedIndex(profileList->currentRow());
     });
 
-    Form_Load();
-    List1->setFocus();
+    loadProfileList();
+    profileList->setFocus();
 }
 
-Form2::~Form2() = default;
+ArticleManagerDialog::~ArticleManagerDialog() = default;
 
-void Form2::Form_Load()
+void ArticleManagerDialog::loadProfileList()
 {
     const QStringList names = listProfileNames();
     for (const QString &name : names)
@@ -71,15 +73,15 @@ void Form2::Form_Load()
 }
 
 // Add...
-void Form2::Command1_Click()
+void ArticleManagerDialog::onAddClicked()
 {
     EditorMode = ArticleEditorMode::Add;
-    Form4 editor(*m_listBox, this);
+    ArticleEditorDialog editor(*m_listBox, this);
     editor.exec();
 }
 
 // Edit...
-void Form2::Command2_Click()
+void ArticleManagerDialog::onEditClicked()
 {
     if (m_listBox->selectedIndex() < 0)
         return;
@@ -102,13 +104,13 @@ void Form2::Command2_Click()
                                 "your key, so the Password box is empty. OK saves the profile "
                                 "with what the box then holds; Cancel keeps the file as it is."));
     EditorMode = ArticleEditorMode::Edit;
-    Form4 editor(*m_listBox, this);
+    ArticleEditorDialog editor(*m_listBox, this);
     editor.fillBoxes(fields);
     editor.exec();
 }
 
 // Delete, with no question asked.
-void Form2::Command3_Click()
+void ArticleManagerDialog::onDeleteClicked()
 {
     const int index = m_listBox->selectedIndex();
     if (index < 0)
@@ -121,7 +123,7 @@ void Form2::Command3_Click()
 }
 
 // OK
-void Form2::Command4_Click()
+void ArticleManagerDialog::onOkClicked()
 {
     if (m_listBox->selectedIndex() >= 0) {
         const QString name = m_listBox->selectedText();
@@ -147,7 +149,7 @@ void Form2::Command4_Click()
 }
 
 // Cancel
-void Form2::Command5_Click()
+void ArticleManagerDialog::onCancelClicked()
 {
     reject();
 }

@@ -15,29 +15,29 @@ class ListWidgetBox;
 // "Articles": lists the profiles of the Info folder and lets the user add,
 // edit, delete and select one. Built afresh at each opening, so the list is
 // read from the folder every time.
-class Form2 : public FixedDialog
+class ArticleManagerDialog : public FixedDialog
 {
     Q_OBJECT
 
 public:
-    explicit Form2(QWidget *parent = nullptr);
-    ~Form2() override;
+    explicit ArticleManagerDialog(QWidget *parent = nullptr);
+    ~ArticleManagerDialog() override;
 
 private:
-    void Form_Load();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
+    void loadProfileList();
+    void onAddClicked();
+    void onEditClicked();
+    void onDeleteClicked();
+    void onOkClicked();
+    void onCancelClicked();
 
-    QLabel *Label1;
-    QListWidget *List1;
-    QPushButton *Command1;
-    QPushButton *Command2;
-    QPushButton *Command3;
-    QPushButton *Command4;
-    QPushButton *Command5;
+    QLabel *promptLabel;
+    QListWidget *profileList;
+    QPushButton *addProfileButton;
+    QPushButton *editProfileButton;
+    QPushButton *deleteProfileButton;
+    QPushButton *okButton;
+    QPushButton *cancelButton;
     std::unique_ptr<ListWidgetBox> m_listBox;
 };
 

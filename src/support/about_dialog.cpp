@@ -37,9 +37,9 @@ protected:
 
 } // namespace
 
-frmF2::frmF2(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
-    using namespace FrmF2Geometry;
+    using namespace AboutDialogGeometry;
 
     setObjectName(QStringLiteral("frmF2"));
     setWindowTitle(tr("About Scrivolt"));
@@ -47,72 +47,72 @@ frmF2::frmF2(QWidget *parent) : QDialog(parent)
     const QFont plainFont = dialogFont(QStringLiteral("Arial"), 8.25);
     setFont(plainFont);
 
-    lblTitle = new QLabel(QStringLiteral("Scrivolt"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    titleLabel = new QLabel(QStringLiteral("Scrivolt"), this);
+    titleLabel->setObjectName(QStringLiteral("lblTitle"));
     QFont titleFont = dialogFont(QStringLiteral("Times New Roman"), 15.75);
     titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
-    Twips::place(lblTitle, FrmF2Geometry::lblTitle);
+    titleLabel->setFont(titleFont);
+    Twips::place(titleLabel, AboutDialogGeometry::titleLabel);
 
-    Label2 = new QLabel(QStringLiteral("Version 2.5"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(dialogFont(QStringLiteral("Arial"), 9));
-    Twips::place(Label2, FrmF2Geometry::Label2);
+    versionLabel = new QLabel(QStringLiteral("Version 2.5"), this);
+    versionLabel->setObjectName(QStringLiteral("Label2"));
+    versionLabel->setFont(dialogFont(QStringLiteral("Arial"), 9));
+    Twips::place(versionLabel, AboutDialogGeometry::versionLabel);
 
-    Line1 = new EtchedLine(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Twips::place(Line1, {Line1Left, Line1Top, Line1Right - Line1Left, 2 * Twips::PerPixel});
+    separator = new EtchedLine(this);
+    separator->setObjectName(QStringLiteral("Line1"));
+    Twips::place(separator, {Line1Left, Line1Top, Line1Right - Line1Left, 2 * Twips::PerPixel});
 
-    Label1 = new QLabel(BuiltInSettings::HomePageDisplay, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    homePageLink = new QLabel(BuiltInSettings::HomePageDisplay, this);
+    homePageLink->setObjectName(QStringLiteral("Label1"));
     QFont linkFont = plainFont;
     linkFont.setUnderline(true);
-    Label1->setFont(linkFont);
-    QPalette linkPalette = Label1->palette();
+    homePageLink->setFont(linkFont);
+    QPalette linkPalette = homePageLink->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
-    Label1->setPalette(linkPalette);
-    Label1->setCursor(Qt::PointingHandCursor);
-    Label1->setToolTip(BuiltInSettings::HomePageAddress);
-    Label1->installEventFilter(this);
-    Twips::place(Label1, FrmF2Geometry::Label1);
+    homePageLink->setPalette(linkPalette);
+    homePageLink->setCursor(Qt::PointingHandCursor);
+    homePageLink->setToolTip(BuiltInSettings::HomePageAddress);
+    homePageLink->installEventFilter(this);
+    Twips::place(homePageLink, AboutDialogGeometry::homePageLink);
 
-    lblDisclaimer = new QLabel(BuiltInSettings::NoticeText, this);
-    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
-    Twips::place(lblDisclaimer, FrmF2Geometry::lblDisclaimer);
+    disclaimerLabel = new QLabel(BuiltInSettings::NoticeText, this);
+    disclaimerLabel->setObjectName(QStringLiteral("lblDisclaimer"));
+    Twips::place(disclaimerLabel, AboutDialogGeometry::disclaimerLabel);
 
-    for (QLabel *label : {lblTitle, Label2, lblDisclaimer}) {
+    for (QLabel *label : {titleLabel, versionLabel, disclaimerLabel}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(palette);
     }
 
-    cmdOK = new QPushButton(tr("O K"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    okButton = new QPushButton(tr("O K"), this);
+    okButton->setObjectName(QStringLiteral("cmdOK"));
     // Enter presses it as the default button; Esc reaches it through the
     // dialog's own rejection.
-    cmdOK->setDefault(true);
-    Twips::place(cmdOK, FrmF2Geometry::cmdOK);
-    cmdOK->setFocus();
+    okButton->setDefault(true);
+    Twips::place(okButton, AboutDialogGeometry::okButton);
+    okButton->setFocus();
 
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-frmF2::~frmF2() = default;
+AboutDialog::~AboutDialog() = default;
 
-bool frmF2::eventFilter(QObject *watched, QEvent *event)
+bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == homePageLink && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton &&
-            Label1->rect().contains(mouse->position().toPoint())) {
-            Label1_Click();
+            homePageLink->rect().contains(mouse->position().toPoint())) {
+            onHomePageLinkClicked();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void frmF2::Label1_Click()
+void AboutDialog::onHomePageLinkClicked()
 {
     Shell::open(this, QUrl(BuiltInSettings::HomePageAddress));
 }

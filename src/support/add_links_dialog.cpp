@@ -10,8 +10,8 @@
 
 namespace Scrivolt {
 
-Form3::Form3(QWidget *parent)
-    : FixedDialog(parent, Form3Geometry::ClientWidth, Form3Geometry::ClientHeight)
+AddLinksDialog::AddLinksDialog(QWidget *parent)
+    : FixedDialog(parent, AddLinksDialogGeometry::ClientWidth, AddLinksDialogGeometry::ClientHeight)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(tr("Add Links"));
@@ -20,43 +20,46 @@ Form3::Form3(QWidget *parent)
     dialogFont.setPointSizeF(8);
     setFont(dialogFont);
 
-    Label1 = new QLabel(tr("Add links in the field, 1 link/1 line. \"http://\" is needed."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Twips::place(Label1, Form3Geometry::Label1);
+    instructionLabel =
+        new QLabel(tr("Add links in the field, 1 link/1 line. \"http://\" is needed."), this);
+    instructionLabel->setObjectName(QStringLiteral("Label1"));
+    Twips::place(instructionLabel, AddLinksDialogGeometry::instructionLabel);
     // The instruction has one line of fixed width; with a wide system font
     // it gets a smaller size rather than losing its end.
-    QFont labelFont = Label1->font();
-    while (QFontMetrics(labelFont).horizontalAdvance(Label1->text()) > Label1->width() &&
+    QFont labelFont = instructionLabel->font();
+    while (QFontMetrics(labelFont).horizontalAdvance(instructionLabel->text()) >
+               instructionLabel->width() &&
            labelFont.pointSizeF() > 6)
         labelFont.setPointSizeF(labelFont.pointSizeF() - 0.5);
-    Label1->setFont(labelFont);
+    instructionLabel->setFont(labelFont);
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    linksBox = new QPlainTextEdit(this);
+    linksBox->setObjectName(QStringLiteral("Text1"));
     // One address per line: long ones scroll rather than wrap.
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setTabChangesFocus(true);
-    Twips::place(Text1, Form3Geometry::Text1);
+    linksBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    linksBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    linksBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    linksBox->setTabChangesFocus(true);
+    Twips::place(linksBox, AddLinksDialogGeometry::linksBox);
 
-    Command1 = addButton(QStringLiteral("Command1"), tr("OK"), Form3Geometry::Command1);
-    Command2 = addButton(QStringLiteral("Command2"), tr("Cancel"), Form3Geometry::Command2);
+    okButton = addButton(QStringLiteral("Command1"), tr("OK"), AddLinksDialogGeometry::okButton);
+    cancelButton =
+        addButton(QStringLiteral("Command2"), tr("Cancel"), AddLinksDialogGeometry::cancelButton);
 
-    setTabOrder(Text1, Command1);
-    setTabOrder(Command1, Command2);
-    Text1->setFocus();
+    setTabOrder(linksBox, okButton);
+    setTabOrder(okButton, cancelButton);
+    linksBox->setFocus();
 
-    connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
+    connect(okButton, &QPushButton::clicked, this, &AddLinksDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &AddLinksDialog::onCancelClicked);
 }
 
-Form3::~Form3() = default;
+AddLinksDialog::~AddLinksDialog() = default;
 
-void Form3::Command1_Click()
+void AddLinksDialog::onOkClicked()
 {
     QString error;
-    if (!writeAddedLinks(Text1->toPlainText(), &error)) {
+    if (!writeAddedLinks(linksBox->toPlainText(), &error)) {
         // The typed links stay in the box so the user can try again.
         QMessageBox::warning(
             this, windowTitle(),
@@ -66,7 +69,7 @@ void Form3::Command1_Click()
     accept();
 }
 
-void Form3::Command2_Click()
+void AddLinksDialog::onCancelClicked()
 {
     reject();
 }

@@ -2,7 +2,7 @@
 
 namespace Scrivolt {
 
-QByteArray Cls5::Sub3(QByteArrayView Data, int &Depth) const
+QByteArray CatalogueLineDecoder::decode(QByteArrayView Data, int &Depth) const
 {
     QByteArray result(Data.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < Data.size(); ++i) {

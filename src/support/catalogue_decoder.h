@@ -15,17 +15,17 @@ inline constexpr int MaxDecoderDepth = 254;
 // 256, so the stored form of a plain code p is p + depth, or p + depth - 255
 // when that sum passes 255. The decoder keeps no state: one object decodes
 // any number of lines, in any order, with the same results.
-class Cls5
+class CatalogueLineDecoder
 {
 public:
     // Decodes Data, a stored line without its line end. Depth 0 becomes the
     // default depth (so does a negative one) and a depth above 254 becomes 254; the caller's
     // variable holds the depth actually used afterwards (untouched for an empty line). The result
     // has exactly as many bytes as Data.
-    QByteArray Sub3(QByteArrayView Data, int &Depth) const;
+    QByteArray decode(QByteArrayView Data, int &Depth) const;
 };
 
-// The stored form of a plain line, the inverse of Sub3 for the plain codes
+// The stored form of a plain line, the inverse of decode for the plain codes
 // 0 to 254. The depth must already lie between 1 and 254.
 QByteArray encodeCatalogueLine(QByteArrayView plain, int depth);
 

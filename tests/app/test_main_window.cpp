@@ -120,7 +120,7 @@ private:
 
     LocalWebServer m_server;
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindow> m_window;
     QWebEngineView *m_browser = nullptr;
     QListWidget *m_list = nullptr;
     QPushButton *m_next = nullptr;
@@ -150,7 +150,7 @@ void TestMainWindow::init()
     writeBytes(programFile(u"art.txt"_s), catalogue);
     // Typed without its scheme, as users do.
     writeBytes(programFile(u"addedlinks.txt"_s),
-              "127.0.0.1:" + QByteArray::number(m_server.port()) + "/added\r\n");
+               "127.0.0.1:" + QByteArray::number(m_server.port()) + "/added\r\n");
 }
 
 void TestMainWindow::cleanup()
@@ -161,7 +161,7 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::openWindow()
 {
-    m_window = std::make_unique<Form1>();
+    m_window = std::make_unique<MainWindow>();
     m_browser = m_window->findChild<QWebEngineView *>(u"WebBrowser1"_s);
     m_list = m_window->findChild<QListWidget *>(u"List1"_s);
     m_next = m_window->findChild<QPushButton *>(u"Command1"_s);

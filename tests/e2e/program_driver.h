@@ -122,7 +122,7 @@ inline QVariant valueIn(QWebEnginePage *page, const QString &selector)
 // The real main window and the controls a user reaches.
 struct ProgramWindow
 {
-    std::unique_ptr<Scrivolt::Form1> window;
+    std::unique_ptr<Scrivolt::MainWindow> window;
     QWebEngineView *browser = nullptr;
     QListWidget *list = nullptr;
     QPushButton *next = nullptr;
@@ -132,7 +132,7 @@ struct ProgramWindow
     // start page.
     void open()
     {
-        window = std::make_unique<Scrivolt::Form1>();
+        window = std::make_unique<Scrivolt::MainWindow>();
         browser = child<QWebEngineView>(window.get(), QStringLiteral("WebBrowser1"));
         list = child<QListWidget>(window.get(), QStringLiteral("List1"));
         next = child<QPushButton>(window.get(), QStringLiteral("Command1"));

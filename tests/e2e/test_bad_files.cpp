@@ -93,7 +93,7 @@ private:
     void layOut(const QString &folder);
     // Opens the article manager from the menu and runs f in it; the manager
     // is closed afterwards if f left it open.
-    void inManager(std::function<void(Form2 *)> f);
+    void inManager(std::function<void(ArticleManagerDialog *)> f);
     QString notices() const
     {
         return child<QLabel>(m_program.window.get(), u"noticeLabel"_s)->text();
@@ -145,9 +145,9 @@ void TestBadFiles::layOut(const QString &folder)
     QVERIFY(QDir(folder).mkpath(u"Info"_s));
 }
 
-void TestBadFiles::inManager(std::function<void(Form2 *)> f)
+void TestBadFiles::inManager(std::function<void(ArticleManagerDialog *)> f)
 {
-    whenOpened<Form2>([f](Form2 *manager) {
+    whenOpened<ArticleManagerDialog>([f](ArticleManagerDialog *manager) {
         f(manager);
         if (manager->isVisible())
             click(manager, u"Command5"_s);
@@ -210,7 +210,7 @@ void TestBadFiles::tenThousandAddedLinks()
 
     // A link added now goes to the end of the file, which keeps every line
     // it had; the user is told it found no room in the list.
-    whenOpened<Form3>([](Form3 *dialog) {
+    whenOpened<AddLinksDialog>([](AddLinksDialog *dialog) {
         typeInto(child(dialog, u"Text1"_s), u"http://one-more.example/"_s);
         click(dialog, u"Command1"_s);
     });
@@ -234,8 +234,8 @@ void TestBadFiles::profileWithAHundredThousandCharacterLine()
     writeBytes(ProfileFilePath(u"Long"_s), bytes);
 
     m_program.open();
-    inManager([&](Form2 *manager) {
-        whenOpened<Form4>([&](Form4 *editor) {
+    inManager([&](ArticleManagerDialog *manager) {
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             QCOMPARE(child<QPlainTextEdit>(editor, u"Text3"_s)->toPlainText().size(), 100'000);
             click(editor, u"Command2"_s);
         });
@@ -284,7 +284,7 @@ void TestBadFiles::unreadableProfileIsToldAndKept()
     m_program.open();
     QString onEdit;
     QString onOk;
-    inManager([&](Form2 *manager) {
+    inManager([&](ArticleManagerDialog *manager) {
         auto *list = child<QListWidget>(manager, u"List1"_s);
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), u"Broken"_s);
@@ -325,9 +325,9 @@ void TestBadFiles::infoFolderMissingOrAFile()
 
     m_program.open();
     QString message;
-    inManager([&](Form2 *manager) {
+    inManager([&](ArticleManagerDialog *manager) {
         QCOMPARE(child<QListWidget>(manager, u"List1"_s)->count(), 0);
-        whenOpened<Form4>([&](Form4 *editor) {
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             typeInto(child(editor, u"Text1"_s), u"Dogs"_s);
             typeInto(child(editor, u"Text2"_s), u"About dogs"_s);
             acceptMessage(&message);
@@ -391,7 +391,7 @@ void TestBadFiles::fullDisk()
 
     // Add Links: told why, the typed links kept in the box.
     QString message;
-    whenOpened<Form3>([&](Form3 *dialog) {
+    whenOpened<AddLinksDialog>([&](AddLinksDialog *dialog) {
         pasteInto(child(dialog, u"Text1"_s), u"http://new.example/\n"_s + longText);
         acceptMessage(&message, lift);
         refuse();
@@ -410,8 +410,8 @@ void TestBadFiles::fullDisk()
     // and the kept profile neither replaced nor deleted.
     for (const QString &button : {u"Command1"_s, u"Command2"_s}) {
         message.clear();
-        inManager([&](Form2 *manager) {
-            whenOpened<Form4>([&](Form4 *editor) {
+        inManager([&](ArticleManagerDialog *manager) {
+            whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
                 typeInto(child(editor, u"Text1"_s), u"Renamed"_s);
                 pasteInto(child(editor, u"Text3"_s), longText);
                 acceptMessage(&message, lift);

@@ -188,7 +188,7 @@ void TestTypicalRun::initTestCase()
     writeBytes(programFile(u"art.txt"_s), catalogue);
     writeBytes(programFile(u"addedlinks.txt"_s), mine.item.toUtf8() + "\r\n");
     writeBytes(programFile(u"scrivolthelp.html"_s),
-                      "<html><body><h1>Scrivolt</h1><input name=title value=start></body></html>");
+               "<html><body><h1>Scrivolt</h1><input name=title value=start></body></html>");
     QVERIFY(QDir(m_folder.path()).mkdir(u"Info"_s));
 }
 
@@ -216,10 +216,10 @@ void TestTypicalRun::typicalRun()
 
     // 1-3. Information > Select..., Add..., the twenty fields, OK, then OK.
     const ArticleProfile typed = typedProfile();
-    whenOpened<Form2>([&](Form2 *manager) {
+    whenOpened<ArticleManagerDialog>([&](ArticleManagerDialog *manager) {
         auto *list = child<QListWidget>(manager, u"List1"_s);
         QCOMPARE(list->count(), 0);
-        whenOpened<Form4>([&](Form4 *editor) {
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             for (int field = 1; field <= ProfileFieldCount; ++field)
                 typeInto(child(editor, u"Text%1"_s.arg(field)), typed.field(field));
             click(editor, u"Command1"_s);
@@ -258,7 +258,7 @@ void TestTypicalRun::typicalRun()
     // link last, the page stays, and "Next" goes on from index 4.
     Site added = serveSite(u"/added-today"_s, 1);
     added.item = added.url.toString();
-    whenOpened<Form3>([&](Form3 *dialog) {
+    whenOpened<AddLinksDialog>([&](AddLinksDialog *dialog) {
         typeInto(child(dialog, u"Text1"_s), added.item);
         click(dialog, u"Command1"_s);
     });

@@ -73,7 +73,7 @@ void TestFillOnLoad::siteOpenedFromTheListIsFilled()
     CurrentProfile.Email = u"author@example.org"_s;
     CurrentProfile.Password = u"s3cret"_s;
 
-    Form1 window;
+    MainWindow window;
     auto *browser = window.findChild<QWebEngineView *>(u"WebBrowser1"_s);
     auto *list = window.findChild<QListWidget *>(u"List1"_s);
     auto *next = window.findChild<QPushButton *>(u"Command1"_s);

@@ -41,7 +41,7 @@ void click(QWidget *dialog, const char *button)
 
 // Types into a box of the editor as the user would, replacing what it held.
 // Line breaks are typed as Return.
-void type(Form4 *editor, int field, const QString &text)
+void type(ArticleEditorDialog *editor, int field, const QString &text)
 {
     QWidget *box = child<QWidget>(editor, QStringLiteral("Text%1").arg(field));
     if (auto *line = qobject_cast<QLineEdit *>(box))
@@ -57,7 +57,7 @@ void type(Form4 *editor, int field, const QString &text)
     }
 }
 
-QString boxText(Form4 *editor, int field)
+QString boxText(ArticleEditorDialog *editor, int field)
 {
     QWidget *box = child<QWidget>(editor, QStringLiteral("Text%1").arg(field));
     if (auto *line = qobject_cast<QLineEdit *>(box))
@@ -65,7 +65,7 @@ QString boxText(Form4 *editor, int field)
     return qobject_cast<QPlainTextEdit *>(box)->toPlainText();
 }
 
-QStringList items(Form2 &manager)
+QStringList items(ArticleManagerDialog &manager)
 {
     auto *list = child<QListWidget>(&manager, QStringLiteral("List1"));
     QStringList texts;
@@ -75,14 +75,14 @@ QStringList items(Form2 &manager)
 }
 
 // The selected item's text, or "<none>".
-QString selected(Form2 &manager)
+QString selected(ArticleManagerDialog &manager)
 {
     const QList<QListWidgetItem *> chosen =
         child<QListWidget>(&manager, QStringLiteral("List1"))->selectedItems();
     return chosen.isEmpty() ? QStringLiteral("<none>") : chosen.first()->text();
 }
 
-int selectedRow(Form2 &manager)
+int selectedRow(ArticleManagerDialog &manager)
 {
     auto *list = child<QListWidget>(&manager, QStringLiteral("List1"));
     const QList<QListWidgetItem *> chosen = list->selectedItems();
@@ -148,7 +148,7 @@ private:
     }
     // The list still holds "Cats" and "Dogs" with "Dogs" selected, and the
     // two files are on disk, the file of "Dogs" as it was.
-    void catsAndDogsUntouched(Form2 &manager, const QByteArray &dogsBefore) const
+    void catsAndDogsUntouched(ArticleManagerDialog &manager, const QByteArray &dogsBefore) const
     {
         QCOMPARE(items(manager), (QStringList{QStringLiteral("Cats"), QStringLiteral("Dogs")}));
         QCOMPARE(selected(manager), QStringLiteral("Dogs"));
@@ -182,9 +182,9 @@ private:
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(ProfileFormat::write(&file, stored, nullptr));
     }
-    static std::unique_ptr<Form2> openManager()
+    static std::unique_ptr<ArticleManagerDialog> openManager()
     {
-        auto manager = std::make_unique<Form2>();
+        auto manager = std::make_unique<ArticleManagerDialog>();
         manager->show();
         if (!QTest::qWaitForWindowExposed(manager.get()))
             qWarning("the article manager was not shown");
@@ -338,7 +338,7 @@ void TestArticleDialogs::editorLayout()
     QFETCH(bool, severalLines);
 
     const auto manager = openManager();
-    whenOpened<Form4>([&](Form4 *editor) {
+    whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
         QCOMPARE(editor->windowTitle(), QStringLiteral("Information"));
         QCOMPARE(editor->size(), QSize(425, 525));
         QCOMPARE(editor->minimumSize(), editor->maximumSize());
@@ -369,7 +369,7 @@ void TestArticleDialogs::editorLayout()
 void TestArticleDialogs::editorTabOrderAndMarks()
 {
     const auto manager = openManager();
-    whenOpened<Form4>([&](Form4 *editor) {
+    whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
         const QList<QPair<const char *, Twips::Rect>> buttons = {
             {"Command1", {1680, 7380, 975, 315}}, {"Command2", {3780, 7380, 975, 315}}};
         QCOMPARE(child<QPushButton>(editor, QStringLiteral("Command1"))->text(),
@@ -420,7 +420,7 @@ void TestArticleDialogs::keysDoNotStandForButtons()
         QTest::keyClick(manager->focusWidget(), key);
     QVERIFY(manager->isVisible());
 
-    whenOpened<Form4>([&](Form4 *editor) {
+    whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
         type(editor, 1, QStringLiteral("Cats"));
         child<QWidget>(editor, QStringLiteral("Command1"))->setFocus();
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
@@ -459,7 +459,7 @@ void TestArticleDialogs::emptyFolder()
 
     // Add... works on an empty folder.
     const auto again = openManager();
-    whenOpened<Form4>([](Form4 *editor) {
+    whenOpened<ArticleEditorDialog>([](ArticleEditorDialog *editor) {
         type(editor, 1, QStringLiteral("First"));
         click(editor, "Command1");
         QVERIFY(!editor->isVisible());
@@ -602,7 +602,7 @@ void TestArticleDialogs::addAppendsAndSelects()
 
     writeProfiles({QStringLiteral("Dogs")});
     const auto manager = openManager();
-    whenOpened<Form4>([&](Form4 *editor) {
+    whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
         QCOMPARE(EditorMode, ArticleEditorMode::Add);
         type(editor, 1, title);
         type(editor, 2, QStringLiteral("first line\n\nthird line"));
@@ -667,7 +667,7 @@ void TestArticleDialogs::editFillsBoxesAndSaves()
     const auto manager = openManager();
     QCOMPARE(selected(*manager), QStringLiteral("Dogs"));
 
-    whenOpened<Form4>([&](Form4 *editor) {
+    whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
         QCOMPARE(EditorMode, ArticleEditorMode::Edit);
         QCOMPARE(boxText(editor, 1), QStringLiteral("Dogs"));
         QCOMPARE(boxText(editor, 2), QStringLiteral("line one\nline two"));
@@ -714,7 +714,8 @@ void TestArticleDialogs::unchangedEditKeepsValues()
     CurrentProfile.Title = QStringLiteral("Dogs");
     const auto manager = openManager();
 
-    whenOpened<Form4>([&](Form4 *editor) { click(editor, "Command1"); });
+    whenOpened<ArticleEditorDialog>(
+        [&](ArticleEditorDialog *editor) { click(editor, "Command1"); });
     click(manager.get(), "Command2");
 
     QCOMPARE(ReadProfileFile(QStringLiteral("Dogs"))[field - 1].value_or(QString()), value);
@@ -728,7 +729,7 @@ void TestArticleDialogs::cancelAfterEditChangesNothing()
     for (const bool closeBox : {false, true}) {
         CurrentProfile.Title = QStringLiteral("Dogs");
         const auto manager = openManager();
-        whenOpened<Form4>([&](Form4 *editor) {
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             type(editor, 1, QStringLiteral("Wolves"));
             type(editor, 2, QStringLiteral("changed"));
             if (closeBox)
@@ -781,7 +782,7 @@ void TestArticleDialogs::refusedSaveKeepsInputAndFiles()
         CurrentProfile.Title = QStringLiteral("Dogs");
         const auto manager = openManager();
         QString reason;
-        whenOpened<Form4>([&](Form4 *editor) {
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             type(editor, 1, title);
             type(editor, field, value);
             type(editor, 19, QStringLiteral("someone"));
@@ -819,7 +820,7 @@ void TestArticleDialogs::unopenedPasswordIsToldOnEdit()
         warning = box->text();
         box->button(QMessageBox::Ok)->click();
         // Scheduled once the warning has closed, so it meets the editor.
-        whenOpened<Form4>([&](Form4 *editor) {
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             QCOMPARE(boxText(editor, 1), QStringLiteral("Dogs"));
             QCOMPARE(boxText(editor, 20), QString());
             click(editor, "Command2");
@@ -867,9 +868,9 @@ void TestArticleDialogs::addedEditedAndSelectedProfileBecomesCurrent()
     expected.Summary = QStringLiteral("short\r\nsummary");
     expected.Password = QStringLiteral("s3cret \"quoted\"");
 
-    Form2 manager;
-    whenOpened<Form2>([&](Form2 *opened) {
-        whenOpened<Form4>([&](Form4 *editor) {
+    ArticleManagerDialog manager;
+    whenOpened<ArticleManagerDialog>([&](ArticleManagerDialog *opened) {
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             for (int field = 1; field <= ProfileFieldCount; ++field)
                 type(editor, field,
                      QString(expected.field(field))
@@ -880,7 +881,7 @@ void TestArticleDialogs::addedEditedAndSelectedProfileBecomesCurrent()
         click(opened, "Command1");
         QCOMPARE(selected(*opened), QStringLiteral("Dog"));
 
-        whenOpened<Form4>([&](Form4 *editor) {
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             QCOMPARE(boxText(editor, 20), expected.Password);
             type(editor, 1, expected.Title);
             click(editor, "Command1");
@@ -901,13 +902,13 @@ void TestArticleDialogs::addedEditedAndSelectedProfileBecomesCurrent()
 void TestArticleDialogs::mainWindowMenuOpensManagerAfresh()
 {
     writeProfiles({QStringLiteral("Cats"), QStringLiteral("Dogs")});
-    Form1 window;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QAction *select = window.findChild<QAction *>(QStringLiteral("mnuConDetail"));
     QVERIFY(select);
 
-    whenOpened<Form2>([&](Form2 *manager) {
+    whenOpened<ArticleManagerDialog>([&](ArticleManagerDialog *manager) {
         QCOMPARE(selected(*manager), QStringLiteral("Cats"));
         auto *list = child<QListWidget>(manager, QStringLiteral("List1"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -921,7 +922,7 @@ void TestArticleDialogs::mainWindowMenuOpensManagerAfresh()
     // Each opening reads the folder anew.
     QVERIFY(QFile::remove(infoPath(QStringLiteral("Cats.txt"))));
     bool opened = false;
-    whenOpened<Form2>([&](Form2 *manager) {
+    whenOpened<ArticleManagerDialog>([&](ArticleManagerDialog *manager) {
         opened = true;
         QCOMPARE(items(*manager), QStringList{QStringLiteral("Dogs")});
         QCOMPARE(selected(*manager), QStringLiteral("Dogs"));

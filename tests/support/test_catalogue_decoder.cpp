@@ -49,8 +49,8 @@ void TestCatalogueDecoder::decode()
     QFETCH(QByteArray, plain);
     QFETCH(int, depthAfter);
 
-    const Cls5 decoder;
-    QCOMPARE(decoder.Sub3(stored, depth), plain);
+    const CatalogueLineDecoder decoder;
+    QCOMPARE(decoder.decode(stored, depth), plain);
     QCOMPARE(depth, depthAfter);
 }
 
@@ -69,13 +69,13 @@ void TestCatalogueDecoder::storedFormRoundTrip()
     QByteArray plain;
     for (int code = 0; code <= 254; ++code)
         plain.append(char(code));
-    const Cls5 decoder;
+    const CatalogueLineDecoder decoder;
     int used = depth;
-    QCOMPARE(decoder.Sub3(encodeCatalogueLine(plain, depth), used), plain);
+    QCOMPARE(decoder.decode(encodeCatalogueLine(plain, depth), used), plain);
 
     // 255 has no stored form of its own: it is stored as the depth itself,
     // which comes back as code 0.
-    QCOMPARE(decoder.Sub3(encodeCatalogueLine("\xff", depth), used), QByteArray(1, '\0'));
+    QCOMPARE(decoder.decode(encodeCatalogueLine("\xff", depth), used), QByteArray(1, '\0'));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueDecoder)

@@ -67,7 +67,7 @@ void TestSupportDialogs::init()
 
 void TestSupportDialogs::addLinksLayout()
 {
-    Form3 dialog;
+    AddLinksDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Links"));
     QCOMPARE(dialog.size(), QSize(351, 272));
 
@@ -126,7 +126,7 @@ void TestSupportDialogs::addLinksAppendsTypedText()
     if (!before.isNull())
         writeBytes(addedLinksPath(), before);
 
-    Form3 dialog;
+    AddLinksDialog dialog;
     dialog.show();
     typeLines(dialog.findChild<QPlainTextEdit *>(QStringLiteral("Text1")), typed);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -141,7 +141,7 @@ void TestSupportDialogs::addLinksCancelWritesNothing()
     const QByteArray before("http://a.example/");
     writeBytes(addedLinksPath(), before);
 
-    Form3 dialog;
+    AddLinksDialog dialog;
     dialog.show();
     auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     typeLines(text, {u"http://b.example/"_s});
@@ -155,7 +155,7 @@ void TestSupportDialogs::addLinksCancelWritesNothing()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
-    Form3 closedByCloseBox;
+    AddLinksDialog closedByCloseBox;
     closedByCloseBox.show();
     typeLines(closedByCloseBox.findChild<QPlainTextEdit *>(QStringLiteral("Text1")),
               {u"http://c.example/"_s});
@@ -169,7 +169,7 @@ void TestSupportDialogs::addLinksFailedWriteKeepsText()
     // A folder where the file should be: opening it for appending fails.
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("addedlinks.txt")));
 
-    Form3 dialog;
+    AddLinksDialog dialog;
     dialog.show();
     auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     typeLines(text, {u"http://a.example/"_s, u"http://b.example/"_s});
@@ -190,7 +190,7 @@ void TestSupportDialogs::addLinksFailedWriteKeepsText()
 
 void TestSupportDialogs::aboutLayout()
 {
-    frmF2 dialog;
+    AboutDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("About Scrivolt"));
     QCOMPARE(dialog.size(), QSize(298, 122));
 
@@ -246,7 +246,7 @@ void TestSupportDialogs::aboutClosesOnEnterAndEsc()
 {
     QFETCH(int, key);
 
-    frmF2 dialog;
+    AboutDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::keyClick(&dialog, Qt::Key(key));
@@ -258,7 +258,7 @@ void TestSupportDialogs::aboutLinkOpensHomePage()
     QList<QUrl> opened;
     Shell::setOpener([&opened](QWidget *, const QUrl &address) { opened.append(address); });
 
-    frmF2 dialog;
+    AboutDialog dialog;
     dialog.show();
     auto *link = dialog.findChild<QLabel *>(QStringLiteral("Label1"));
     QTest::mouseClick(link, Qt::LeftButton);
