@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/browser_page.h"
 #include "app/site_catalogue.h"
 #include "filler/web_page_filler.h"
 #include "platform/list_widget_box.h"
@@ -9,13 +10,15 @@
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "profiles/article_manager_dialog.h"
+#include "profiles/article_profile.h"
 #include "support/about_dialog.h"
 #include "support/add_links_dialog.h"
 #include "support/built_in_settings.h"
 
+#include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -25,6 +28,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 namespace Scrivolt {
 
@@ -42,7 +47,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
     buildControls();
     buildMenus();
 
-    Notices::setSink([this](const QString &message) { showNotice(message); });
+    Notices::setSink(
+        [this](const QString &message, const QString &detail) { showNotice(message, detail); });
     startUp();
 
     // A first guess at the window around the client area; showEvent() makes
@@ -56,6 +62,8 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!m_clientSized) {
         m_clientSized = true;
         ensurePolished();
+        // The status line's rows settle their heights first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         layout()->activate();
         const QSize client(Twips::toPixels(Form1ClientWidth), Twips::toPixels(Form1ClientHeight));
         const QSize missing = client - centralWidget()->size();
@@ -76,9 +84,14 @@ void MainWindow::buildControls()
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     client->installEventFilter(this);
+    // The smallest client area the layout follows: the list, the whole
+    // progress bar and both buttons stay inside it.
+    const int minimumSide = (MinimumLayoutClientSize + Twips::PerPixel - 1) / Twips::PerPixel;
+    client->setMinimumSize(minimumSide, minimumSide);
 
     browser = new QWebEngineView(client);
     browser->setObjectName(QStringLiteral("WebBrowser1"));
+    browser->setPage(new BrowserPage(browser));
     connect(browser, &QWebEngineView::loadProgress, this, &MainWindow::onLoadProgress);
     connect(browser, &QWebEngineView::loadFinished, this, &MainWindow::onLoadFinished);
 
@@ -124,23 +137,54 @@ void MainWindow::buildControls()
     Twips::place(nextButton, m_controls.Command1);
     Twips::place(addLinksButton, m_controls.Command2);
 
-    // The status line shows notices and hides while there are none.
-    m_noticeLabel = new QLabel(this);
+    buildStatusLine();
+}
+
+void MainWindow::buildStatusLine()
+{
+    // Two rows: notices, which the user can dismiss, above the profile in
+    // use and what the last fill did, which are always there.
+    auto *line = new QWidget(this);
+    auto *rows = new QVBoxLayout(line);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+
+    m_noticeBar = new QWidget(line);
+    auto *noticeRow = new QHBoxLayout(m_noticeBar);
+    noticeRow->setContentsMargins(0, 0, 0, 0);
+    m_noticeLabel = new QLabel(m_noticeBar);
     m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
     m_noticeLabel->setTextFormat(Qt::PlainText);
     // One line per notice; a long one is cut at the window's edge rather than
-    // widening the window, and the tooltip still has all of it.
+    // widening the window. The tooltip has all of it, and the reason that a
+    // system component gave, where there is one.
     m_noticeLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusBar()->addWidget(m_noticeLabel, 1);
-    auto *dismiss = new QToolButton(this);
+    noticeRow->addWidget(m_noticeLabel, 1);
+    auto *dismiss = new QToolButton(m_noticeBar);
     dismiss->setObjectName(QStringLiteral("dismissNotices"));
     dismiss->setAutoRaise(true);
     dismiss->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     dismiss->setToolTip(tr("Dismiss"));
-    statusBar()->addPermanentWidget(dismiss);
+    noticeRow->addWidget(dismiss, 0, Qt::AlignTop);
     connect(dismiss, &QToolButton::clicked, this, &MainWindow::dismissNotices);
+    m_noticeBar->hide();
+    rows->addWidget(m_noticeBar);
+
+    auto *statusRow = new QHBoxLayout;
+    m_profileLabel = new QLabel(line);
+    m_profileLabel->setObjectName(QStringLiteral("profileLabel"));
+    m_profileLabel->setTextFormat(Qt::PlainText);
+    statusRow->addWidget(m_profileLabel);
+    m_fillReportLabel = new QLabel(line);
+    m_fillReportLabel->setObjectName(QStringLiteral("fillReportLabel"));
+    m_fillReportLabel->setTextFormat(Qt::PlainText);
+    m_fillReportLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusRow->addWidget(m_fillReportLabel, 1);
+    rows->addLayout(statusRow);
+
+    statusBar()->addWidget(line, 1);
     statusBar()->setSizeGripEnabled(false);
-    statusBar()->hide();
+    updateProfileStatus();
 }
 
 void MainWindow::buildMenus()
@@ -155,6 +199,7 @@ void MainWindow::buildMenus()
         QAction *action = menu->addAction(text);
         action->setObjectName(QLatin1StringView(name));
         connect(action, &QAction::triggered, this, handler);
+        return action;
     };
 
     QMenu *mnuFile = addMenu("mnuFile", tr("File"));
@@ -162,8 +207,16 @@ void MainWindow::buildMenus()
 
     QMenu *mnuConfig = addMenu("mnuConfig", tr("Information"));
     addItem(mnuConfig, "mnuConDetail", tr("Select..."), &MainWindow::onSelectProfileTriggered);
+    m_undoFillAction =
+        addItem(mnuConfig, "mnuConUndoFill", tr("Undo Fill"), &MainWindow::onUndoFillTriggered);
+    // Ctrl+Z and Ctrl+Shift+Z are the page's own undo and redo in its text
+    // boxes; this one is left to the window wherever the focus is.
+    m_undoFillAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    m_undoFillAction->setShortcutContext(Qt::WindowShortcut);
+    m_undoFillAction->setEnabled(false);
 
     QMenu *mnuHelp = addMenu("mnuHelp", tr("Help"));
+    addItem(mnuHelp, "mnuHelpStart", tr("Start Page"), &MainWindow::onStartPageTriggered);
     addItem(mnuHelp, "mnuHelpOnline", tr("Online Help"), &MainWindow::onOnlineHelpTriggered);
     addItem(mnuHelp, "mnuHelpWeb", tr("Home Page"), &MainWindow::onHomePageTriggered);
     addItem(mnuHelp, "mnuRunAbout", tr("About"), &MainWindow::onAboutTriggered);
@@ -251,19 +304,37 @@ void MainWindow::onExitTriggered()
 
 void MainWindow::onSelectProfileTriggered()
 {
-    ArticleManagerDialog dialog(this);
-    dialog.exec();
+    {
+        ArticleManagerDialog dialog(this);
+        dialog.exec();
+    }
+    updateProfileStatus();
 }
 
 void MainWindow::onOnlineHelpTriggered()
 {
-    Shell::open(this, QUrl(BuiltInSettings::OnlineHelpAddress));
+    if (Shell::open(this, QUrl(BuiltInSettings::OnlineHelpAddress)))
+        return;
+    // The copy that comes with the program says the same.
+    Stop();
+    Navigate(programFile(QStringLiteral("scrivolthelp.html")));
+    showNotice(tr("No web browser is set up on this system to open the online help; the help "
+                  "that comes with Scrivolt is shown instead."),
+               {});
 }
 
 void MainWindow::onHomePageTriggered()
 {
-    Shell::open(this, QUrl(BuiltInSettings::HomePageAddress));
+    Shell::openOrTell(this, QUrl(BuiltInSettings::HomePageAddress));
 }
+
+void MainWindow::onStartPageTriggered()
+{
+    Stop();
+    Navigate(programFile(QStringLiteral("scrivolthelp.html")));
+}
+
+void MainWindow::onUndoFillTriggered() {}
 
 void MainWindow::onAboutTriggered()
 {
@@ -285,20 +356,32 @@ void MainWindow::onLoadFinished(bool ok)
 void MainWindow::onClientResized()
 {
     // The list shows whole rows only, so that no item is ever cut in half
-    // and the bar and buttons below it keep clear of the window's edge.
-    const auto fitListHeight = [this](int requested) {
+    // and the bar and buttons below it keep clear of the window's edge. Where
+    // rounding to pixels would still push the buttons past the bottom edge,
+    // the list gives up another row.
+    const QSize client = centralWidget()->size();
+    const int row =
+        siteList->count() > 0 ? siteList->sizeHintForRow(0) : siteList->fontMetrics().height();
+    const auto fitListHeight = [this, row](int requested, int rowsLess) {
         const int frame = 2 * siteList->frameWidth();
-        const int row =
-            siteList->count() > 0 ? siteList->sizeHintForRow(0) : siteList->fontMetrics().height();
         const int available = Twips::toPixels(requested) - frame;
         if (row <= 0 || available < row)
             return requested;
-        return Twips::fromPixels(frame + available / row * row);
+        const int rows = std::max(1, available / row - rowsLess);
+        return Twips::fromPixels(frame + rows * row);
     };
-    const QSize client = centralWidget()->size();
-    if (!layoutMainWindow(Twips::fromPixels(client.width()), Twips::fromPixels(client.height()),
-                          m_controls, fitListHeight))
-        return;
+    const auto buttonsInside = [this, client] {
+        return Twips::toPixels(m_controls.Command1).bottom() < client.height() &&
+               Twips::toPixels(m_controls.Command2).bottom() < client.height();
+    };
+    for (int rowsLess = 0;; ++rowsLess) {
+        if (!layoutMainWindow(Twips::fromPixels(client.width()), Twips::fromPixels(client.height()),
+                              m_controls,
+                              [&](int requested) { return fitListHeight(requested, rowsLess); }))
+            return;
+        if (buttonsInside() || rowsLess > 2)
+            break;
+    }
     Twips::place(browser, m_controls.WebBrowser1);
     Twips::place(siteList, m_controls.List1);
     Twips::place(progressBar, m_controls.ProgressBar1);
@@ -311,23 +394,38 @@ void MainWindow::updateNextButton()
     nextButton->setEnabled(m_currentSiteIndex + 1 < m_siteListBox->count());
 }
 
-void MainWindow::showNotice(const QString &message)
+void MainWindow::updateProfileStatus()
+{
+    if (CurrentProfile == ArticleProfile()) {
+        m_profileLabel->setText(tr("No profile chosen: Information > Select... chooses one."));
+        return;
+    }
+    m_profileLabel->setText(tr("Profile: %1").arg(CurrentProfile.Title));
+}
+
+void MainWindow::showNotice(const QString &message, const QString &detail)
 {
     // The same notice again (every rebuild of the list repeats its own) moves
     // to the end; the line keeps the latest few so it never crowds the window.
     constexpr qsizetype ShownNotices = 3;
-    m_notices.removeAll(message);
-    m_notices.append(message);
+    m_notices.removeIf([&message](const auto &notice) { return notice.first == message; });
+    m_notices.append({message, detail});
     if (m_notices.size() > ShownNotices)
         m_notices.remove(0, m_notices.size() - ShownNotices);
-    m_noticeLabel->setText(m_notices.join(QLatin1Char('\n')));
-    // Notices may quote file names; the tooltip shows them as text, never as markup.
-    QStringList escaped;
-    for (const QString &notice : std::as_const(m_notices))
-        escaped.append(notice.toHtmlEscaped());
-    m_noticeLabel->setToolTip(QLatin1StringView("<p>") + escaped.join(QLatin1StringView("<br>")) +
+
+    QStringList messages;
+    QStringList tips;
+    for (const auto &[shown, more] : std::as_const(m_notices)) {
+        messages.append(shown);
+        // Notices may quote file names; the tooltip shows them as text, never as markup.
+        tips.append(more.isEmpty() ? shown.toHtmlEscaped()
+                                   : shown.toHtmlEscaped() + QLatin1StringView("<br><i>") +
+                                         more.toHtmlEscaped() + QLatin1StringView("</i>"));
+    }
+    m_noticeLabel->setText(messages.join(QLatin1Char('\n')));
+    m_noticeLabel->setToolTip(QLatin1StringView("<p>") + tips.join(QLatin1StringView("</p><p>")) +
                               QLatin1StringView("</p>"));
-    statusBar()->show();
+    m_noticeBar->show();
 }
 
 void MainWindow::dismissNotices()
@@ -335,7 +433,7 @@ void MainWindow::dismissNotices()
     m_notices.clear();
     m_noticeLabel->clear();
     m_noticeLabel->setToolTip({});
-    statusBar()->hide();
+    m_noticeBar->hide();
 }
 
 } // namespace Scrivolt

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -49,6 +50,7 @@ protected:
 
 private:
     void buildControls();
+    void buildStatusLine();
     void buildMenus();
     void startUp();
 
@@ -60,6 +62,8 @@ private:
     void onOnlineHelpTriggered();
     void onHomePageTriggered();
     void onAboutTriggered();
+    void onStartPageTriggered();
+    void onUndoFillTriggered();
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
     void onClientResized();
@@ -69,7 +73,8 @@ private:
     void Navigate(const QString &address);
     void Stop();
     void updateNextButton();
-    void showNotice(const QString &message);
+    void updateProfileStatus();
+    void showNotice(const QString &message, const QString &detail);
     void dismissNotices();
 
     QWebEngineView *browser = nullptr;
@@ -77,7 +82,11 @@ private:
     QProgressBar *progressBar = nullptr;
     QPushButton *nextButton = nullptr;
     QPushButton *addLinksButton = nullptr;
+    QWidget *m_noticeBar = nullptr;
     QLabel *m_noticeLabel = nullptr;
+    QLabel *m_profileLabel = nullptr;
+    QLabel *m_fillReportLabel = nullptr;
+    QAction *m_undoFillAction = nullptr;
 
     std::unique_ptr<ListWidgetBox> m_siteListBox;
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;
@@ -86,7 +95,8 @@ private:
     int m_currentSiteIndex = 0; // CurrentSiteIndex
     int m_rowBeforePress = -1;
     bool m_clientSized = false;
-    QStringList m_notices;
+    // The notices shown, each with what the tooltip adds to it.
+    QList<std::pair<QString, QString>> m_notices;
 };
 
 } // namespace Scrivolt

@@ -1,6 +1,9 @@
 #include "platform/notices.h"
 
-#include <QStringList>
+#include <QList>
+#include <QString>
+
+#include <utility>
 
 namespace Scrivolt::Notices {
 
@@ -8,7 +11,7 @@ namespace {
 struct State
 {
     Sink sink;
-    QStringList kept;
+    QList<std::pair<QString, QString>> kept;
 };
 
 State &state()
@@ -18,13 +21,13 @@ State &state()
 }
 } // namespace
 
-void post(const QString &message)
+void post(const QString &message, const QString &detail)
 {
     State &s = state();
     if (s.sink)
-        s.sink(message);
+        s.sink(message, detail);
     else
-        s.kept.append(message);
+        s.kept.append({message, detail});
 }
 
 void setSink(Sink sink)
@@ -33,9 +36,9 @@ void setSink(Sink sink)
     s.sink = std::move(sink);
     if (!s.sink)
         return;
-    const QStringList kept = std::exchange(s.kept, {});
-    for (const QString &message : kept)
-        s.sink(message);
+    const auto kept = std::exchange(s.kept, {});
+    for (const auto &[message, detail] : kept)
+        s.sink(message, detail);
 }
 
 } // namespace Scrivolt::Notices

@@ -1,5 +1,8 @@
 #include "platform/shell.h"
 
+#include "platform/notices.h"
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 
 namespace Scrivolt::Shell {
@@ -12,13 +15,21 @@ Opener &currentOpener()
 }
 } // namespace
 
-void open(QWidget *owner, const QUrl &address)
+bool open(QWidget *owner, const QUrl &address)
 {
-    if (const Opener &opener = currentOpener()) {
-        opener(owner, address);
-        return;
-    }
-    QDesktopServices::openUrl(address);
+    if (const Opener &opener = currentOpener())
+        return opener(owner, address);
+    return QDesktopServices::openUrl(address);
+}
+
+bool openOrTell(QWidget *owner, const QUrl &address)
+{
+    if (open(owner, address))
+        return true;
+    Notices::post(QCoreApplication::translate("Shell", "%1 could not be opened: this system has no "
+                                                       "web browser set up to open it.")
+                      .arg(address.toDisplayString()));
+    return false;
 }
 
 void setOpener(Opener opener)

@@ -114,7 +114,7 @@ bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
 
 void AboutDialog::onHomePageLinkClicked()
 {
-    Shell::open(this, QUrl(BuiltInSettings::HomePageAddress));
+    Shell::openOrTell(this, QUrl(BuiltInSettings::HomePageAddress));
 }
 
 } // namespace Scrivolt

@@ -108,6 +108,10 @@ private Q_SLOTS:
     void progressBarRefusals_data();
     void progressBarRefusals();
     void layoutFollowsTheWindow();
+    void everyControlStaysInsideTheWindow();
+    void helpWithoutAWebBrowser();
+    void newWindowsOpenInTheView_data();
+    void newWindowsOpenInTheView();
     void missingFilesAreToldInTheWindow();
 
 private:
@@ -221,7 +225,10 @@ void TestMainWindow::startUpShowsStartPageOnly()
 
     QTest::qWait(200);
     QCOMPARE(siteRequests(), requestsBefore);
-    QVERIFY(m_window->statusBar()->isHidden());
+    QVERIFY(!m_window->findChild<QLabel *>(u"noticeLabel"_s)->isVisible());
+    QCOMPARE(m_window->findChild<QLabel *>(u"profileLabel"_s)->text(),
+             u"No profile chosen: Information > Select... chooses one."_s);
+    QVERIFY(!m_window->findChild<QAction *>(u"mnuConUndoFill"_s)->isEnabled());
 }
 
 void TestMainWindow::selectingAnItemOpensItsAddress_data()
@@ -349,10 +356,13 @@ void TestMainWindow::menus()
     };
     const QList<Menu> expected{
         {"mnuFile", u"File"_s, {{"mnuFileExit", u"Exit"_s}}},
-        {"mnuConfig", u"Information"_s, {{"mnuConDetail", u"Select..."_s}}},
+        {"mnuConfig",
+         u"Information"_s,
+         {{"mnuConDetail", u"Select..."_s}, {"mnuConUndoFill", u"Undo Fill"_s}}},
         {"mnuHelp",
          u"Help"_s,
-         {{"mnuHelpOnline", u"Online Help"_s},
+         {{"mnuHelpStart", u"Start Page"_s},
+          {"mnuHelpOnline", u"Online Help"_s},
           {"mnuHelpWeb", u"Home Page"_s},
           {"mnuRunAbout", u"About"_s}}},
     };
@@ -370,7 +380,11 @@ void TestMainWindow::menus()
             QCOMPARE(actions.at(j)->objectName(),
                      QLatin1StringView(expected.at(i).items.at(j).first));
             QCOMPARE(actions.at(j)->text(), expected.at(i).items.at(j).second);
-            QVERIFY(actions.at(j)->shortcut().isEmpty());
+            // Only Undo Fill has a key, one that no text box of a page uses.
+            const QKeySequence key = actions.at(j)->objectName() == u"mnuConUndoFill"_s
+                                         ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)
+                                         : QKeySequence();
+            QCOMPARE(actions.at(j)->shortcut(), key);
         }
     }
     QCOMPARE(m_next->text(), u"Next"_s);
@@ -394,7 +408,10 @@ void TestMainWindow::helpCommandsOpenOutside()
 
     openWindow();
     QList<QUrl> opened;
-    Shell::setOpener([&opened](QWidget *, const QUrl &url) { opened.append(url); });
+    Shell::setOpener([&opened](QWidget *, const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
     QSignalSpy started(m_browser, &QWebEngineView::loadStarted);
 
     m_window->findChild<QAction *>(action)->trigger();
@@ -515,12 +532,102 @@ void TestMainWindow::layoutFollowsTheWindow()
     m_window->resize(m_window->width() + 100, m_window->height());
     QTRY_COMPARE(m_browser->width(), browserBefore.width() + 100);
     QCOMPARE(m_list->geometry(), listBefore.translated(100, 0));
+}
 
-    // Too small a window moves nothing.
-    const QRect listLaidOut = m_list->geometry();
-    m_window->resize(Twips::toPixels(4500), m_window->height());
-    QTRY_COMPARE(client->width(), Twips::toPixels(4500));
-    QCOMPARE(m_list->geometry(), listLaidOut);
+void TestMainWindow::everyControlStaysInsideTheWindow()
+{
+    openWindow();
+    QWidget *client = m_window->centralWidget();
+    auto *bar = m_window->findChild<QProgressBar *>(u"ProgressBar1"_s);
+    const auto allInside = [&] {
+        const QRect area = client->rect();
+        for (QWidget *control :
+             {static_cast<QWidget *>(m_list), static_cast<QWidget *>(bar),
+              static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_addLinks)}) {
+            if (!area.contains(control->geometry()))
+                return false;
+        }
+        return true;
+    };
+
+    // The window goes no smaller than the size at which all of it shows.
+    m_window->resize(50, 50);
+    QTRY_VERIFY(client->width() < Twips::toPixels(6000));
+    QVERIFY(client->width() >= Twips::toPixels(MinimumLayoutClientSize));
+    QVERIFY(client->height() >= Twips::toPixels(MinimumLayoutClientSize));
+    QTRY_VERIFY(allInside());
+
+    // Whatever the height, the buttons end above the bottom edge.
+    const int width = m_window->width();
+    const int smallest = m_window->height();
+    for (int height = smallest; height < smallest + 60; ++height) {
+        m_window->resize(width, height);
+        QTRY_COMPARE(m_window->height(), height);
+        QVERIFY2(allInside(), qPrintable(u"height %1"_s.arg(height)));
+    }
+}
+
+void TestMainWindow::helpWithoutAWebBrowser()
+{
+    openWindow();
+    Shell::setOpener([](QWidget *, const QUrl &) { return false; });
+    auto *notices = m_window->findChild<QLabel *>(u"noticeLabel"_s);
+    const QUrl startPage = QUrl::fromLocalFile(programFile(u"scrivolthelp.html"_s));
+
+    clickItem(3);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/"_s + builtInKeys().at(3)));
+
+    // Online Help falls back on the help page that comes with the program.
+    m_window->findChild<QAction *>(u"mnuHelpOnline"_s)->trigger();
+    QTRY_COMPARE(m_browser->url(), startPage);
+    QVERIFY(notices->isVisible());
+    QVERIFY2(notices->text().contains(u"online help"_s), qPrintable(notices->text()));
+
+    m_window->findChild<QAction *>(u"mnuHelpWeb"_s)->trigger();
+    QVERIFY2(notices->text().contains(QUrl(BuiltInSettings::HomePageAddress).toDisplayString() +
+                                      u" could not be opened"_s),
+             qPrintable(notices->text()));
+
+    // Start Page brings the start page back from anywhere.
+    clickItem(4);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/"_s + builtInKeys().at(4)));
+    m_window->findChild<QAction *>(u"mnuHelpStart"_s)->trigger();
+    QTRY_COMPARE(m_browser->url(), startPage);
+    QCOMPARE(m_window->currentSiteIndex(), 4);
+}
+
+void TestMainWindow::newWindowsOpenInTheView_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("link with a target") << u"document.getElementById('link').click()"_s;
+    QTest::newRow("window.open") << u"window.open('/added', 'other')"_s;
+}
+
+void TestMainWindow::newWindowsOpenInTheView()
+{
+    QFETCH(QString, opener);
+    openWindow();
+    QSignalSpy loaded(m_browser, &QWebEngineView::loadFinished);
+    clickItem(2);
+    QTRY_COMPARE(loaded.count(), 1);
+    QCOMPARE(m_browser->url(), siteUrl(u"/"_s + builtInKeys().at(2)));
+    const QStringList items = itemsOf(m_list);
+
+    // The page also asks to close its window, which must change nothing. The
+    // new window is asked for from a click, as a user's click would.
+    bool ran = false;
+    m_browser->page()->runJavaScript(
+        u"document.body.innerHTML += '<a id=link href=/added target=_blank>added</a>';"
+        u"document.onclick = () => { %1; }; window.close(); 1"_s.arg(opener),
+        [&ran](const QVariant &) { ran = true; });
+    QTRY_VERIFY(ran);
+    QTest::mouseClick(m_browser->focusProxy(), Qt::LeftButton, {}, QPoint(5, 5));
+
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/added"_s));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(itemsOf(m_list), items);
+    QCOMPARE(m_window->currentSiteIndex(), 2);
+    QCOMPARE(m_list->row(m_list->selectedItems().value(0)), 2);
 }
 
 void TestMainWindow::missingFilesAreToldInTheWindow()

@@ -256,7 +256,10 @@ void TestSupportDialogs::aboutClosesOnEnterAndEsc()
 void TestSupportDialogs::aboutLinkOpensHomePage()
 {
     QList<QUrl> opened;
-    Shell::setOpener([&opened](QWidget *, const QUrl &address) { opened.append(address); });
+    Shell::setOpener([&opened](QWidget *, const QUrl &address) {
+        opened.append(address);
+        return true;
+    });
 
     AboutDialog dialog;
     dialog.show();

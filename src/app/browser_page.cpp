@@ -1,0 +1,20 @@
+#include "app/browser_page.h"
+
+namespace Scrivolt {
+
+BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent)
+{
+}
+
+BrowserPage::BrowserPage(QObject *parent) : QWebEnginePage(parent) {}
+
+QWebEnginePage *BrowserPage::createWindow(WebWindowType type)
+{
+    Q_UNUSED(type);
+    // Handing back this page makes the browser load the new window's
+    // address here, as a navigation of the page on display.
+    return this;
+}
+
+} // namespace Scrivolt
