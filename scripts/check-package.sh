@@ -38,7 +38,7 @@ same_layout() {
 }
 # Content, size and modification time of everything that belongs to the user:
 # a file rewritten with the same bytes still shows.
-user_files() { (cd "$1" && find addedlinks.txt Info -printf '%y %P %s %T@\n' | LC_ALL=C sort &&
+user_files() { (cd "$1" && find addedlinks.txt Info -printf '%y %p %s %T@\n' | LC_ALL=C sort &&
     find addedlinks.txt Info -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum); }
 shipped_files_current() {
     for file in art.txt scrivolthelp.html; do
@@ -56,6 +56,9 @@ same_layout "$folder"
 shipped_files_current "$folder"
 [ -d "$folder/Info" ] && [ -f "$folder/addedlinks.txt" ] && [ ! -s "$folder/addedlinks.txt" ] ||
     die "a new program folder needs an empty Info/ and an empty addedlinks.txt"
+if grep -qx 'SCRIVOLT_DESKTOP_ENTRY:BOOL=OFF' "$build/CMakeCache.txt"; then
+    [ ! -e "$XDG_DATA_HOME" ] || die "installing the program folder wrote into the user's data folder unasked"
+fi
 starts "$folder"
 passed "installed into an empty folder, which starts"
 
