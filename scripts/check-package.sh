@@ -3,7 +3,8 @@
 # installing into an empty folder and again over one that holds a profile and
 # added links, which stay byte for byte as they were; the menu entry and
 # metainfo for the installed folder; and the release archive, unpacked and
-# started. Every program started here must load its start page.
+# started, and unpacked over the folder in use. Every program started here
+# must load its start page.
 #
 #     scripts/check-package.sh [build dir]
 set -euo pipefail
@@ -108,3 +109,13 @@ same_layout "$work/unpacked/$name"
 shipped_files_current "$work/unpacked/$name"
 starts "$work/unpacked/$name"
 passed "release archive $name.tar.gz unpacks into a program folder that starts"
+
+echo "unpacking the release archive over the folder in use, as the README says"
+printf 'an older catalogue\r\n' >"$folder/art.txt"
+user_files "$folder" >"$work/before"
+tar -xzf "$work/package/$name.tar.gz" -C "$folder" --strip-components=1 \
+    --exclude='*/addedlinks.txt' --exclude='*/Info'
+user_files "$folder" >"$work/after"
+diff -u "$work/before" "$work/after" >&2 || die "unpacking over the folder changed the user's files"
+shipped_files_current "$folder"
+passed "release archive unpacked over a folder in use keeps profiles and added links"
