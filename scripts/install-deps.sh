@@ -8,12 +8,15 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
     libqt6webenginecore6-bin libgl-dev
     qtkeychain-qt6-dev libsecret-1-0 libsodium-dev
-    fonts-dejavu-core
+    fonts-dejavu-core librsvg2-bin
 )
 if [ "${1:-}" = "--test" ]; then
     # Headless tests: a private D-Bus session with a real keyring, an X
-    # server for screenshots, and clang for the fuzzing and sanitizer runs.
-    packages+=(dbus dbus-x11 gnome-keyring xvfb xauth clang libclang-rt-14-dev)
+    # server for screenshots, clang for the fuzzing and sanitizer runs, and
+    # what checks the installed program folder: the menu entry validators and
+    # the WebSockets the start-page probe talks to the browser through.
+    packages+=(dbus dbus-x11 gnome-keyring xvfb xauth clang libclang-rt-14-dev
+        desktop-file-utils appstream qt6-websockets-dev)
 fi
 
 missing=()

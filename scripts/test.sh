@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Scrivolt and runs every test headless:
-# the full suite, the suite that needs no browser again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and a short, bounded run of every fuzzer.
+# the full suite, the program folder installed, upgraded and packed, the suite
+# that needs no browser again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short, bounded run of every fuzzer.
+# Here, unlike in a user's build, every compiler warning stops the build.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$top/scripts/install-deps.sh" --test
 export QT_QPA_PLATFORM=offscreen
+strict=(-DSCRIVOLT_WARNINGS_AS_ERRORS=ON)
 
 # Every suite that passes adds its count to the closing summary; the first
 # failure stops the script with a non-zero status.
@@ -20,14 +23,18 @@ count_ctest() {
 }
 
 echo "== Build and run the test suite"
-configure_and_build "$top/build"
+configure_and_build "$top/build" "${strict[@]}"
 "$top/scripts/with-keyring.sh" \
     ctest --test-dir "$top/build" --output-on-failure -j "$jobs" | tee "$log"
 count_ctest
 
+echo "== The program folder: installed, installed again over a user's files, menu entry, archive"
+"$top/scripts/check-package.sh" "$top/build" | tee "$log"
+passed=$((passed + $(grep -c '^-- package: ' "$log")))
+
 echo "== The tests that need no browser, under the sanitizers"
 configure_and_build "$top/build-sanitize" \
-    -DSCRIVOLT_WITH_GUI=OFF -DSCRIVOLT_SANITIZE=ON -DSCRIVOLT_BENCH=OFF
+    -DSCRIVOLT_WITH_GUI=OFF -DSCRIVOLT_SANITIZE=ON -DSCRIVOLT_BENCH=OFF "${strict[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions="$top/tests/sanitizer-leaks.supp" \
@@ -37,7 +44,7 @@ count_ctest
 
 echo "== Fuzzing the readers of outside files"
 CC=clang CXX=clang++ configure_and_build "$top/build-fuzz" \
-    -DSCRIVOLT_WITH_GUI=OFF -DSCRIVOLT_FUZZ=ON -DSCRIVOLT_BENCH=OFF
+    -DSCRIVOLT_WITH_GUI=OFF -DSCRIVOLT_FUZZ=ON -DSCRIVOLT_BENCH=OFF "${strict[@]}"
 "$top/scripts/fuzz.sh" "$top/build-fuzz" "${SCRIVOLT_FUZZ_SECONDS:-45}" | tee "$log"
 passed=$((passed + $(grep -c '^-- fuzz_' "$log")))
 

@@ -2,6 +2,8 @@
 #include "profiles/password_protection.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -9,6 +11,15 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivolt"));
+    // Ties the windows to the installed menu entry where the desktop asks.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.scrivolt.Scrivolt"));
+    // Every size the build rendered, so that each place picks a sharp one;
+    // the main window and every dialog take it from the application.
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString &name : icons.entryList(QDir::Files))
+        icon.addFile(icons.filePath(name));
+    QApplication::setWindowIcon(icon);
     // Fetch the key for stored passwords while the window comes up, so that
     // opening a profile does not wait for the keyring.
     Scrivolt::PasswordProtection::preload();
