@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/browser_profile.h"
 #include "app/site_catalogue.h"
 #include "filler/web_page_filler.h"
 #include "platform/list_widget_box.h"
@@ -18,6 +19,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -81,6 +83,9 @@ void MainWindow::buildControls()
     browser->setObjectName(QStringLiteral("WebBrowser1"));
     connect(browser, &QWebEngineView::loadProgress, this, &MainWindow::onLoadProgress);
     connect(browser, &QWebEngineView::loadFinished, this, &MainWindow::onLoadFinished);
+    // Made after the view, so that it outlives the view's page.
+    m_browserProfile = new BrowserProfile(this);
+    m_browserProfile->attach(browser);
 
     siteList = new QListWidget(client);
     siteList->setObjectName(QStringLiteral("List1"));
@@ -158,6 +163,8 @@ void MainWindow::buildMenus()
     };
 
     QMenu *mnuFile = addMenu("mnuFile", tr("File"));
+    addItem(mnuFile, "mnuFileForgetLogins", tr("Forget Site Logins..."),
+            &MainWindow::onForgetLoginsTriggered);
     addItem(mnuFile, "mnuFileExit", tr("Exit"), &MainWindow::onExitTriggered);
 
     QMenu *mnuConfig = addMenu("mnuConfig", tr("Information"));
@@ -242,6 +249,17 @@ void MainWindow::onAddLinksClicked()
     if (m_currentSiteIndex >= m_siteListBox->count())
         m_currentSiteIndex = m_siteListBox->count() - 1;
     updateNextButton();
+}
+
+void MainWindow::onForgetLoginsTriggered()
+{
+    const auto answer = QMessageBox::question(
+        this, tr("Forget Site Logins"),
+        tr("Forget the logins, cookies and stored data of every site, and empty the "
+           "browser's cache? You will have to log in to the sites again."),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        m_browserProfile->forgetSiteData();
 }
 
 void MainWindow::onExitTriggered()

@@ -15,6 +15,7 @@ class QWebEngineView;
 
 namespace Scrivolt {
 
+class BrowserProfile;
 class ListWidgetBox;
 class ProgressBar;
 class ProgressBarWidget;
@@ -55,6 +56,7 @@ private:
     void onSiteListClicked();
     void onNextClicked();
     void onAddLinksClicked();
+    void onForgetLoginsTriggered();
     void onExitTriggered();
     void onSelectProfileTriggered();
     void onOnlineHelpTriggered();
@@ -78,6 +80,7 @@ private:
     QPushButton *nextButton = nullptr;
     QPushButton *addLinksButton = nullptr;
     QLabel *m_noticeLabel = nullptr;
+    BrowserProfile *m_browserProfile = nullptr;
 
     std::unique_ptr<ListWidgetBox> m_siteListBox;
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;
