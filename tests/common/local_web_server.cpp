@@ -75,8 +75,7 @@ void LocalWebServer::serve(QTcpSocket *socket)
 
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
     QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
-    path = path.left(path.indexOf(QLatin1Char('?')) < 0 ? path.size()
-                                                        : path.indexOf(QLatin1Char('?')));
+    path = path.left(path.indexOf(QLatin1Char('?')) < 0 ? path.size() : path.indexOf(QLatin1Char('?')));
     m_requests[path] += 1;
     m_requestHeaders[path].append(request.left(request.indexOf("\r\n\r\n")));
 
@@ -84,8 +83,8 @@ void LocalWebServer::serve(QTcpSocket *socket)
     const auto page = m_pages.constFind(path);
     if (page == m_pages.constEnd()) {
         const QByteArray body = "not found";
-        response = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: " +
-                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        response = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: "
+                   + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     } else {
         response = "HTTP/1.1 200 OK\r\nContent-Type: " + page->contentType + "\r\n" +
                    page->headers + "Content-Length: " + QByteArray::number(page->body.size()) +
