@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QWebEngineCookieStore>
@@ -98,6 +99,25 @@ void removeStrayDefaultFolder()
 
 BrowserProfile::BrowserProfile(QObject *parent) : QObject(parent)
 {
+    const QString root = rootFolder();
+    if (QFileInfo(root).isDir())
+        QFile::setPermissions(root, OwnerOnly);
+    if (!makeOwnerOnlyFolder(root)) {
+        runOffTheRecord(cannotKeepNotice());
+        return;
+    }
+    // The browser's stores take one reader at a time: a second Scrivolt on
+    // the same program folder goes without them rather than fight over them.
+    m_lock = std::make_unique<QLockFile>(root + QStringLiteral("/lock"));
+    if (!m_lock->tryLock()) {
+        const bool inUse = m_lock->error() == QLockFile::LockFailedError;
+        m_lock.reset();
+        runOffTheRecord(inUse ? tr("Another Scrivolt keeps the browser's data in \"%1\"; in "
+                                   "this one, site logins last until it closes.")
+                                    .arg(QDir::toNativeSeparators(root))
+                              : cannotKeepNotice());
+        return;
+    }
     const QList<int> found = generations();
     open(found.isEmpty() ? 1 : found.last());
     if (isPersistent())
@@ -116,33 +136,40 @@ BrowserProfile::~BrowserProfile()
         removeStrayDefaultFolder();
 }
 
-void BrowserProfile::open(int generation)
+QString BrowserProfile::cannotKeepNotice()
+{
+    return tr("The browser cannot keep its data in \"%1\"; site logins last until Scrivolt "
+              "closes.")
+        .arg(QDir::toNativeSeparators(rootFolder()));
+}
+
+void BrowserProfile::runOffTheRecord(const QString &notice)
 {
     m_folder.clear();
+    m_profile = std::make_unique<QWebEngineProfile>();
+    Notices::post(notice);
+}
+
+void BrowserProfile::open(int generation)
+{
     m_generation = generation;
     const QString folder = generationFolder(generation);
-    QFileInfo root(rootFolder());
-    if (root.isDir())
-        QFile::setPermissions(root.filePath(), OwnerOnly);
-    if (makeOwnerOnlyFolder(rootFolder()) && makeOwnerOnlyFolder(folder) && canWriteIn(folder)) {
-        // A leftover of a run that ended before it could clean up.
-        removeStrayDefaultFolder();
-        m_profile = std::make_unique<QWebEngineProfile>(storageName());
-        m_profile->setPersistentStoragePath(folder + QStringLiteral("/Storage"));
-        m_profile->setCachePath(folder + QStringLiteral("/Cache"));
-        m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        m_profile->setHttpCacheMaximumSize(HttpCacheBytes);
-        // Many sites keep a login in a cookie without an expiry date, which
-        // a browser drops when it closes; kept, it spares logging in again
-        // at every start. Forget Site Logins is the way to end them all.
-        m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
-        m_folder = folder;
+    if (!makeOwnerOnlyFolder(folder) || !canWriteIn(folder)) {
+        runOffTheRecord(cannotKeepNotice());
         return;
     }
-    m_profile = std::make_unique<QWebEngineProfile>();
-    Notices::post(tr("The browser cannot keep its data in \"%1\"; site logins last until "
-                     "Scrivolt closes.")
-                      .arg(QDir::toNativeSeparators(rootFolder())));
+    // A leftover of a run that ended before it could clean up.
+    removeStrayDefaultFolder();
+    m_profile = std::make_unique<QWebEngineProfile>(storageName());
+    m_profile->setPersistentStoragePath(folder + QStringLiteral("/Storage"));
+    m_profile->setCachePath(folder + QStringLiteral("/Cache"));
+    m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    m_profile->setHttpCacheMaximumSize(HttpCacheBytes);
+    // Many sites keep a login in a cookie without an expiry date, which a
+    // browser drops when it closes; kept, it spares logging in again at every
+    // start. Forget Site Logins is the way to end them all.
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    m_folder = folder;
 }
 
 QWebEnginePage *BrowserProfile::newPage()
@@ -170,6 +197,7 @@ void BrowserProfile::forgetSiteData()
 
     const QString forgotten = m_folder;
     if (forgotten.isEmpty()) {
+        // Off the record the data went with the profile; a fresh one is all it takes.
         m_profile = std::make_unique<QWebEngineProfile>();
     } else {
         open(m_generation + 1);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QLockFile;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -38,9 +39,12 @@ public:
     void forgetSiteData();
 
 private:
+    static QString cannotKeepNotice();
+    void runOffTheRecord(const QString &notice);
     void open(int generation);
     QWebEnginePage *newPage();
 
+    std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QWebEngineProfile> m_profile;
     // The generation folder the profile keeps its data in; empty when off the record.
     QString m_folder;

@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QLabel>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -148,6 +149,7 @@ enum class Refusal
     ReadOnlyDisk,
     FullDisk,
     NoWritePermission,
+    InUseByAnotherRun,
 };
 
 } // namespace
@@ -162,8 +164,8 @@ private Q_SLOTS:
     void cleanup();
 
     void loginsOutliveTheRun();
-    void unwritableFolderRunsOffTheRecord_data();
-    void unwritableFolderRunsOffTheRecord();
+    void offTheRecordWhereDataCannotBeKept_data();
+    void offTheRecordWhereDataCannotBeKept();
 
 private:
     // The start page, and a catalogue whose first site logs in, the second
@@ -300,20 +302,22 @@ void TestBrowserProfile::loginsOutliveTheRun()
     QCOMPARE(filesBelow(m_home), QStringList());
 }
 
-void TestBrowserProfile::unwritableFolderRunsOffTheRecord_data()
+void TestBrowserProfile::offTheRecordWhereDataCannotBeKept_data()
 {
     QTest::addColumn<Refusal>("refusal");
     QTest::newRow("Browser is a file") << Refusal::BrowserIsAFile;
     QTest::newRow("read-only disk") << Refusal::ReadOnlyDisk;
     QTest::newRow("full disk") << Refusal::FullDisk;
     QTest::newRow("no write permission") << Refusal::NoWritePermission;
+    QTest::newRow("in use by another run") << Refusal::InUseByAnotherRun;
 }
 
-void TestBrowserProfile::unwritableFolderRunsOffTheRecord()
+void TestBrowserProfile::offTheRecordWhereDataCannotBeKept()
 {
     QFETCH(Refusal, refusal);
 
     std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<QLockFile> otherRun;
     if (refusal == Refusal::ReadOnlyDisk || refusal == Refusal::FullDisk) {
         disk = std::make_unique<SmallDisk>(m_folder);
         if (!disk->isMounted())
@@ -322,6 +326,10 @@ void TestBrowserProfile::unwritableFolderRunsOffTheRecord()
         QVERIFY(refusal == Refusal::ReadOnlyDisk ? disk->makeReadOnly() : disk->fill());
     } else if (refusal == Refusal::BrowserIsAFile) {
         writeBytes(m_folder + u"/Browser"_s, "a file");
+    } else if (refusal == Refusal::InUseByAnotherRun) {
+        QVERIFY(QDir(m_folder).mkdir(u"Browser"_s));
+        otherRun = std::make_unique<QLockFile>(m_folder + u"/Browser/lock"_s);
+        QVERIFY(otherRun->tryLock());
     } else {
         // The permission bits do not stop the superuser; the read-only disk
         // above is what refuses it.
@@ -335,10 +343,10 @@ void TestBrowserProfile::unwritableFolderRunsOffTheRecord()
     });
 
     // The program starts, shows the start page and says once that logins
-    // last for this run only.
+    // last for this run only. What another run keeps is left alone.
     m_program.open();
     const QString notices = child<QLabel>(m_program.window.get(), u"noticeLabel"_s)->text();
-    QCOMPARE(notices.count(u"cannot keep its data"_s), 1);
+    QCOMPARE(notices.count(u"site logins last until"_s), 1);
     QVERIFY(m_program.page()->profile()->isOffTheRecord());
 
     // It browses and fills as ever.
@@ -361,6 +369,9 @@ void TestBrowserProfile::unwritableFolderRunsOffTheRecord()
     QCOMPARE(child<QLabel>(m_program.window.get(), u"noticeLabel"_s)->text(), notices);
     if (refusal == Refusal::BrowserIsAFile)
         QCOMPARE(readBytes(m_folder + u"/Browser"_s), "a file");
+    if (refusal == Refusal::InUseByAnotherRun)
+        QCOMPARE(QDir(m_folder + u"/Browser"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{u"lock"_s});
 }
 
 int main(int argc, char *argv[])
