@@ -81,15 +81,17 @@ bool canWriteIn(const QString &folder)
 
 // Qt's profile makes a folder of its own in the user's application data
 // before it is told where its data goes, and leaves a settings file there once
-// it has been told. None of the user's data is in it, but the browser's data
+// it has been told. Nothing of the user's is in it, but the browser's data
 // belongs in the program folder alone, so the stray folder is removed.
 void removeStrayDefaultFolder()
 {
-    QDir appData(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString appDataPath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString engine = QStringLiteral("QtWebEngine");
-    if (appData.path().isEmpty() || !appData.exists(engine + QLatin1Char('/') + storageName()))
+    const QString stray = engine + QLatin1Char('/') + storageName();
+    QDir appData(appDataPath);
+    if (appDataPath.isEmpty() || !appData.exists(stray))
         return;
-    QDir(appData.filePath(engine + QLatin1Char('/') + storageName())).removeRecursively();
+    QDir(appData.filePath(stray)).removeRecursively();
     // Only folders left empty go; the key file may share the outer one.
     appData.rmdir(engine);
     QDir().rmdir(appData.path());
