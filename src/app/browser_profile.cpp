@@ -184,6 +184,7 @@ void BrowserProfile::attach(QWebEngineView *view)
 {
     m_view = view;
     view->setPage(newPage());
+    Q_EMIT pageChanged(m_page);
 }
 
 void BrowserProfile::forgetSiteData()
@@ -208,6 +209,7 @@ void BrowserProfile::forgetSiteData()
     if (!m_view)
         return;
     m_view->setPage(newPage());
+    Q_EMIT pageChanged(m_page);
     if (shown.isValid() && !shown.isEmpty())
         m_page->load(shown);
 }

@@ -38,6 +38,12 @@ public:
     // with a clean page at the address it showed.
     void forgetSiteData();
 
+Q_SIGNALS:
+    // The view shows a new page: once when attached, and again after each
+    // forgetting. Whatever is tied to the page itself, rather than to the
+    // view, is tied again here.
+    void pageChanged(QWebEnginePage *page);
+
 private:
     static QString cannotKeepNotice();
     void runOffTheRecord(const QString &notice);
