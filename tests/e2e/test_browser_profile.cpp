@@ -280,6 +280,12 @@ void TestBrowserProfile::loginsOutliveTheRun()
              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(someFileHolds(browserFolder, StoredToken));
 
+    // The logins go with the program folder when it moves.
+    const QString moved = m_dir->filePath(u"moved"_s);
+    QVERIFY(QDir().rename(m_folder, moved));
+    m_folder = moved;
+    const QString movedBrowserFolder = m_folder + u'/' + BrowserProfile::folderName();
+
     // The next run is still logged in. Declining to forget keeps the login;
     // forgetting ends it at once, the cookies and the site's storage alike.
     QCOMPARE(run({u"open 1"_s, u"forget no"_s, u"open 1"_s, u"forget yes"_s}),
@@ -295,8 +301,8 @@ void TestBrowserProfile::loginsOutliveTheRun()
     QCOMPARE(run({u"open 1"_s}), QStringList{u"storage null"_s});
     QCOMPARE(cookiesSent().size(), 4);
     QCOMPARE(cookiesSent().at(3), QByteArray());
-    QVERIFY(!someFileHolds(browserFolder, StoredToken));
-    QVERIFY(!someFileHolds(browserFolder, SessionToken));
+    QVERIFY(!someFileHolds(movedBrowserFolder, StoredToken));
+    QVERIFY(!someFileHolds(movedBrowserFolder, SessionToken));
 
     // Nothing of the browser went anywhere but the program folder.
     QCOMPARE(filesBelow(m_home), QStringList());
