@@ -109,9 +109,9 @@ public:
     bool makeReadOnly()
     {
 #ifdef Q_OS_LINUX
-        return m_mounted && ::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs",
-                                    MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                                    "size=64k,mode=0755") == 0;
+        return m_mounted &&
+               ::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs",
+                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
 #else
         return false;
 #endif
