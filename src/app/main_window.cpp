@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/browser_page.h"
+#include "app/browser_profile.h"
 #include "app/site_catalogue.h"
 #include "filler/web_page_filler.h"
 #include "platform/list_widget_box.h"
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -91,9 +92,11 @@ void MainWindow::buildControls()
 
     browser = new QWebEngineView(client);
     browser->setObjectName(QStringLiteral("WebBrowser1"));
-    browser->setPage(new BrowserPage(browser));
     connect(browser, &QWebEngineView::loadProgress, this, &MainWindow::onLoadProgress);
     connect(browser, &QWebEngineView::loadFinished, this, &MainWindow::onLoadFinished);
+    // Made after the view, so that it outlives the view's page.
+    m_browserProfile = new BrowserProfile(this);
+    m_browserProfile->attach(browser);
 
     siteList = new QListWidget(client);
     siteList->setObjectName(QStringLiteral("List1"));
@@ -203,6 +206,8 @@ void MainWindow::buildMenus()
     };
 
     QMenu *mnuFile = addMenu("mnuFile", tr("File"));
+    addItem(mnuFile, "mnuFileForgetLogins", tr("Forget Site Logins..."),
+            &MainWindow::onForgetLoginsTriggered);
     addItem(mnuFile, "mnuFileExit", tr("Exit"), &MainWindow::onExitTriggered);
 
     QMenu *mnuConfig = addMenu("mnuConfig", tr("Information"));
@@ -295,6 +300,17 @@ void MainWindow::onAddLinksClicked()
     if (m_currentSiteIndex >= m_siteListBox->count())
         m_currentSiteIndex = m_siteListBox->count() - 1;
     updateNextButton();
+}
+
+void MainWindow::onForgetLoginsTriggered()
+{
+    const auto answer = QMessageBox::question(
+        this, tr("Forget Site Logins"),
+        tr("Forget the logins, cookies and stored data of every site, and empty the "
+           "browser's cache? You will have to log in to the sites again."),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        m_browserProfile->forgetSiteData();
 }
 
 void MainWindow::onExitTriggered()

@@ -16,6 +16,7 @@ class QWebEngineView;
 
 namespace Scrivolt {
 
+class BrowserProfile;
 class ListWidgetBox;
 class ProgressBar;
 class ProgressBarWidget;
@@ -57,6 +58,7 @@ private:
     void onSiteListClicked();
     void onNextClicked();
     void onAddLinksClicked();
+    void onForgetLoginsTriggered();
     void onExitTriggered();
     void onSelectProfileTriggered();
     void onOnlineHelpTriggered();
@@ -87,6 +89,7 @@ private:
     QLabel *m_profileLabel = nullptr;
     QLabel *m_fillReportLabel = nullptr;
     QAction *m_undoFillAction = nullptr;
+    BrowserProfile *m_browserProfile = nullptr;
 
     std::unique_ptr<ListWidgetBox> m_siteListBox;
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;

@@ -355,7 +355,9 @@ void TestMainWindow::menus()
         QList<std::pair<const char *, QString>> items;
     };
     const QList<Menu> expected{
-        {"mnuFile", u"File"_s, {{"mnuFileExit", u"Exit"_s}}},
+        {"mnuFile",
+         u"File"_s,
+         {{"mnuFileForgetLogins", u"Forget Site Logins..."_s}, {"mnuFileExit", u"Exit"_s}}},
         {"mnuConfig",
          u"Information"_s,
          {{"mnuConDetail", u"Select..."_s}, {"mnuConUndoFill", u"Undo Fill"_s}}},

@@ -23,9 +23,9 @@ quint16 LocalWebServer::port() const
 }
 
 void LocalWebServer::setPage(const QString &path, const QByteArray &body,
-                             const QByteArray &contentType)
+                             const QByteArray &contentType, const QByteArray &headers)
 {
-    m_pages.insert(path, Page{body, contentType});
+    m_pages.insert(path, Page{body, contentType, headers});
 }
 
 QUrl LocalWebServer::url(const QString &path) const
@@ -48,6 +48,21 @@ int LocalWebServer::requestCount(const QString &path) const
     return m_requests.value(path);
 }
 
+QList<QByteArray> LocalWebServer::requestHeaders(const QString &path, const QByteArray &name) const
+{
+    QList<QByteArray> values;
+    const QByteArray wanted = name.toLower() + ':';
+    for (const QByteArray &header : m_requestHeaders.value(path)) {
+        QByteArray value;
+        for (const QByteArray &line : header.split('\n')) {
+            if (line.toLower().startsWith(wanted))
+                value = line.mid(wanted.size()).trimmed();
+        }
+        values.append(value);
+    }
+    return values;
+}
+
 void LocalWebServer::serve(QTcpSocket *socket)
 {
     // Requests are small GETs; wait until the whole header has arrived.
@@ -62,6 +77,7 @@ void LocalWebServer::serve(QTcpSocket *socket)
     QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
     path = path.left(path.indexOf(QLatin1Char('?')) < 0 ? path.size() : path.indexOf(QLatin1Char('?')));
     m_requests[path] += 1;
+    m_requestHeaders[path].append(request.left(request.indexOf("\r\n\r\n")));
 
     QByteArray response;
     const auto page = m_pages.constFind(path);
@@ -70,9 +86,9 @@ void LocalWebServer::serve(QTcpSocket *socket)
         response = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: "
                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     } else {
-        response = "HTTP/1.1 200 OK\r\nContent-Type: " + page->contentType
-                   + "\r\nContent-Length: " + QByteArray::number(page->body.size())
-                   + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page->body;
+        response = "HTTP/1.1 200 OK\r\nContent-Type: " + page->contentType + "\r\n" +
+                   page->headers + "Content-Length: " + QByteArray::number(page->body.size()) +
+                   "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page->body;
     }
     socket->write(response);
     socket->disconnectFromHost();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QTcpServer>
 #include <QUrl>
@@ -20,8 +21,10 @@ public:
     bool listen();
     quint16 port() const;
 
+    // headers: further response header lines, each ending in CR LF.
     void setPage(const QString &path, const QByteArray &body,
-                 const QByteArray &contentType = QByteArrayLiteral("text/html; charset=utf-8"));
+                 const QByteArray &contentType = QByteArrayLiteral("text/html; charset=utf-8"),
+                 const QByteArray &headers = {});
 
     // http://127.0.0.1:<port><path>
     QUrl url(const QString &path) const;
@@ -29,12 +32,16 @@ public:
     QUrl urlOnHost(const QString &host, const QString &path) const;
 
     int requestCount(const QString &path) const;
+    // The value of a request header in each request for the path so far, in
+    // order; empty where a request had no such header.
+    QList<QByteArray> requestHeaders(const QString &path, const QByteArray &name) const;
 
 private:
     struct Page
     {
         QByteArray body;
         QByteArray contentType;
+        QByteArray headers;
     };
 
     void serve(QTcpSocket *socket);
@@ -42,4 +49,5 @@ private:
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
     QHash<QString, int> m_requests;
+    QHash<QString, QList<QByteArray>> m_requestHeaders;
 };

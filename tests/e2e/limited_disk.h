@@ -104,6 +104,19 @@ public:
         return m_whyNot;
     }
 
+    // Mounts the disk again read-only: no one may write to it, not even the
+    // superuser.
+    bool makeReadOnly()
+    {
+#ifdef Q_OS_LINUX
+        return m_mounted &&
+               ::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs",
+                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
+#else
+        return false;
+#endif
+    }
+
     // Takes up every block still free with a file of its own, so the next
     // block any file needs is refused.
     bool fill()
@@ -132,14 +145,16 @@ private:
 };
 
 // Every file below a folder with its bytes, leaving out the ballast that
-// fills a small disk: what a test compares before and after a refused write.
+// fills a small disk and the embedded browser's own data, which the browser
+// writes when it likes: what a test compares before and after a refused write.
 inline QMap<QString, QByteArray> contentsBelow(const QString &folder)
 {
     QMap<QString, QByteArray> contents;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (it.fileName() == SmallDisk::ballastName())
+        if (it.fileName() == SmallDisk::ballastName() ||
+            QDir(folder).relativeFilePath(path).startsWith(QStringLiteral("Browser/")))
             continue;
         QFile file(path);
         contents.insert(QDir(folder).relativeFilePath(path),
