@@ -135,14 +135,19 @@ void ArticleManagerDialog::onOkClicked()
                                  *reason + QLatin1String("\n\n") +
                                      tr("The profile in use stays as it was."));
         } else {
-            applyFields(CurrentProfile, fields);
-            // Like any field the file gives no value for, the password in use
-            // stays; the user must know that it is not this profile's.
-            if (passwordLeftSealed(name, fields))
+            ProfileFields chosen = fields;
+            // The password of the profile chosen before belongs to another
+            // log-in; kept, it would reach pages with this profile's user
+            // name. A password that does not open counts as an empty one.
+            const bool sealedShut = passwordLeftSealed(name, fields);
+            if (sealedShut)
+                chosen[19] = QString();
+            applyFields(CurrentProfile, chosen);
+            if (sealedShut)
                 QMessageBox::warning(this, windowTitle(),
                                      tr("The password stored in this profile could not be "
-                                        "opened with your key; pages keep getting the password "
-                                        "that was in use before."));
+                                        "opened with your key; pages get an empty password "
+                                        "from it."));
         }
     }
     accept();
