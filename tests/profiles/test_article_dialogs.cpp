@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <memory>
 
 using namespace Scrivolt;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,8 +42,9 @@ void click(QWidget *dialog, const char *button)
 }
 
 // Types into a box of the editor as the user would, replacing what it held.
-// Line breaks are typed as Return.
-void type(ArticleEditorDialog *editor, int field, const QString &text)
+// Line breaks are typed as Return, with the modifiers given.
+void type(ArticleEditorDialog *editor, int field, const QString &text,
+          Qt::KeyboardModifiers lineBreak = Qt::NoModifier)
 {
     QWidget *box = child<QWidget>(editor, QStringLiteral("Text%1").arg(field));
     if (auto *line = qobject_cast<QLineEdit *>(box))
@@ -52,7 +55,7 @@ void type(ArticleEditorDialog *editor, int field, const QString &text)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Return, lineBreak);
         QTest::keyClicks(box, lines.at(i));
     }
 }
@@ -694,31 +697,66 @@ void TestArticleDialogs::unchangedEditKeepsValues_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("value");
+    // How the value came in: "file" (the profile file held it), "typed"
+    // (typed after Add..., a line break as Shift+Enter) or "pasted".
+    QTest::addColumn<QString>("entry");
 
+    const QString long40k = QString(40000, QLatin1Char('k'));
+    QTest::newRow("40,000 characters in the key words") << 4 << long40k << u"file"_s;
+    QTest::newRow("40,000 characters in the user name") << 19 << long40k << u"file"_s;
+    QTest::newRow("40,000 characters pasted") << 7 << long40k << u"pasted"_s;
+    QTest::newRow("CR LF inside a one-line field") << 13 << u"upper\r\nlower"_s << u"file"_s;
+    QTest::newRow("line typed with Shift+Enter")
+        << 2 << u"first line\r\nsecond line"_s << u"typed"_s;
+    QTest::newRow("line separator from the file") << 2 << u"one\u2028line"_s << u"file"_s;
     QTest::newRow("no-break space in the article")
-        << 3 << QStringLiteral("Scrivolt\u00a02.5 keeps\u00a0this together");
-    QTest::newRow("line separator in the summary") << 2 << QStringLiteral("one\u2028line");
-    QTest::newRow("no-break space in the bio") << 18 << QStringLiteral("Dr.\u00a0Who");
+        << 3 << u"Scrivolt\u00a02.5 keeps\u00a0this together"_s << u"file"_s;
+    QTest::newRow("no-break space in the bio") << 18 << u"Dr.\u00a0Who"_s << u"file"_s;
 }
 
 // OK on an editor opened with Edit... and left as it was writes back what the
-// file held, character for character.
+// file held, byte for byte; a value typed or pasted is stored as it would be
+// from the file.
 void TestArticleDialogs::unchangedEditKeepsValues()
 {
     QFETCH(int, field);
     QFETCH(QString, value);
+    QFETCH(QString, entry);
 
-    ArticleProfile stored = profile(QStringLiteral("Dogs"));
+    ArticleProfile stored = profile(u"Dogs"_s);
     stored.field(field) = value;
     QVERIFY(WriteProfileFile(stored));
-    CurrentProfile.Title = QStringLiteral("Dogs");
-    const auto manager = openManager();
+    const QString path = infoPath(u"Dogs.txt"_s);
+    const QByteArray written = readBytes(path);
 
+    if (entry != u"file"_s) {
+        QVERIFY(QFile::remove(path));
+        const auto manager = openManager();
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
+            type(editor, 1, stored.Title);
+            type(editor, 9, stored.Email);
+            if (entry == u"pasted"_s) {
+                QApplication::clipboard()->setText(value);
+                QWidget *box = child<QWidget>(editor, u"Text%1"_s.arg(field));
+                box->setFocus();
+                QTest::keySequence(box, QKeySequence::Paste);
+            } else {
+                type(editor, field, QString(value).replace(u"\r\n"_s, u"\n"_s), Qt::ShiftModifier);
+            }
+            click(editor, "Command1");
+        });
+        click(manager.get(), "Command1");
+        QCOMPARE(readBytes(path), written);
+    }
+
+    CurrentProfile.Title = u"Dogs"_s;
+    const auto manager = openManager();
     whenOpened<ArticleEditorDialog>(
         [&](ArticleEditorDialog *editor) { click(editor, "Command1"); });
     click(manager.get(), "Command2");
 
-    QCOMPARE(ReadProfileFile(QStringLiteral("Dogs"))[field - 1].value_or(QString()), value);
+    QCOMPARE(readBytes(path), written);
+    QCOMPARE(ReadProfileFile(u"Dogs"_s)[field - 1].value_or(QString()), value);
 }
 
 void TestArticleDialogs::cancelAfterEditChangesNothing()
@@ -853,8 +891,8 @@ void TestArticleDialogs::unopenedPasswordIsToldOnSelect()
              qPrintable(warning));
     QCOMPARE(CurrentProfile.Title, QStringLiteral("Dogs"));
     QCOMPARE(CurrentProfile.Email, QStringLiteral("Dogs@example.org"));
-    // Field by field: the password the file gives no value for stays.
-    QCOMPARE(CurrentProfile.Password, QStringLiteral("password of Cats"));
+    // Counted as empty, never the password of the profile chosen before.
+    QCOMPARE(CurrentProfile.Password, QString());
 }
 
 // The whole way a user takes: add a profile, edit it, select it.
