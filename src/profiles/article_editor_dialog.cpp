@@ -3,6 +3,7 @@
 #include "platform/list_box.h"
 #include "platform/twips.h"
 #include "profiles/editor_mode.h"
+#include "profiles/profile_file.h"
 #include "profiles/profile_save.h"
 
 #include <QFontMetrics>
@@ -259,8 +260,19 @@ void ArticleEditorDialog::setBoxText(int number, const QString &text)
 
 void ArticleEditorDialog::onOkClicked()
 {
+    const ArticleProfile profile = typedProfile();
+    // Another profile's file would be replaced: the user decides, and No
+    // keeps the editor open with everything as typed. A profile that cannot
+    // be saved at all is told so below instead.
+    if (!checkProfileForSave(profile) &&
+        replacesAnotherProfile(EditorMode, profile.Title, m_managerList) &&
+        QMessageBox::question(
+            this, windowTitle(), tr("A profile named '%1' exists. Replace it?").arg(profile.Title),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+
     QString error;
-    if (!saveEditedProfile(EditorMode, typedProfile(), m_managerList, &error)) {
+    if (!saveEditedProfile(EditorMode, profile, m_managerList, &error)) {
         // Everything stays as typed so that the user can correct it and try again.
         QMessageBox::warning(this, windowTitle(),
                              tr("The profile was not saved.") + QLatin1String("\n\n") + error);
