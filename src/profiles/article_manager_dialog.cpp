@@ -7,6 +7,7 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_folder.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -109,15 +110,28 @@ void ArticleManagerDialog::onEditClicked()
     editor.exec();
 }
 
-// Delete, with no question asked.
+// Delete: the file goes to the desktop's trash, from where it can be
+// restored; where there is no trash, only once the user confirms.
 void ArticleManagerDialog::onDeleteClicked()
 {
     const int index = m_listBox->selectedIndex();
     if (index < 0)
         return;
-    // A file that will not go still loses its item; it is listed again at
-    // the next opening.
-    deleteProfileFile(m_listBox->itemText(index));
+    const QString name = m_listBox->itemText(index);
+    const QFileInfo file(ProfileFilePath(name));
+    QString noTrash;
+    if ((file.exists() || file.isSymLink()) && !trashProfileFile(name, &noTrash)) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, windowTitle(),
+            tr("The profile '%1' cannot be moved to the trash: %2\n\nDelete it for good?")
+                .arg(name, noTrash),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        // A file that will not go still loses its item; it is listed again
+        // at the next opening.
+        deleteProfileFile(name);
+    }
     m_listBox->removeItem(index);
     m_listBox->setSelectedIndex(selectionAfterRemoval(index, m_listBox->count()));
 }
