@@ -20,6 +20,14 @@ QString tr(const char *text)
     return QCoreApplication::translate("SiteCatalogue", text);
 }
 
+// The site files are written with CR LF, but a user may edit addedlinks.txt
+// with an editor that ends lines with LF alone; no address holds a line
+// break, so a LF on its own ends a line here too.
+QList<QByteArray> siteFileLines(QByteArrayView fileBytes)
+{
+    return TextFile::splitLines(fileBytes, TextFile::LoneLineFeed::EndsLine);
+}
+
 } // namespace
 
 QString SiteCatalogue::siteUrl(int number) const
@@ -60,7 +68,7 @@ void SiteCatalogue::LoadCatalogue(QByteArrayView fileBytes)
     const CatalogueLineDecoder decoder;
     int stored = 0;
     m_leftOut = 0;
-    const QList<QByteArray> lines = TextFile::splitLines(fileBytes);
+    const QList<QByteArray> lines = siteFileLines(fileBytes);
     for (const QByteArray &line : lines) {
         if (stored == SiteUrlCapacity) {
             ++m_leftOut;
@@ -88,7 +96,7 @@ void SiteCatalogue::AppendAddedLinks(ListBox &list)
 
 void SiteCatalogue::AppendAddedLinks(ListBox &list, QByteArrayView fileBytes)
 {
-    const QList<QByteArray> lines = TextFile::splitLines(fileBytes);
+    const QList<QByteArray> lines = siteFileLines(fileBytes);
     for (const QByteArray &line : lines) {
         if (m_siteUrlCount == SiteUrlCapacity) {
             ++m_leftOut;

@@ -51,8 +51,7 @@ KeyStore::Lookup lookupOf(const QKeychain::ReadPasswordJob *job)
 } // namespace
 
 KeychainKeyStore::KeychainKeyStore(QString service, std::chrono::milliseconds wait)
-    : m_service(std::move(service))
-    , m_wait(wait)
+    : m_service(std::move(service)), m_wait(wait)
 {
 }
 
@@ -66,7 +65,10 @@ void KeychainKeyStore::prefetch()
     job->setAutoDelete(true);
     job->setKey(EntryName);
     QObject::connect(job, &QKeychain::Job::finished, &m_context, [this](QKeychain::Job *done) {
-        m_fetched = lookupOf(static_cast<QKeychain::ReadPasswordJob *>(done));
+        // A fetch given up for a newer one must not put its older answer
+        // in place of the newer one.
+        if (done == m_pending)
+            m_fetched = lookupOf(static_cast<QKeychain::ReadPasswordJob *>(done));
     });
     m_pending = job;
     job->start();
@@ -80,6 +82,16 @@ KeyStore::Lookup KeychainKeyStore::load()
     if (!waitFor(m_pending, [this] { return m_fetched.has_value(); }))
         return {Outcome::Unavailable, {}, tr("The system keyring did not answer.")};
     return *m_fetched;
+}
+
+KeyStore::Lookup KeychainKeyStore::reload()
+{
+    // A fetch still under way is let finish first, so that its answer cannot
+    // come after the fresh one.
+    load();
+    m_fetched.reset();
+    m_pending = nullptr;
+    return load();
 }
 
 bool KeychainKeyStore::save(const QByteArray &key, QString *error)

@@ -30,6 +30,7 @@ public:
 
     void prefetch() override;
     Lookup load() override;
+    Lookup reload() override;
     bool save(const QByteArray &key, QString *error) override;
     bool erase(QString *error) override;
     QString place() const override;

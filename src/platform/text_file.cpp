@@ -8,16 +8,17 @@
 
 namespace Scrivolt::TextFile {
 
-QList<QByteArray> splitLines(QByteArrayView bytes)
+QList<QByteArray> splitLines(QByteArrayView bytes, LoneLineFeed loneLineFeed)
 {
+    const bool lineFeedEnds = loneLineFeed == LoneLineFeed::EndsLine;
     QList<QByteArray> lines;
     qsizetype start = 0;
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size; ++i) {
-        if (bytes[i] != '\r')
+        if (bytes[i] != '\r' && !(lineFeedEnds && bytes[i] == '\n'))
             continue;
         lines.append(bytes.sliced(start, i - start).toByteArray());
-        if (i + 1 < size && bytes[i + 1] == '\n')
+        if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n')
             ++i;
         start = i + 1;
     }

@@ -15,10 +15,20 @@ namespace Scrivolt::TextFile {
 
 inline constexpr QByteArrayView LineEnd = "\r\n";
 
+// What a LF that no CR comes before is: an ordinary character (a profile's
+// value may hold one), or a line end of its own (the site files, edited with
+// any editor, where an address never holds one).
+enum class LoneLineFeed
+{
+    IsCharacter,
+    EndsLine
+};
+
 // Splits bytes into lines. A line ends at CR LF or at a CR that no LF
-// follows; a LF on its own is an ordinary character. The last line needs no
-// line end, and a line end at the very end of the data adds no empty line.
-QList<QByteArray> splitLines(QByteArrayView bytes);
+// follows, and, where asked, at a LF on its own. The last line needs no line
+// end, and a line end at the very end of the data adds no empty line.
+QList<QByteArray> splitLines(QByteArrayView bytes,
+                             LoneLineFeed loneLineFeed = LoneLineFeed::IsCharacter);
 
 QString fromSystemCodePage(QByteArrayView bytes);
 QByteArray toSystemCodePage(QStringView text);

@@ -3,9 +3,11 @@
 #include "platform/list_box.h"
 #include "platform/twips.h"
 #include "profiles/editor_mode.h"
+#include "profiles/profile_file.h"
 #include "profiles/profile_save.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+
+#include <limits>
 
 namespace Scrivolt {
 
@@ -77,6 +81,31 @@ protected:
 private:
     QColor m_colour;
     Qt::PenStyle m_style;
+};
+
+// A box for a field of several lines. Shift+Enter makes the same line break
+// as Enter: the toolkit's own Shift+Enter puts in a Unicode line separator,
+// which would reach the file and every web form as a stray character. A line
+// separator read from a file stays as it is.
+class MultiLineBox final : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (lineBreak && event->modifiers().testFlag(Qt::ShiftModifier)) {
+            QKeyEvent plain(event->type(), event->key(),
+                            event->modifiers() & ~Qt::KeyboardModifiers(Qt::ShiftModifier),
+                            event->text(), event->isAutoRepeat(), event->count());
+            QPlainTextEdit::keyPressEvent(&plain);
+            event->setAccepted(plain.isAccepted());
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
 };
 
 // A rule from (left, y) to (right, y), in twips.
@@ -153,7 +182,7 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
 
         QWidget *box = nullptr;
         if (place.severalLines) {
-            auto *edit = new QPlainTextEdit(this);
+            auto *edit = new MultiLineBox(this);
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             // Tab moves on to the next box, as in every other box here.
@@ -161,6 +190,9 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
             box = edit;
         } else {
             auto *edit = new QLineEdit(this);
+            // The toolkit's default limit of 32,767 characters would cut a
+            // longer value read from the file, and OK would store it cut.
+            edit->setMaxLength(std::numeric_limits<int>::max());
             if (number == PasswordField)
                 edit->setEchoMode(QLineEdit::Password);
             box = edit;
@@ -228,8 +260,19 @@ void ArticleEditorDialog::setBoxText(int number, const QString &text)
 
 void ArticleEditorDialog::onOkClicked()
 {
+    const ArticleProfile profile = typedProfile();
+    // Another profile's file would be replaced: the user decides, and No
+    // keeps the editor open with everything as typed. A profile that cannot
+    // be saved at all is told so below instead.
+    if (!checkProfileForSave(profile) &&
+        replacesAnotherProfile(EditorMode, profile.Title, m_managerList) &&
+        QMessageBox::question(
+            this, windowTitle(), tr("A profile named '%1' exists. Replace it?").arg(profile.Title),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+
     QString error;
-    if (!saveEditedProfile(EditorMode, typedProfile(), m_managerList, &error)) {
+    if (!saveEditedProfile(EditorMode, profile, m_managerList, &error)) {
         // Everything stays as typed so that the user can correct it and try again.
         QMessageBox::warning(this, windowTitle(),
                              tr("The profile was not saved.") + QLatin1String("\n\n") + error);

@@ -7,6 +7,7 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_folder.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -109,15 +110,28 @@ void ArticleManagerDialog::onEditClicked()
     editor.exec();
 }
 
-// Delete, with no question asked.
+// Delete: the file goes to the desktop's trash, from where it can be
+// restored; where there is no trash, only once the user confirms.
 void ArticleManagerDialog::onDeleteClicked()
 {
     const int index = m_listBox->selectedIndex();
     if (index < 0)
         return;
-    // A file that will not go still loses its item; it is listed again at
-    // the next opening.
-    deleteProfileFile(m_listBox->itemText(index));
+    const QString name = m_listBox->itemText(index);
+    const QFileInfo file(ProfileFilePath(name));
+    QString noTrash;
+    if ((file.exists() || file.isSymLink()) && !trashProfileFile(name, &noTrash)) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, windowTitle(),
+            tr("The profile '%1' cannot be moved to the trash: %2\n\nDelete it for good?")
+                .arg(name, noTrash),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        // A file that will not go still loses its item; it is listed again
+        // at the next opening.
+        deleteProfileFile(name);
+    }
     m_listBox->removeItem(index);
     m_listBox->setSelectedIndex(selectionAfterRemoval(index, m_listBox->count()));
 }
@@ -135,14 +149,19 @@ void ArticleManagerDialog::onOkClicked()
                                  *reason + QLatin1String("\n\n") +
                                      tr("The profile in use stays as it was."));
         } else {
-            applyFields(CurrentProfile, fields);
-            // Like any field the file gives no value for, the password in use
-            // stays; the user must know that it is not this profile's.
-            if (passwordLeftSealed(name, fields))
+            ProfileFields chosen = fields;
+            // The password of the profile chosen before belongs to another
+            // log-in; kept, it would reach pages with this profile's user
+            // name. A password that does not open counts as an empty one.
+            const bool sealedShut = passwordLeftSealed(name, fields);
+            if (sealedShut)
+                chosen[19] = QString();
+            applyFields(CurrentProfile, chosen);
+            if (sealedShut)
                 QMessageBox::warning(this, windowTitle(),
                                      tr("The password stored in this profile could not be "
-                                        "opened with your key; pages keep getting the password "
-                                        "that was in use before."));
+                                        "opened with your key; pages get an empty password "
+                                        "from it."));
         }
     }
     accept();

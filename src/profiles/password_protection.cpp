@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
+#include <QLockFile>
+#include <QStandardPaths>
 
 #include <sodium.h>
 
@@ -95,6 +98,16 @@ struct Keys
         openingKeys = {key};
     }
 
+    // Seals with key; a different key found in the file still opens the
+    // passwords sealed under it while the keyring was away.
+    void adopt(const QByteArray &key, const KeyStore::Lookup &inFile)
+    {
+        use(key);
+        if (inFile.outcome == KeyStore::Outcome::Found && inFile.key != key)
+            openingKeys.append(inFile.key);
+        resolved = true;
+    }
+
     // Finds the user's keys. With create, makes a key where there is none
     // yet; without, a user who never stored a password is left alone.
     bool resolve(bool create, QString *error)
@@ -102,75 +115,146 @@ struct Keys
         if (resolved)
             return true;
         ensureStores();
-        if (!keyringAnswer)
-            keyringAnswer = keyring->load();
+        KeyStore::Lookup answer = keyringAnswer ? *keyringAnswer : keyring->load();
+        // A keyring without a key is asked again: another copy of the
+        // program may have stored one since the first answer.
+        if (answer.outcome == KeyStore::Outcome::Missing)
+            answer = keyring->reload();
+        keyringAnswer = answer;
         const KeyStore::Lookup inFile = fallback->load();
 
-        switch (keyringAnswer->outcome) {
+        switch (answer.outcome) {
         case KeyStore::Outcome::Found:
-            use(keyringAnswer->key);
-            // A key kept in the file while the keyring was away still opens
-            // the passwords sealed under it then.
-            if (inFile.outcome == KeyStore::Outcome::Found && inFile.key != sealingKey)
-                openingKeys.append(inFile.key);
-            resolved = true;
+            adopt(answer.key, inFile);
+            // A move into the keyring whose last step, deleting the file,
+            // did not happen then.
+            if (inFile.outcome == KeyStore::Outcome::Found && inFile.key == answer.key)
+                fallback->erase(nullptr);
             return true;
 
         case KeyStore::Outcome::Missing:
-            if (inFile.outcome == KeyStore::Outcome::Found) {
-                // The keyring has come back: the key moves into it.
-                use(inFile.key);
-                if (keyring->save(inFile.key, nullptr)) {
-                    keyringAnswer = KeyStore::Lookup{KeyStore::Outcome::Found, inFile.key, {}};
-                    fallback->erase(nullptr);
-                }
-                resolved = true;
-                return true;
-            }
-            if (!create)
+            // The file's key moves into the keyring, or a new key is made.
+            if (inFile.outcome != KeyStore::Outcome::Found && !create)
                 return false;
-            return createKey(keyringAnswer->reason, error);
+            return settleKey(true, error);
 
         case KeyStore::Outcome::Unavailable:
             if (inFile.outcome == KeyStore::Outcome::Found) {
-                use(inFile.key);
-                resolved = true;
+                adopt(inFile.key, inFile);
                 return true;
             }
             if (!create || inFile.outcome == KeyStore::Outcome::Unavailable) {
                 if (error)
-                    *error = inFile.outcome == KeyStore::Outcome::Unavailable
-                                 ? inFile.reason
-                                 : keyringAnswer->reason;
+                    *error = inFile.outcome == KeyStore::Outcome::Unavailable ? inFile.reason
+                                                                              : answer.reason;
                 return false;
             }
-            return createKey(keyringAnswer->reason, error);
+            // A keyring that did not answer is not waited for again.
+            return settleKey(false, error);
         }
         return false;
     }
 
-    bool createKey(const QString &keyringReason, QString *error)
+    // Puts a key where there is none: the file's key into the keyring, else a
+    // new key into the keyring, else into the file. A keyring has no "write
+    // only where none is", and a key replaced after passwords were sealed
+    // under it loses them for good. So every copy of the program does this
+    // only while it holds a lock of the user's own, asks the stores again
+    // under it, writes only where still nothing is, reads the key back and
+    // seals with what it reads, whoever wrote it; and the key file goes only
+    // once the keyring gives its key back.
+    bool settleKey(bool askKeyring, QString *error)
     {
-        QByteArray key = newKey();
-        QString keyringFailure = keyringReason;
-        if (keyringAnswer->outcome == KeyStore::Outcome::Missing
-            && keyring->save(key, &keyringFailure)) {
-            keyringAnswer = KeyStore::Lookup{KeyStore::Outcome::Found, key, {}};
-            use(key);
-            resolved = true;
+        QLockFile lock(keyLockPath());
+        if (!takeLock(lock, error))
+            return false;
+
+        const KeyStore::Lookup inFile = fallback->load();
+        const KeyStore::Lookup inKeyring = askKeyring ? keyring->reload() : *keyringAnswer;
+        keyringAnswer = inKeyring;
+        if (inKeyring.outcome == KeyStore::Outcome::Found) {
+            adopt(inKeyring.key, inFile);
+            return true;
+        }
+        if (inFile.outcome == KeyStore::Outcome::Unavailable &&
+            inKeyring.outcome != KeyStore::Outcome::Missing) {
+            if (error)
+                *error = inFile.reason;
+            return false;
+        }
+
+        const bool fromFile = inFile.outcome == KeyStore::Outcome::Found;
+        QByteArray key = fromFile ? inFile.key : newKey();
+        QString keyringFailure = inKeyring.reason;
+        if (inKeyring.outcome == KeyStore::Outcome::Missing) {
+            if (keyring->save(key, &keyringFailure)) {
+                const KeyStore::Lookup stored = keyring->reload();
+                keyringAnswer = stored;
+                if (stored.outcome == KeyStore::Outcome::Found) {
+                    adopt(stored.key, inFile);
+                    if (fromFile && stored.key == inFile.key)
+                        fallback->erase(nullptr);
+                    wipe(key);
+                    return true;
+                }
+                keyringFailure = stored.reason.isEmpty()
+                                     ? tr("The key written to the system keyring did not read "
+                                          "back.")
+                                     : stored.reason;
+            }
+        }
+
+        // No keyring takes the key: it stays in, or goes to, the file. The
+        // key that was offered to the keyring is the one, so that should the
+        // keyring have kept it after all, both places hold the same key.
+        if (fromFile) {
+            adopt(inFile.key, inFile);
+            wipe(key);
             return true;
         }
         QString fileFailure;
-        if (!fallback->save(key, &fileFailure)) {
+        if (inFile.outcome == KeyStore::Outcome::Unavailable ||
+            !fallback->save(key, &fileFailure)) {
             wipe(key);
             if (error)
-                *error = QStringList{keyringFailure, fileFailure}.join(QLatin1Char(' '));
+                *error =
+                    QStringList{keyringFailure, inFile.outcome == KeyStore::Outcome::Unavailable
+                                                    ? inFile.reason
+                                                    : fileFailure}
+                        .join(QLatin1Char(' '));
             return false;
         }
-        use(key);
-        resolved = true;
+        const KeyStore::Lookup saved = fallback->load();
+        wipe(key);
+        if (saved.outcome != KeyStore::Outcome::Found) {
+            if (error)
+                *error = QStringList{keyringFailure, saved.reason}.join(QLatin1Char(' '));
+            return false;
+        }
+        adopt(saved.key, saved);
         tellAboutFile(keyringFailure);
         return true;
+    }
+
+    static bool takeLock(QLockFile &lock, QString *error)
+    {
+        // Where the lock cannot be made at all (no folder for it), the key
+        // is still read back after it is written.
+        if (lock.fileName().isEmpty())
+            return true;
+        // Another copy holds it only while it asks the keyring, which may
+        // first ask the user to unlock it; a lock is taken as left behind
+        // only when the copy that took it has ended, however old it is.
+        lock.setStaleLockTime(0);
+        constexpr int WaitMilliseconds = 60 * 1000;
+        if (lock.tryLock(WaitMilliseconds))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError)
+            return true;
+        if (error)
+            *error = tr("Another copy of Scrivolt is putting the key in place; try again when "
+                        "it is done.");
+        return false;
     }
 };
 
@@ -219,8 +303,8 @@ std::optional<QString> open(QStringView sealed, QByteArrayView key)
     if (!isSealed(sealed) || key.size() != KeySize)
         return std::nullopt;
     initialiseSodium();
-    const auto decoded = QByteArray::fromBase64Encoding(
-        sealed.sliced(Prefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(sealed.sliced(Prefix.size()).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < NonceSize + TagSize)
         return std::nullopt;
     const auto *nonce = reinterpret_cast<const unsigned char *>(decoded.decoded.constData());
@@ -228,12 +312,11 @@ std::optional<QString> open(QStringView sealed, QByteArrayView key)
     QByteArray plain(cipherSize - TagSize, Qt::Uninitialized);
     unsigned long long plainSize = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char *>(plain.data()), &plainSize, nullptr,
-            nonce + NonceSize, static_cast<unsigned long long>(cipherSize),
+            reinterpret_cast<unsigned char *>(plain.data()), &plainSize, nullptr, nonce + NonceSize,
+            static_cast<unsigned long long>(cipherSize),
             reinterpret_cast<const unsigned char *>(Purpose.data()),
             static_cast<unsigned long long>(Purpose.size()), nonce,
-            reinterpret_cast<const unsigned char *>(key.data()))
-        != 0)
+            reinterpret_cast<const unsigned char *>(key.data())) != 0)
         return std::nullopt;
     QString password = QString::fromUtf8(plain);
     wipe(plain);
@@ -275,8 +358,7 @@ void preload()
     const QDir info(programFile(QStringLiteral("Info")));
     const QByteArray marker = '"' + QByteArray(Prefix.data(), Prefix.size());
     // QDir::Hidden: the profile with the empty title is the file ".txt".
-    const QStringList names =
-        info.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);
+    const QStringList names = info.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
         // The password is the last field of the file, so its end is enough;
         // a sealed password missed here is still fetched when it is needed.
@@ -291,6 +373,17 @@ void preload()
             return;
         }
     }
+}
+
+QString keyLockPath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty())
+        return {};
+    if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    return folder + QStringLiteral("/profile-password-key.lock");
 }
 
 void setKeyStores(std::unique_ptr<KeyStore> keyring, std::unique_ptr<KeyStore> fallback)

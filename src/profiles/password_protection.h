@@ -18,7 +18,8 @@ class KeyStore;
 // stored as a version prefix followed by base64: text without braces, CR or
 // LF, so it always reads back from a profile file. The key lives in the
 // system keyring, or where no keyring answers, in a file that only the user
-// can read; it is created the first time a password is sealed.
+// can read; it is created the first time a password is sealed. A key once
+// stored is never replaced: passwords sealed under it would be lost.
 namespace Scrivolt::PasswordProtection {
 
 inline constexpr QLatin1StringView Prefix("scrivolt-sealed-v1:");
@@ -39,6 +40,11 @@ std::optional<QString> unprotect(const QString &stored);
 // password, so that the key is normally at hand before it is needed. Users
 // without stored passwords are never asked to unlock their keyring.
 void preload();
+
+// The lock file, in the user's application-data folder, that one copy of
+// the program at a time holds while it puts a key in place. Empty where
+// there is no such folder.
+QString keyLockPath();
 
 // The stores that keep the key, the keyring first. Forgets the keys found so
 // far. Without a call, the system keyring and the user's key file are used.

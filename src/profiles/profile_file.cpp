@@ -2,6 +2,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
+#include "platform/trash.h"
 #include "profiles/password_protection.h"
 #include "profiles/profile_format.h"
 
@@ -247,6 +248,13 @@ bool deleteProfileFile(const QString &name, QString *error)
         return fail(error, tr("The profile file \"%1\" could not be deleted: %2")
                                .arg(QDir::toNativeSeparators(path), file.errorString()));
     return true;
+}
+
+bool trashProfileFile(const QString &name, QString *error)
+{
+    if (auto problem = nameProblem(name))
+        return fail(error, *problem);
+    return Trash::moveToTrash(ProfileFilePath(name), error);
 }
 
 bool isSameProfileFile(const QString &first, const QString &second)

@@ -42,6 +42,11 @@ bool passwordLeftSealed(const QString &name, const ProfileFields &fields);
 // the Info folder.
 bool deleteProfileFile(const QString &name, QString *error = nullptr);
 
+// Moves the profile file of a name, taken literally, to the desktop's trash,
+// from where the user can restore it. False where there is no trash for it,
+// saying why; the file then stays as it is.
+bool trashProfileFile(const QString &name, QString *error = nullptr);
+
 // Whether two profile names denote the same file on this file system (the
 // same name, or names differing in letter case on a case-insensitive one).
 bool isSameProfileFile(const QString &first, const QString &second);

@@ -3,6 +3,8 @@
 #include "platform/list_box.h"
 #include "profiles/profile_file.h"
 
+#include <QFileInfo>
+
 namespace Scrivolt {
 
 namespace {
@@ -11,7 +13,31 @@ void appendAndSelect(ListBox &list, const QString &title)
     list.addItem(title);
     list.setSelectedIndex(list.count() - 1);
 }
+// The items, other than the edited one, of the profile whose file was just
+// written. Keeps editedIndex on the edited item.
+void removeReplacedItems(ListBox &list, const QString &title, int &editedIndex)
+{
+    for (int index = list.count() - 1; index >= 0; --index) {
+        if (index == editedIndex || !isSameProfileFile(list.itemText(index), title))
+            continue;
+        list.removeItem(index);
+        if (index < editedIndex)
+            --editedIndex;
+    }
+}
+
 } // namespace
+
+bool replacesAnotherProfile(ArticleEditorMode mode, const QString &title, const ListBox &list)
+{
+    // A folder of that name is no profile; saving fails and says so.
+    const QFileInfo file(ProfileFilePath(title));
+    if (!file.isFile() && !file.isSymLink())
+        return false;
+    if (mode == ArticleEditorMode::Add || list.selectedIndex() < 0)
+        return true;
+    return !isSameProfileFile(list.selectedText(), title);
+}
 
 bool saveEditedProfile(ArticleEditorMode mode, const ArticleProfile &profile, ListBox &list,
                        QString *error)
@@ -24,12 +50,13 @@ bool saveEditedProfile(ArticleEditorMode mode, const ArticleProfile &profile, Li
 
     // Noted before anything is written: the profile as it was when the
     // editor opened.
-    const int editedIndex = list.selectedIndex();
+    int editedIndex = mode == ArticleEditorMode::Edit ? list.selectedIndex() : -1;
     const QString editedName = list.selectedText();
 
     if (!WriteProfileFile(profile, error))
         return false;
 
+    removeReplacedItems(list, profile.Title, editedIndex);
     if (mode == ArticleEditorMode::Add) {
         appendAndSelect(list, profile.Title);
         return true;

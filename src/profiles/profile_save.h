@@ -19,11 +19,20 @@ class ListBox;
 // different file from the one just written, so that a renamed profile is
 // never on disk nowhere. The edited item leaves the list and the title is
 // appended and selected.
+// Either way, the item of another profile whose file was replaced leaves the
+// list, so that no profile is listed twice.
 //
 // A profile that cannot be saved (see checkProfileForSave) or whose file
 // cannot be written changes nothing on disk or in the list; the reason goes
 // to error and false is returned.
 bool saveEditedProfile(ArticleEditorMode mode, const ArticleProfile &profile, ListBox &list,
                        QString *error = nullptr);
+
+// Whether saving a profile of this title would replace the file of another
+// profile than the one being edited: for Add, any profile of that file; for
+// Edit, one that is not the profile selected in the list (a title changed
+// only in letter case on a file system that ignores case names the same
+// profile). The user is asked first.
+bool replacesAnotherProfile(ArticleEditorMode mode, const QString &title, const ListBox &list);
 
 } // namespace Scrivolt

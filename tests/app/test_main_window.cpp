@@ -99,6 +99,7 @@ private Q_SLOTS:
     void nextStepsThroughTheList();
     void nextOnTheLastItem();
     void twoAddLinksRebuildTheList();
+    void linksSavedWithLineFeedsOnly();
     void menus();
     void helpCommandsOpenOutside_data();
     void helpCommandsOpenOutside();
@@ -343,6 +344,29 @@ void TestMainWindow::twoAddLinksRebuildTheList()
     QCOMPARE(file.readAll(),
              added.toUtf8() +
                  "\r\nhttp://one.example/\r\ntwo.example\r\nhttp://three.example/\r\n");
+}
+
+// An addedlinks.txt saved by an editor that ends lines with LF alone.
+void TestMainWindow::linksSavedWithLineFeedsOnly()
+{
+    const QString added = u"127.0.0.1:%1/added"_s.arg(m_server.port());
+    const QString more = u"http://127.0.0.1:%1/more"_s.arg(m_server.port());
+    const QByteArray before = added.toUtf8() + '\n' + more.toUtf8() + '\n';
+    writeBytes(programFile(u"addedlinks.txt"_s), before);
+    openWindow();
+
+    QCOMPARE(itemsOf(m_list), (builtInKeys() + QStringList{added, more}));
+    clickItem(11);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/more"_s));
+    clickItem(10);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/added"_s));
+
+    // Add Links writes CR LF after the last byte and leaves the lines before
+    // as they were.
+    addLinks({u"http://three.example/"_s});
+    QCOMPARE(itemsOf(m_list),
+             (builtInKeys() + QStringList{added, more, u"http://three.example/"_s}));
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)), before + "http://three.example/\r\n");
 }
 
 void TestMainWindow::menus()

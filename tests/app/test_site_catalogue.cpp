@@ -131,6 +131,7 @@ void TestSiteCatalogue::catalogueLines_data()
     QTest::newRow("two CR LF give an empty entry")
         << a + "\r\n\r\n" + b << QStringList{ab.at(0), QString(), ab.at(1)};
     QTest::newRow("lone CR ends a line") << a + "\r" + b + "\r" << ab;
+    QTest::newRow("LF line ends") << a + "\n" + b + "\n" << ab;
 }
 
 void TestSiteCatalogue::catalogueLines()
@@ -197,7 +198,7 @@ void TestSiteCatalogue::findSiteUrl()
 void TestSiteCatalogue::listAndTableAfterTwoAddLinks()
 {
     writeBytes(programFile(u"art.txt"_s),
-              storedCatalogue({u"https://www.isnare.com/"_s, u"https://hubpages.com/"_s}));
+               storedCatalogue({u"https://www.isnare.com/"_s, u"https://hubpages.com/"_s}));
     writeBytes(programFile(u"addedlinks.txt"_s), "http://first.example/\r\n");
 
     SiteCatalogue catalogue;

@@ -21,24 +21,33 @@ void TestTextFile::splitLines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QList<QByteArray>>("lines");
+    // Where a LF on its own ends a line, as in the site files.
+    QTest::addColumn<QList<QByteArray>>("lineFeedLines");
 
     using Lines = QList<QByteArray>;
-    QTest::newRow("empty") << QByteArray() << Lines{};
-    QTest::newRow("one line without end") << QByteArray("a") << Lines{"a"};
-    QTest::newRow("final CR LF adds nothing") << QByteArray("a\r\n") << Lines{"a"};
-    QTest::newRow("lone CR LF is one empty line") << QByteArray("\r\n") << Lines{""};
-    QTest::newRow("two CR LF make an empty line") << QByteArray("a\r\n\r\nb") << Lines{"a", "", "b"};
-    QTest::newRow("lone CR ends a line") << QByteArray("a\rb\r") << Lines{"a", "b"};
-    QTest::newRow("CR only file") << QByteArray("\r\r\r") << Lines{"", "", ""};
-    QTest::newRow("LF alone is a character") << QByteArray("a\nb\r\nc") << Lines{"a\nb", "c"};
-    QTest::newRow("LF CR") << QByteArray("a\n\rb") << Lines{"a\n", "b"};
+    QTest::newRow("empty") << QByteArray() << Lines{} << Lines{};
+    QTest::newRow("one line without end") << QByteArray("a") << Lines{"a"} << Lines{"a"};
+    QTest::newRow("final CR LF adds nothing") << QByteArray("a\r\n") << Lines{"a"} << Lines{"a"};
+    QTest::newRow("lone CR LF is one empty line") << QByteArray("\r\n") << Lines{""} << Lines{""};
+    QTest::newRow("two CR LF make an empty line")
+        << QByteArray("a\r\n\r\nb") << Lines{"a", "", "b"} << Lines{"a", "", "b"};
+    QTest::newRow("lone CR ends a line")
+        << QByteArray("a\rb\r") << Lines{"a", "b"} << Lines{"a", "b"};
+    QTest::newRow("CR only file") << QByteArray("\r\r\r") << Lines{"", "", ""} << Lines{"", "", ""};
+    QTest::newRow("LF alone") << QByteArray("a\nb\r\nc") << Lines{"a\nb", "c"}
+                              << Lines{"a", "b", "c"};
+    QTest::newRow("LF only file") << QByteArray("a\nb\n\nc\n") << Lines{"a\nb\n\nc\n"}
+                                  << Lines{"a", "b", "", "c"};
+    QTest::newRow("LF CR") << QByteArray("a\n\rb") << Lines{"a\n", "b"} << Lines{"a", "", "b"};
 }
 
 void TestTextFile::splitLines()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QByteArray>, lines);
+    QFETCH(QList<QByteArray>, lineFeedLines);
     QCOMPARE(TextFile::splitLines(bytes), lines);
+    QCOMPARE(TextFile::splitLines(bytes, TextFile::LoneLineFeed::EndsLine), lineFeedLines);
 }
 
 void TestTextFile::appendAddsAfterLastByte()

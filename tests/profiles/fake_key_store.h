@@ -2,6 +2,9 @@
 
 #include "platform/key_store.h"
 
+#include <functional>
+#include <optional>
+
 // A keyring or key file held in memory, that answers as a test tells it to.
 class FakeKeyStore final : public Scrivolt::KeyStore
 {
@@ -16,6 +19,20 @@ public:
     Lookup load() override
     {
         ++loads;
+        if (answerFetchedAtStart)
+            return {*answerFetchedAtStart, {}, {}};
+        return current();
+    }
+
+    Lookup reload() override
+    {
+        ++reloads;
+        answerFetchedAtStart.reset();
+        return current();
+    }
+
+    Lookup current() const
+    {
         if (outcome == Outcome::Unavailable)
             return {outcome, {}, QStringLiteral("The fake store does not answer.")};
         return {outcome, outcome == Outcome::Found ? key : QByteArray(), {}};
@@ -30,6 +47,9 @@ public:
         }
         outcome = Outcome::Found;
         key = newKey;
+        ++written;
+        if (afterSave)
+            afterSave(*this);
         return true;
     }
 
@@ -45,6 +65,13 @@ public:
     Outcome outcome;
     QByteArray key;
     bool saves = true;
+    // What load() gives until reload() is called, as a keyring answers with
+    // a fetch started at program start: Missing while a key is there.
+    std::optional<Outcome> answerFetchedAtStart;
+    // Runs after each save: another copy of the program at work meanwhile.
+    std::function<void(FakeKeyStore &)> afterSave;
     int loads = 0;
+    int reloads = 0;
+    int written = 0;
     int prefetches = 0;
 };

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,14 +24,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 using namespace Scrivolt;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,8 +44,9 @@ void click(QWidget *dialog, const char *button)
 }
 
 // Types into a box of the editor as the user would, replacing what it held.
-// Line breaks are typed as Return.
-void type(ArticleEditorDialog *editor, int field, const QString &text)
+// Line breaks are typed as Return, with the modifiers given.
+void type(ArticleEditorDialog *editor, int field, const QString &text,
+          Qt::KeyboardModifiers lineBreak = Qt::NoModifier)
 {
     QWidget *box = child<QWidget>(editor, QStringLiteral("Text%1").arg(field));
     if (auto *line = qobject_cast<QLineEdit *>(box))
@@ -52,7 +57,7 @@ void type(ArticleEditorDialog *editor, int field, const QString &text)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Return, lineBreak);
         QTest::keyClicks(box, lines.at(i));
     }
 }
@@ -98,6 +103,57 @@ ArticleProfile profile(const QString &title, const QString &summary = QString())
     return result;
 }
 
+// The user's data folder, and with it the desktop's trash, in a folder of
+// the test's own while it lives; blocked, a file stands where the folder
+// would be, so there is no trash.
+class TemporaryDataHome
+{
+public:
+    explicit TemporaryDataHome(bool blocked = false)
+        : m_hadPrevious(qEnvironmentVariableIsSet("XDG_DATA_HOME")),
+          m_previous(qgetenv("XDG_DATA_HOME"))
+    {
+        QString home = m_dir.path();
+        if (blocked) {
+            home = m_dir.filePath(u"blocked"_s);
+            writeBytes(home, "a file, not a folder");
+        }
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+    }
+    ~TemporaryDataHome()
+    {
+        if (m_hadPrevious)
+            qputenv("XDG_DATA_HOME", m_previous);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        QStandardPaths::setTestModeEnabled(true);
+        for (const QString &path : std::as_const(m_elsewhere))
+            QFile::remove(path);
+    }
+
+    // Where the file of that name went in the trash: in the data folder's, or,
+    // for a file on another volume than the user's home, in that volume's.
+    QString trashed(const QString &fileName, const QString &fromFolder)
+    {
+        const QString inHome = m_dir.filePath(u"Trash/files/"_s + fileName);
+        if (QFileInfo::exists(inHome))
+            return inHome;
+        const QString onVolume = QStorageInfo(fromFolder).rootPath() + u"/.Trash-"_s +
+                                 QString::number(::getuid()) + u"/files/"_s + fileName;
+        if (!QFileInfo::exists(onVolume))
+            return {};
+        m_elsewhere.append(onVolume);
+        return onVolume;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_hadPrevious;
+    QByteArray m_previous;
+    QStringList m_elsewhere;
+};
+
 } // namespace
 
 class TestArticleDialogs : public QObject
@@ -124,6 +180,8 @@ private Q_SLOTS:
     void deleteSelectsNeighbour_data();
     void deleteSelectsNeighbour();
     void cancelAndCloseBoxKeepCurrentProfile();
+    void deleteGoesToTheTrash_data();
+    void deleteGoesToTheTrash();
 
     void addAppendsAndSelects_data();
     void addAppendsAndSelects();
@@ -132,6 +190,8 @@ private Q_SLOTS:
     void unchangedEditKeepsValues_data();
     void unchangedEditKeepsValues();
     void cancelAfterEditChangesNothing();
+    void replacingAnotherProfileIsAsked_data();
+    void replacingAnotherProfileIsAsked();
     void refusedSaveKeepsInputAndFiles_data();
     void refusedSaveKeepsInputAndFiles();
 
@@ -181,6 +241,18 @@ private:
         QFile file(infoPath(title + QStringLiteral(".txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(ProfileFormat::write(&file, stored, nullptr));
+    }
+    // Answers the question to replace another profile that the next click
+    // asks, noting its text.
+    static void answerReplaceQuestion(QMessageBox::StandardButton answer,
+                                      QString *question = nullptr)
+    {
+        whenOpened<QMessageBox>([=](QMessageBox *box) {
+            if (question)
+                *question = box->text();
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            box->button(answer)->click();
+        });
     }
     static std::unique_ptr<ArticleManagerDialog> openManager()
     {
@@ -545,6 +617,7 @@ void TestArticleDialogs::deleteSelectsNeighbour()
     QFETCH(QStringList, remaining);
     QFETCH(QString, selectedAfter);
 
+    TemporaryDataHome dataHome;
     writeProfiles(titles);
     const auto manager = openManager();
     auto *list = child<QListWidget>(manager.get(), QStringLiteral("List1"));
@@ -559,6 +632,55 @@ void TestArticleDialogs::deleteSelectsNeighbour()
     for (const QString &title : remaining)
         files.append(title + QStringLiteral(".txt"));
     QCOMPARE(filesOnDisk(), files);
+}
+
+void TestArticleDialogs::deleteGoesToTheTrash_data()
+{
+    QTest::addColumn<bool>("trash");
+    // Where there is no trash: the answer to "Delete it for good?".
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+
+    QTest::newRow("trash") << true << QMessageBox::NoButton;
+    QTest::newRow("no trash, kept") << false << QMessageBox::No;
+    QTest::newRow("no trash, deleted") << false << QMessageBox::Yes;
+}
+
+void TestArticleDialogs::deleteGoesToTheTrash()
+{
+    QFETCH(bool, trash);
+    QFETCH(QMessageBox::StandardButton, answer);
+
+    TemporaryDataHome dataHome(!trash);
+    writeProfiles({u"Cats"_s, u"Dogs"_s});
+    const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
+    CurrentProfile.Title = u"Dogs"_s;
+    const auto manager = openManager();
+
+    QString question;
+    if (!trash) {
+        whenOpened<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            box->button(answer)->click();
+        });
+    }
+    click(manager.get(), "Command3");
+
+    const bool gone = trash || answer == QMessageBox::Yes;
+    QCOMPARE(items(*manager), gone ? QStringList{u"Cats"_s} : (QStringList{u"Cats"_s, u"Dogs"_s}));
+    QCOMPARE(filesOnDisk(),
+             gone ? QStringList{u"Cats.txt"_s} : (QStringList{u"Cats.txt"_s, u"Dogs.txt"_s}));
+    if (trash) {
+        // Restorable, as it was.
+        const QString trashed = dataHome.trashed(u"Dogs.txt"_s, m_dir->path());
+        QVERIFY2(!trashed.isEmpty(), "the profile is not in the trash");
+        QCOMPARE(readBytes(trashed), dogs);
+        QCOMPARE(question, QString());
+    } else {
+        QVERIFY2(question.contains(u"'Dogs'"_s) && question.contains(u"trash"_s),
+                 qPrintable(question));
+        QCOMPARE(readBytes(infoPath(u"Dogs.txt"_s)), gone ? QByteArray("<unreadable>") : dogs);
+    }
 }
 
 void TestArticleDialogs::cancelAndCloseBoxKeepCurrentProfile()
@@ -582,16 +704,21 @@ void TestArticleDialogs::addAppendsAndSelects_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("files");
+    // Whether the user is asked to replace another profile (and says Yes).
+    QTest::addColumn<bool>("asks");
 
     QTest::newRow("new title") << QStringLiteral("Cats")
                                << QStringList{QStringLiteral("Dogs"), QStringLiteral("Cats")}
                                << QStringList{QStringLiteral("Cats.txt"),
-                                              QStringLiteral("Dogs.txt")};
+                                              QStringLiteral("Dogs.txt")}
+                               << false;
+    // Replaced, it is listed once.
     QTest::newRow("title already listed")
-        << QStringLiteral("Dogs") << QStringList{QStringLiteral("Dogs"), QStringLiteral("Dogs")}
-        << QStringList{QStringLiteral("Dogs.txt")};
+        << QStringLiteral("Dogs") << QStringList{QStringLiteral("Dogs")}
+        << QStringList{QStringLiteral("Dogs.txt")} << true;
     QTest::newRow("empty title") << QString() << QStringList{QStringLiteral("Dogs"), QString()}
-                                 << QStringList{QStringLiteral(".txt"), QStringLiteral("Dogs.txt")};
+                                 << QStringList{QStringLiteral(".txt"), QStringLiteral("Dogs.txt")}
+                                 << false;
 }
 
 void TestArticleDialogs::addAppendsAndSelects()
@@ -599,18 +726,23 @@ void TestArticleDialogs::addAppendsAndSelects()
     QFETCH(QString, title);
     QFETCH(QStringList, listed);
     QFETCH(QStringList, files);
+    QFETCH(bool, asks);
 
     writeProfiles({QStringLiteral("Dogs")});
     const auto manager = openManager();
+    QString question;
     whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
         QCOMPARE(EditorMode, ArticleEditorMode::Add);
         type(editor, 1, title);
         type(editor, 2, QStringLiteral("first line\n\nthird line"));
         type(editor, 14, QStringLiteral("Springfield"));
+        if (asks)
+            answerReplaceQuestion(QMessageBox::Yes, &question);
         click(editor, "Command1");
         QVERIFY(!editor->isVisible());
     });
     click(manager.get(), "Command1");
+    QCOMPARE(question, asks ? u"A profile named '%1' exists. Replace it?"_s.arg(title) : QString());
 
     QCOMPARE(items(*manager), listed);
     QCOMPARE(selectedRow(*manager), int(listed.size()) - 1);
@@ -626,32 +758,37 @@ void TestArticleDialogs::editFillsBoxesAndSaves_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("asks");
 
     QTest::newRow("same title") << QStringLiteral("Dogs")
                                 << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"),
                                                QStringLiteral("Dogs")}
                                 << QStringList{QStringLiteral("Cats.txt"),
                                                QStringLiteral("Dogs.txt"),
-                                               QStringLiteral("Eels.txt")};
+                                               QStringLiteral("Eels.txt")}
+                                << false;
     QTest::newRow("renamed") << QStringLiteral("Wolves")
                              << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"),
                                             QStringLiteral("Wolves")}
                              << QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Eels.txt"),
-                                            QStringLiteral("Wolves.txt")};
+                                            QStringLiteral("Wolves.txt")}
+                             << false;
     QTest::newRow("letter case changed")
         << QStringLiteral("dogs")
         << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"), QStringLiteral("dogs")}
         << QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Eels.txt"),
-                       QStringLiteral("dogs.txt")};
+                       QStringLiteral("dogs.txt")}
+        << false;
+    // Replaced, the other profile is listed once.
     QTest::newRow("onto another listed profile")
-        << QStringLiteral("Cats")
-        << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"), QStringLiteral("Cats")}
-        << QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Eels.txt")};
+        << QStringLiteral("Cats") << QStringList{QStringLiteral("Eels"), QStringLiteral("Cats")}
+        << QStringList{QStringLiteral("Cats.txt"), QStringLiteral("Eels.txt")} << true;
     QTest::newRow("empty title") << QString()
                                  << QStringList{QStringLiteral("Cats"), QStringLiteral("Eels"),
                                                 QString()}
                                  << QStringList{QStringLiteral(".txt"), QStringLiteral("Cats.txt"),
-                                                QStringLiteral("Eels.txt")};
+                                                QStringLiteral("Eels.txt")}
+                                 << false;
 }
 
 void TestArticleDialogs::editFillsBoxesAndSaves()
@@ -659,6 +796,7 @@ void TestArticleDialogs::editFillsBoxesAndSaves()
     QFETCH(QString, title);
     QFETCH(QStringList, listed);
     QFETCH(QStringList, files);
+    QFETCH(bool, asks);
 
     writeProfiles({QStringLiteral("Cats"), QStringLiteral("Eels")});
     QVERIFY(
@@ -675,13 +813,15 @@ void TestArticleDialogs::editFillsBoxesAndSaves()
         QCOMPARE(boxText(editor, 3), QString());
         type(editor, 1, title);
         type(editor, 3, QStringLiteral("edited"));
+        if (asks)
+            answerReplaceQuestion(QMessageBox::Yes);
         click(editor, "Command1");
         QVERIFY(!editor->isVisible());
     });
     click(manager.get(), "Command2");
 
     QCOMPARE(items(*manager), listed);
-    QCOMPARE(selectedRow(*manager), 2);
+    QCOMPARE(selectedRow(*manager), int(listed.size()) - 1);
     QCOMPARE(filesOnDisk(), files);
     const ProfileFields saved = ReadProfileFile(title);
     QCOMPARE(saved[0], title);
@@ -694,31 +834,66 @@ void TestArticleDialogs::unchangedEditKeepsValues_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("value");
+    // How the value came in: "file" (the profile file held it), "typed"
+    // (typed after Add..., a line break as Shift+Enter) or "pasted".
+    QTest::addColumn<QString>("entry");
 
+    const QString long40k = QString(40000, QLatin1Char('k'));
+    QTest::newRow("40,000 characters in the key words") << 4 << long40k << u"file"_s;
+    QTest::newRow("40,000 characters in the user name") << 19 << long40k << u"file"_s;
+    QTest::newRow("40,000 characters pasted") << 7 << long40k << u"pasted"_s;
+    QTest::newRow("CR LF inside a one-line field") << 13 << u"upper\r\nlower"_s << u"file"_s;
+    QTest::newRow("line typed with Shift+Enter")
+        << 2 << u"first line\r\nsecond line"_s << u"typed"_s;
+    QTest::newRow("line separator from the file") << 2 << u"one\u2028line"_s << u"file"_s;
     QTest::newRow("no-break space in the article")
-        << 3 << QStringLiteral("Scrivolt\u00a02.5 keeps\u00a0this together");
-    QTest::newRow("line separator in the summary") << 2 << QStringLiteral("one\u2028line");
-    QTest::newRow("no-break space in the bio") << 18 << QStringLiteral("Dr.\u00a0Who");
+        << 3 << u"Scrivolt\u00a02.5 keeps\u00a0this together"_s << u"file"_s;
+    QTest::newRow("no-break space in the bio") << 18 << u"Dr.\u00a0Who"_s << u"file"_s;
 }
 
 // OK on an editor opened with Edit... and left as it was writes back what the
-// file held, character for character.
+// file held, byte for byte; a value typed or pasted is stored as it would be
+// from the file.
 void TestArticleDialogs::unchangedEditKeepsValues()
 {
     QFETCH(int, field);
     QFETCH(QString, value);
+    QFETCH(QString, entry);
 
-    ArticleProfile stored = profile(QStringLiteral("Dogs"));
+    ArticleProfile stored = profile(u"Dogs"_s);
     stored.field(field) = value;
     QVERIFY(WriteProfileFile(stored));
-    CurrentProfile.Title = QStringLiteral("Dogs");
-    const auto manager = openManager();
+    const QString path = infoPath(u"Dogs.txt"_s);
+    const QByteArray written = readBytes(path);
 
+    if (entry != u"file"_s) {
+        QVERIFY(QFile::remove(path));
+        const auto manager = openManager();
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
+            type(editor, 1, stored.Title);
+            type(editor, 9, stored.Email);
+            if (entry == u"pasted"_s) {
+                QApplication::clipboard()->setText(value);
+                QWidget *box = child<QWidget>(editor, u"Text%1"_s.arg(field));
+                box->setFocus();
+                QTest::keySequence(box, QKeySequence::Paste);
+            } else {
+                type(editor, field, QString(value).replace(u"\r\n"_s, u"\n"_s), Qt::ShiftModifier);
+            }
+            click(editor, "Command1");
+        });
+        click(manager.get(), "Command1");
+        QCOMPARE(readBytes(path), written);
+    }
+
+    CurrentProfile.Title = u"Dogs"_s;
+    const auto manager = openManager();
     whenOpened<ArticleEditorDialog>(
         [&](ArticleEditorDialog *editor) { click(editor, "Command1"); });
     click(manager.get(), "Command2");
 
-    QCOMPARE(ReadProfileFile(QStringLiteral("Dogs"))[field - 1].value_or(QString()), value);
+    QCOMPARE(readBytes(path), written);
+    QCOMPARE(ReadProfileFile(u"Dogs"_s)[field - 1].value_or(QString()), value);
 }
 
 void TestArticleDialogs::cancelAfterEditChangesNothing()
@@ -744,6 +919,44 @@ void TestArticleDialogs::cancelAfterEditChangesNothing()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+void TestArticleDialogs::replacingAnotherProfileIsAsked_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Add...") << u"Command1"_s;
+    QTest::newRow("Edit... renaming") << u"Command2"_s;
+}
+
+// No keeps the editor open with everything as typed, and no file or item
+// changes; Cancel then leaves it all as it was.
+void TestArticleDialogs::replacingAnotherProfileIsAsked()
+{
+    QFETCH(QString, button);
+
+    writeProfiles({u"Cats"_s, u"Dogs"_s});
+    const QByteArray cats = readBytes(infoPath(u"Cats.txt"_s));
+    const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
+    CurrentProfile.Title = u"Dogs"_s;
+    const auto manager = openManager();
+    QString question;
+    whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
+        type(editor, 1, u"Cats"_s);
+        type(editor, 3, u"typed\nhere"_s);
+        answerReplaceQuestion(QMessageBox::No, &question);
+        click(editor, "Command1");
+
+        QVERIFY(editor->isVisible());
+        QCOMPARE(boxText(editor, 1), u"Cats"_s);
+        QCOMPARE(boxText(editor, 3), u"typed\nhere"_s);
+        QCOMPARE(readBytes(infoPath(u"Cats.txt"_s)), cats);
+        click(editor, "Command2");
+    });
+    QTest::mouseClick(child<QPushButton>(manager.get(), button), Qt::LeftButton);
+
+    QCOMPARE(question, u"A profile named 'Cats' exists. Replace it?"_s);
+    catsAndDogsUntouched(*manager, dogs);
+    QCOMPARE(readBytes(infoPath(u"Cats.txt"_s)), cats);
 }
 
 void TestArticleDialogs::refusedSaveKeepsInputAndFiles_data()
@@ -853,8 +1066,8 @@ void TestArticleDialogs::unopenedPasswordIsToldOnSelect()
              qPrintable(warning));
     QCOMPARE(CurrentProfile.Title, QStringLiteral("Dogs"));
     QCOMPARE(CurrentProfile.Email, QStringLiteral("Dogs@example.org"));
-    // Field by field: the password the file gives no value for stays.
-    QCOMPARE(CurrentProfile.Password, QStringLiteral("password of Cats"));
+    // Counted as empty, never the password of the profile chosen before.
+    QCOMPARE(CurrentProfile.Password, QString());
 }
 
 // The whole way a user takes: add a profile, edit it, select it.

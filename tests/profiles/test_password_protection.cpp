@@ -5,14 +5,24 @@
 #include "platform/program_folder.h"
 #include "profiles/password_protection.h"
 #include "profiles/profile_file.h"
+#include "profiles/profile_format.h"
 
+#include "common/file_bytes.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
+
+#include <array>
+#include <cstdio>
 
 using namespace Scrivolt;
 namespace Protection = Scrivolt::PasswordProtection;
@@ -41,6 +51,45 @@ ArticleProfile profileWithPassword(const QString &title, const QString &password
     return profile;
 }
 
+// A keyring entry of a test's own, inside the private keyring session.
+QString privateService()
+{
+    return QStringLiteral("Scrivolt test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// One copy of the program saving one profile with a password, as a process
+// of its own: started twice at once by twoCopiesRaceOnTheFirstKey. It waits
+// until the other copy is ready too, so that both reach the key together.
+//     --save <service> <key file> <program folder> <title> <ready folder>
+int saveAsAnotherCopy(const QStringList &arguments)
+{
+    if (arguments.size() != 7)
+        return 2;
+    const QString &service = arguments[2];
+    const QString &keyFile = arguments[3];
+    const QString &title = arguments[5];
+    const QDir ready(arguments[6]);
+    QStandardPaths::setTestModeEnabled(true);
+    setProgramFolder(arguments[4]);
+    Protection::setKeyStores(std::make_unique<KeychainKeyStore>(service, std::chrono::seconds(20)),
+                             std::make_unique<KeyFileStore>(keyFile));
+
+    QFile mark(ready.filePath(title));
+    if (!mark.open(QIODevice::WriteOnly))
+        return 3;
+    mark.close();
+    const QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (ready.entryList(QDir::Files).size() < 2 && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+
+    QString error;
+    if (!WriteProfileFile(profileWithPassword(title, Password + title), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestPasswordProtection : public QObject
@@ -65,6 +114,10 @@ private Q_SLOTS:
     void keyFileMovesIntoTheKeyringWhenItAnswers();
     void keyFileNeverInTheProgramFolder();
     void noKeyAtAllFailsTheSave();
+    void keyOfAnotherCopyIsTheOneUsed_data();
+    void keyOfAnotherCopyIsTheOneUsed();
+    void twoCopiesRaceOnTheFirstKey_data();
+    void twoCopiesRaceOnTheFirstKey();
 
 private:
     QString keyFilePath() const
@@ -197,12 +250,156 @@ void TestPasswordProtection::preloadOnlyWhereASealedPasswordIs()
     QCOMPARE(keyring->prefetches, 1);
 }
 
+void TestPasswordProtection::keyOfAnotherCopyIsTheOneUsed_data()
+{
+    QTest::addColumn<bool>("fileKey");
+    QTest::addColumn<QString>("meanwhile");
+
+    // What another copy of the program does while this one puts its key in
+    // place: it stores a key before this one asks again, writes over the key
+    // this one has just written, or the keyring loses what it was given.
+    for (const bool fileKey : {false, true}) {
+        const char *start = fileKey ? "key file, " : "no key yet, ";
+        for (const char *meanwhile : {"stored before", "written over", "lost"})
+            QTest::addRow("%s%s", start, meanwhile) << fileKey << QString::fromLatin1(meanwhile);
+    }
+}
+
+// A keyring has no "write only where none is": whatever happens between the
+// copies, each seals with the key that the stores then hold, and no key that
+// sealed a password is ever replaced.
+void TestPasswordProtection::keyOfAnotherCopyIsTheOneUsed()
+{
+    QFETCH(bool, fileKey);
+    QFETCH(QString, meanwhile);
+
+    if (fileKey) {
+        Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
+                                 std::make_unique<KeyFileStore>(keyFilePath()));
+        QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Filed"), Password)));
+    }
+    const QByteArray fileKeyBytes = KeyFileStore(keyFilePath()).load().key;
+
+    // At start-up the keyring held no key.
+    auto *keyring = new FakeKeyStore(Outcome::Missing);
+    Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring),
+                             std::make_unique<KeyFileStore>(keyFilePath()));
+    const QByteArray theirs = Protection::newKey();
+    // Copies of the program write a key only while they hold the lock, so
+    // that no other copy writes between this one's last look and its write.
+    bool lockedAtSave = false;
+    const auto lockHeld = [] {
+        QLockFile probe(Protection::keyLockPath());
+        return !probe.tryLock(0) && probe.error() == QLockFile::LockFailedError;
+    };
+    if (meanwhile == QStringLiteral("stored before")) {
+        keyring->answerFetchedAtStart = Outcome::Missing;
+        keyring->outcome = Outcome::Found;
+        keyring->key = theirs;
+    } else if (meanwhile == QStringLiteral("written over")) {
+        keyring->afterSave = [&](FakeKeyStore &store) {
+            lockedAtSave = lockHeld();
+            store.key = theirs;
+        };
+    } else {
+        keyring->afterSave = [&](FakeKeyStore &store) {
+            lockedAtSave = lockHeld();
+            store.outcome = Outcome::Missing;
+            store.key.clear();
+        };
+    }
+    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Mine"), Password)));
+    const std::optional<QString> mine =
+        ProfileFormat::read(readBytes(m_program->filePath(QStringLiteral("Info/Mine.txt"))))[19];
+    QVERIFY(mine);
+
+    // The key the stores hold now opens what this copy sealed.
+    const QByteArray held =
+        keyring->outcome == Outcome::Found ? keyring->key : KeyFileStore(keyFilePath()).load().key;
+    QCOMPARE(Protection::open(*mine, held), Password);
+    if (meanwhile == QStringLiteral("lost")) {
+        QCOMPARE(keyring->outcome, Outcome::Missing);
+        if (fileKey)
+            QCOMPARE(held, fileKeyBytes);
+    } else {
+        QCOMPARE(keyring->key, theirs);
+        QCOMPARE(keyring->written, meanwhile == QStringLiteral("stored before") ? 0 : 1);
+    }
+    QCOMPARE(lockedAtSave, keyring->written > 0);
+    QVERIFY(!lockHeld());
+    // The key file goes only once the keyring holds its key, which here it
+    // never does.
+    QCOMPARE(QFileInfo::exists(keyFilePath()), fileKey || meanwhile == QStringLiteral("lost"));
+
+    // The next run opens every password with the keys the stores hold.
+    const Outcome keyringNow = keyring->outcome;
+    const QByteArray keyringKey = keyring->key;
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(keyringNow, keyringKey),
+                             std::make_unique<KeyFileStore>(keyFilePath()));
+    QCOMPARE(ReadProfileFile(QStringLiteral("Mine"))[19], Password);
+    if (fileKey)
+        QCOMPARE(ReadProfileFile(QStringLiteral("Filed"))[19], Password);
+}
+
+void TestPasswordProtection::twoCopiesRaceOnTheFirstKey_data()
+{
+    QTest::addColumn<bool>("fileKey");
+    QTest::newRow("first key") << false;
+    QTest::newRow("key file moves into the keyring") << true;
+}
+
+// Two real copies of the program, in the private keyring session, save a
+// password at the same moment where the keyring holds no key yet.
+void TestPasswordProtection::twoCopiesRaceOnTheFirstKey()
+{
+    QFETCH(bool, fileKey);
+
+    constexpr int Rounds = 4;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString service = privateService();
+        QFile::remove(keyFilePath());
+        if (fileKey) {
+            Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
+                                     std::make_unique<KeyFileStore>(keyFilePath()));
+            QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Filed"), Password)));
+            Protection::setKeyStores(nullptr, nullptr);
+        }
+
+        QTemporaryDir ready;
+        std::array<QProcess, 2> copies;
+        const QStringList titles{QStringLiteral("One"), QStringLiteral("Two")};
+        for (int i = 0; i < 2; ++i)
+            copies[i].start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--save"), service, keyFilePath(), m_program->path(),
+                             titles[i], ready.path()});
+        for (QProcess &copy : copies) {
+            QVERIFY(copy.waitForFinished(60000));
+            QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0,
+                     copy.readAllStandardError().constData());
+        }
+
+        // One key, in the keyring, opens every password either copy sealed.
+        const auto keyring = std::make_unique<KeychainKeyStore>(service, std::chrono::seconds(20));
+        const KeyStore::Lookup held = keyring->load();
+        QCOMPARE(held.outcome, Outcome::Found);
+        QCOMPARE(QFileInfo::exists(keyFilePath()), false);
+        Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, held.key),
+                                 std::make_unique<FakeKeyStore>());
+        for (const QString &title : titles)
+            QCOMPARE(ReadProfileFile(title)[19], Password + title);
+        if (fileKey)
+            QCOMPARE(ReadProfileFile(QStringLiteral("Filed"))[19], Password);
+
+        QString error;
+        QVERIFY2(keyring->erase(&error), qPrintable(error));
+        Protection::setKeyStores(nullptr, nullptr);
+    }
+}
+
 void TestPasswordProtection::keyringKeepsTheKey()
 {
     NoticeCatcher notices;
-    // A keyring entry of the test's own, inside the private keyring session.
-    const QString service =
-        QStringLiteral("Scrivolt test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString service = privateService();
     const auto keyring = [&] {
         return std::make_unique<KeychainKeyStore>(service, std::chrono::seconds(20));
     };
@@ -243,10 +440,10 @@ void TestPasswordProtection::keyFileWhereNoKeyringAnswers()
              qPrintable(notices.messages[0]));
     QVERIFY(!notices.messages[0].contains(Password));
 #ifdef Q_OS_UNIX
-    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-        | QFileDevice::ExeOther;
+    const QFileDevice::Permissions everyone =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     QCOMPARE(QFile::permissions(keyFilePath()) & everyone,
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 #endif
@@ -292,8 +489,8 @@ void TestPasswordProtection::keyFileMovesIntoTheKeyringWhenItAnswers()
 void TestPasswordProtection::keyFileNeverInTheProgramFolder()
 {
     const QString path = KeyFileStore::defaultPath();
-    QVERIFY(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                            + QLatin1Char('/')));
+    QVERIFY(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                            QLatin1Char('/')));
 
     // Even a folder for application data inside the program folder, as a
     // portable setup might have, does not take the key.
@@ -323,5 +520,14 @@ void TestPasswordProtection::noKeyAtAllFailsTheSave()
     QVERIFY(!QFileInfo::exists(m_program->filePath(QStringLiteral("Info/Locked.txt"))));
 }
 
-QTEST_GUILESS_MAIN(TestPasswordProtection)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1 && arguments[1] == QStringLiteral("--save"))
+        return saveAsAnotherCopy(arguments);
+    TestPasswordProtection test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_password_protection.moc"

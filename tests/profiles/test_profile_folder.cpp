@@ -44,6 +44,8 @@ private Q_SLOTS:
     void selectionAfterRemoval();
 
     void editOntoAnotherNameOfTheSameFileDeletesNothing();
+    void replacingAnotherProfile_data();
+    void replacingAnotherProfile();
     void refusedSaveChangesNothing_data();
     void refusedSaveChangesNothing();
 
@@ -158,6 +160,50 @@ void TestProfileFolder::editOntoAnotherNameOfTheSameFileDeletesNothing()
     QCOMPARE(ReadProfileFile(QStringLiteral("Dogs"))[1], QStringLiteral("new"));
     QCOMPARE(list.items, QStringList{QStringLiteral("dogs")});
     QCOMPARE(list.selectedIndex(), 0);
+}
+
+void TestProfileFolder::replacingAnotherProfile_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("title");
+    // Whether saving would replace another profile than the edited one.
+    QTest::addColumn<bool>("replaces");
+    QTest::addColumn<QStringList>("listedAfter");
+
+    const QString cats = QStringLiteral("Cats");
+    const QString dogs = QStringLiteral("Dogs");
+    const QString eels = QStringLiteral("Eels");
+    QTest::newRow("add, new title") << false << eels << false << QStringList{cats, dogs, eels};
+    QTest::newRow("add, listed title") << false << cats << true << QStringList{dogs, cats};
+    QTest::newRow("add, a folder of that name")
+        << false << QStringLiteral("Folder") << false << QStringList{cats, dogs};
+    QTest::newRow("edit, same title") << true << dogs << false << QStringList{cats, dogs};
+    QTest::newRow("edit, another name of the same file")
+        << true << QStringLiteral("dogs") << false << QStringList{cats, QStringLiteral("dogs")};
+    QTest::newRow("edit, onto another profile") << true << cats << true << QStringList{cats};
+    QTest::newRow("edit, new title") << true << eels << false << QStringList{cats, eels};
+}
+
+// A replaced profile is asked about first, and once replaced it leaves the
+// list: no profile is listed twice.
+void TestProfileFolder::replacingAnotherProfile()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, title);
+    QFETCH(bool, replaces);
+    QFETCH(QStringList, listedAfter);
+
+    QVERIFY(WriteProfileFile(profile(QStringLiteral("Cats"), QStringLiteral("cats"))));
+    QVERIFY(WriteProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("dogs"))));
+    // Another name of the file of "Dogs", as on a file system that ignores case.
+    QVERIFY(QFile::link(QStringLiteral("Dogs.txt"), infoPath(QStringLiteral("dogs.txt"))));
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("Info"))).mkdir(QStringLiteral("Folder.txt")));
+    const ArticleEditorMode mode = edit ? ArticleEditorMode::Edit : ArticleEditorMode::Add;
+
+    MemoryListBox list({QStringLiteral("Cats"), QStringLiteral("Dogs")}, 1);
+    QCOMPARE(replacesAnotherProfile(mode, title, list), replaces);
+    saveEditedProfile(mode, profile(title, QStringLiteral("new")), list);
+    QCOMPARE(list.items, listedAfter);
 }
 
 void TestProfileFolder::refusedSaveChangesNothing_data()
