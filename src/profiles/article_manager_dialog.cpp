@@ -1,9 +1,12 @@
 #include "profiles/article_manager_dialog.h"
 
+#include "profiles/password_protection.h"
+
 #include "platform/list_widget_box.h"
 #include "platform/twips.h"
 #include "profiles/article_editor_dialog.h"
 #include "profiles/editor_mode.h"
+#include "profiles/password_protection.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_folder.h"
 
@@ -101,9 +104,10 @@ void ArticleManagerDialog::onEditClicked()
     // the password that could not be opened.
     if (passwordLeftSealed(name, fields))
         QMessageBox::warning(this, windowTitle(),
-                             tr("The password stored in this profile could not be opened with "
-                                "your key, so the Password box is empty. OK saves the profile "
-                                "with what the box then holds; Cancel keeps the file as it is."));
+                             tr("The password stored in this profile could not be opened, so "
+                                "the Password box is empty. OK saves the profile with what the "
+                                "box then holds; Cancel keeps the file as it is.") +
+                                 QLatin1String("\n\n") + PasswordProtection::whyNotOpened());
     EditorMode = ArticleEditorMode::Edit;
     ArticleEditorDialog editor(*m_listBox, this);
     editor.fillBoxes(fields);
@@ -160,8 +164,9 @@ void ArticleManagerDialog::onOkClicked()
             if (sealedShut)
                 QMessageBox::warning(this, windowTitle(),
                                      tr("The password stored in this profile could not be "
-                                        "opened with your key; pages get an empty password "
-                                        "from it."));
+                                        "opened; pages get an empty password from it.") +
+                                         QLatin1String("\n\n") +
+                                         PasswordProtection::whyNotOpened());
         }
     }
     accept();

@@ -87,9 +87,15 @@ struct Keys
         if (toldAboutFile)
             return;
         toldAboutFile = true;
-        Notices::post(tr("%1 The key that protects the passwords of your profiles is kept in "
-                         "%2, which only you can read.")
-                          .arg(why, fallback->place()));
+        // The raw reason is for the curious; the sentence says what it means.
+        QString place = fallback->place();
+        const QString home = QDir::toNativeSeparators(QDir::homePath());
+        if (place.startsWith(home + QDir::separator()))
+            place = QLatin1Char('~') + place.mid(home.size());
+        Notices::post(tr("No keyring answered: your password key is in %1, readable by you "
+                         "alone.")
+                          .arg(place),
+                      why);
     }
 
     void use(const QByteArray &key)
@@ -141,6 +147,7 @@ struct Keys
         case KeyStore::Outcome::Unavailable:
             if (inFile.outcome == KeyStore::Outcome::Found) {
                 adopt(inFile.key, inFile);
+                tellAboutFile(answer.reason);
                 return true;
             }
             if (!create || inFile.outcome == KeyStore::Outcome::Unavailable) {
@@ -349,6 +356,17 @@ std::optional<QString> unprotect(const QString &stored)
             return password;
     }
     return std::nullopt;
+}
+
+QString whyNotOpened()
+{
+    const Keys &k = keys();
+    if (k.keyringAnswer && k.keyringAnswer->outcome == KeyStore::Outcome::Unavailable)
+        return tr("The system keyring, which holds the key to your passwords, did not answer. "
+                  "Start or unlock it, then start Scrivolt again; or type the password anew "
+                  "with Edit... and save the profile.");
+    return tr("It was sealed for another user or on another machine, and your key does not "
+              "open it. Type the password anew with Edit... and save the profile.");
 }
 
 void preload()

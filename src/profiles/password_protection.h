@@ -41,6 +41,10 @@ std::optional<QString> unprotect(const QString &stored);
 // without stored passwords are never asked to unlock their keyring.
 void preload();
 
+// Why a sealed password that unprotect() gave nothing for did not open, and
+// what the user can do, in words for the user.
+QString whyNotOpened();
+
 // The lock file, in the user's application-data folder, that one copy of
 // the program at a time holds while it puts a key in place. Empty where
 // there is no such folder.

@@ -2,10 +2,13 @@
 #include "app/site_catalogue.h"
 #include "common/file_bytes.h"
 #include "common/local_web_server.h"
+#include "platform/key_file_store.h"
 #include "platform/program_folder.h"
 #include "platform/progress_bar.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "profiles/fake_key_store.h"
+#include "profiles/password_protection.h"
 #include "support/built_in_settings.h"
 #include "support/catalogue_decoder.h"
 
@@ -19,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +117,7 @@ private Q_SLOTS:
     void helpWithoutAWebBrowser();
     void newWindowsOpenInTheView_data();
     void newWindowsOpenInTheView();
+    void keyringNoticeReadsInFull();
     void missingFilesAreToldInTheWindow();
 
 private:
@@ -654,6 +659,29 @@ void TestMainWindow::newWindowsOpenInTheView()
     QCOMPARE(itemsOf(m_list), items);
     QCOMPARE(m_window->currentSiteIndex(), 2);
     QCOMPARE(m_list->row(m_list->selectedItems().value(0)), 2);
+}
+
+void TestMainWindow::keyringNoticeReadsInFull()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    PasswordProtection::setKeyStores(std::make_unique<FakeKeyStore>(KeyStore::Outcome::Unavailable),
+                                     std::make_unique<KeyFileStore>(KeyFileStore::defaultPath()));
+    openWindow();
+    QString error;
+    QVERIFY2(PasswordProtection::protect(u"secret"_s, &error), qPrintable(error));
+    PasswordProtection::setKeyStores(nullptr, nullptr);
+    QFile::remove(KeyFileStore::defaultPath());
+
+    // The window at its starting size shows the whole sentence; the
+    // keyring's own words are in the tooltip.
+    auto *notices = m_window->findChild<QLabel *>(u"noticeLabel"_s);
+    QTRY_VERIFY(notices->isVisible());
+    QVERIFY2(notices->text().startsWith(u"No keyring answered"_s), qPrintable(notices->text()));
+    QVERIFY2(notices->fontMetrics().horizontalAdvance(notices->text()) <= notices->width(),
+             qPrintable(u"%1 pixels wide in %2"_s
+                            .arg(notices->fontMetrics().horizontalAdvance(notices->text()))
+                            .arg(notices->width())));
+    QVERIFY(notices->toolTip().contains(u"The fake store does not answer."_s));
 }
 
 void TestMainWindow::missingFilesAreToldInTheWindow()

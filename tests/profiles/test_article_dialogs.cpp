@@ -196,6 +196,7 @@ private Q_SLOTS:
     void refusedSaveKeepsInputAndFiles();
 
     void unopenedPasswordIsToldOnEdit();
+    void unopenedPasswordIsToldOnSelect_data();
     void unopenedPasswordIsToldOnSelect();
 
     void addedEditedAndSelectedProfileBecomesCurrent();
@@ -228,12 +229,14 @@ private:
     }
     // A profile whose password was sealed under a key this user does not
     // have: copied from another machine, or saved while another key was used.
-    void writeProfileWithForeignPassword(const QString &title) const
+    void writeProfileWithForeignPassword(const QString &title, bool keyringAnswers = true) const
     {
         // Keys of this user's own, at hand at once: a keyring still being
         // asked would run the dialog helpers' timers before a dialog opens.
         PasswordProtection::setKeyStores(
-            std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found, PasswordProtection::newKey()),
+            keyringAnswers ? std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found,
+                                                            PasswordProtection::newKey())
+                           : std::make_unique<FakeKeyStore>(KeyStore::Outcome::Unavailable),
             std::make_unique<FakeKeyStore>());
         ArticleProfile stored = profile(title);
         stored.Password =
@@ -1048,9 +1051,20 @@ void TestArticleDialogs::unopenedPasswordIsToldOnEdit()
 
 // Pages must not receive the password of the profile chosen before together
 // with the log-in name of this one.
+void TestArticleDialogs::unopenedPasswordIsToldOnSelect_data()
+{
+    QTest::addColumn<bool>("keyringAnswers");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("sealed elsewhere")
+        << true << QStringLiteral("sealed for another user or on another machine");
+    QTest::newRow("keyring silent") << false << QStringLiteral("keyring");
+}
+
 void TestArticleDialogs::unopenedPasswordIsToldOnSelect()
 {
-    writeProfileWithForeignPassword(QStringLiteral("Dogs"));
+    QFETCH(bool, keyringAnswers);
+    QFETCH(QString, why);
+    writeProfileWithForeignPassword(QStringLiteral("Dogs"), keyringAnswers);
     CurrentProfile.Title = QStringLiteral("Cats");
     CurrentProfile.Password = QStringLiteral("password of Cats");
     const auto manager = openManager();
@@ -1062,7 +1076,10 @@ void TestArticleDialogs::unopenedPasswordIsToldOnSelect()
     });
     click(manager.get(), "Command4");
 
+    // Why, in words, and what to do about it.
     QVERIFY2(warning.contains(QStringLiteral("password"), Qt::CaseInsensitive),
+             qPrintable(warning));
+    QVERIFY2(warning.contains(why) && warning.contains(QStringLiteral("Edit...")),
              qPrintable(warning));
     QCOMPARE(CurrentProfile.Title, QStringLiteral("Dogs"));
     QCOMPARE(CurrentProfile.Email, QStringLiteral("Dogs@example.org"));

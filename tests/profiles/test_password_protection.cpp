@@ -37,10 +37,14 @@ struct NoticeCatcher
 {
     NoticeCatcher()
     {
-        Notices::setSink([this](const QString &message) { messages.append(message); });
+        Notices::setSink([this](const QString &message, const QString &detail) {
+            messages.append(message);
+            details.append(detail);
+        });
     }
     ~NoticeCatcher() { Notices::setSink({}); }
     QStringList messages;
+    QStringList details;
 };
 
 ArticleProfile profileWithPassword(const QString &title, const QString &password)
@@ -435,10 +439,15 @@ void TestPasswordProtection::keyFileWhereNoKeyringAnswers()
     QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("One"), Password)));
     QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Two"), Password)));
 
+    // One plain sentence that says where the key is; the keyring's own
+    // words go with it, not in front of it.
     QCOMPARE(notices.messages.size(), 1);
+    QVERIFY2(notices.messages[0].startsWith(QStringLiteral("No keyring answered")),
+             qPrintable(notices.messages[0]));
     QVERIFY2(notices.messages[0].contains(QDir::toNativeSeparators(keyFilePath())),
              qPrintable(notices.messages[0]));
     QVERIFY(!notices.messages[0].contains(Password));
+    QCOMPARE(notices.details[0], QStringLiteral("The fake store does not answer."));
 #ifdef Q_OS_UNIX
     const QFileDevice::Permissions everyone =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
