@@ -81,6 +81,7 @@ void Form1::buildControls()
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     connect(WebBrowser1, &QWebEngineView::loadProgress, this, &Form1::WebBrowser1_ProgressChange);
     connect(WebBrowser1, &QWebEngineView::loadFinished, this, &Form1::WebBrowser1_DocumentComplete);
+    m_fillSession = new WebPageFillSession(WebBrowser1->page(), this);
 
     List1 = new QListWidget(client);
     List1->setObjectName(QStringLiteral("List1"));
@@ -277,8 +278,7 @@ void Form1::WebBrowser1_ProgressChange(int progress)
 
 void Form1::WebBrowser1_DocumentComplete(bool ok)
 {
-    Q_UNUSED(ok);
-    FillPage(WebBrowser1->page());
+    m_fillSession->pageLoaded(ok);
 }
 
 void Form1::Form_Resize()

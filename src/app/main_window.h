@@ -16,6 +16,7 @@ class QWebEngineView;
 namespace Scrivolt {
 
 class ListWidgetBox;
+class PageFillSession;
 class ProgressBar;
 class ProgressBarWidget;
 class SiteCatalogue;
@@ -78,6 +79,7 @@ private:
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
     QLabel *m_noticeLabel = nullptr;
+    PageFillSession *m_fillSession = nullptr;
 
     std::unique_ptr<ListWidgetBox> m_list1Box;
     std::unique_ptr<ProgressBarWidget> m_progressBar;

@@ -9,8 +9,18 @@ namespace Scrivolt {
 
 namespace {
 
+bool hasAnyValue(const ArticleProfile &profile)
+{
+    for (int number = 1; number <= ProfileFieldCount; ++number) {
+        if (!profile.field(number).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // Decides every element's field in one go: the page is asked once for its
-// elements and once to take the values, never once per element.
+// elements and once to take the values, never once per element. A field
+// without a value is no reason to touch a box.
 PageAssignments planAssignments(const QList<PageElement> &elements, const ArticleProfile &profile)
 {
     QSet<int> secretFields;
@@ -26,7 +36,7 @@ PageAssignments planAssignments(const QList<PageElement> &elements, const Articl
         if (!tags.contains(element.tag))
             continue;
         const int field = fieldForElement(element.name, element.passwordBox);
-        if (field == 0)
+        if (field == 0 || profile.field(field).isEmpty())
             continue;
         plan.items.append({index, field});
         if (!plan.values.contains(field)) {
@@ -38,43 +48,49 @@ PageAssignments planAssignments(const QList<PageElement> &elements, const Articl
     return plan;
 }
 
-void finish(const FillCallback &done, FillResult::Outcome outcome, int written = 0)
+void finish(const FillCallback &done, FillResult::Outcome outcome, int written = 0,
+            QStringList editors = {})
 {
     if (done)
-        done(FillResult{outcome, written});
+        done(FillResult{outcome, written, std::move(editors)});
 }
 
 } // namespace
 
-void FillPage(std::shared_ptr<PageDocument> document, FillCallback done)
+void FillPage(std::shared_ptr<PageDocument> document, FillCallback done, ReadScope scope)
 {
     if (!document) {
         finish(done, FillResult::Outcome::NoDocument);
         return;
     }
+    if (!hasAnyValue(CurrentProfile)) {
+        finish(done, FillResult::Outcome::Filled);
+        return;
+    }
     PageDocument &page = *document;
-    page.readElements(fillableTags(), [document, done](std::optional<QList<PageElement>> elements) {
-        if (!elements) {
+    page.readElements(fillableTags(), scope, [document, done](std::optional<PageContent> content) {
+        if (!content) {
             finish(done, FillResult::Outcome::NoDocument);
             return;
         }
         // The profile is read now rather than when the run started, so a page
         // never receives values of a profile the user has since left.
-        const PageAssignments plan = planAssignments(*elements, CurrentProfile);
+        const PageAssignments plan = planAssignments(content->elements, CurrentProfile);
         if (plan.items.isEmpty()) {
-            finish(done, FillResult::Outcome::Filled);
+            finish(done, FillResult::Outcome::Filled, 0, content->editors);
             return;
         }
-        document->assignValues(plan, [document, done](AssignResult result) {
+        document->assignValues(plan, [done, editors = content->editors](AssignResult result) {
+            const QStringList all = editors + result.editors;
             switch (result.outcome) {
             case AssignResult::Outcome::Completed:
-                finish(done, FillResult::Outcome::Filled, result.written);
+                finish(done, FillResult::Outcome::Filled, result.written, all);
                 break;
             case AssignResult::Outcome::Refused:
-                finish(done, FillResult::Outcome::Refused, result.written);
+                finish(done, FillResult::Outcome::Refused, result.written, all);
                 break;
             case AssignResult::Outcome::PageChanged:
-                finish(done, FillResult::Outcome::PageChanged, result.written);
+                finish(done, FillResult::Outcome::PageChanged, result.written, all);
                 break;
             }
         });

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void oneWriteWithEachElementsFinalField();
     void passwordLeavesOnlyForPasswordBoxes();
     void pageWithNothingToFillIsNotWritten();
+    void fieldsWithoutValueLeaveBoxesAlone_data();
+    void fieldsWithoutValueLeaveBoxesAlone();
     void writeOutcomes_data();
     void writeOutcomes();
     void noSixteenBitBound();
@@ -133,6 +135,54 @@ void TestPageFiller::pageWithNothingToFillIsNotWritten()
     QCOMPARE(document->writes.size(), 0);
 }
 
+void TestPageFiller::fieldsWithoutValueLeaveBoxesAlone_data()
+{
+    QTest::addColumn<QList<int>>("emptyFields");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<QList<int>>("written"); // the fields written, in the boxes' order
+
+    QTest::newRow("every field has a value") << QList<int>{} << 1 << QList<int>{1, 9, 20};
+    QTest::newRow("title empty") << QList<int>{1} << 1 << QList<int>{9, 20};
+    QTest::newRow("only the password has a value") << [] {
+        QList<int> all;
+        for (int number = 1; number < ProfileFieldCount; ++number)
+            all.append(number);
+        return all;
+    }() << 1 << QList<int>{20};
+    // No profile chosen: the page is not even read.
+    QTest::newRow("no profile") << [] {
+        QList<int> all;
+        for (int number = 1; number <= ProfileFieldCount; ++number)
+            all.append(number);
+        return all;
+    }() << 0 << QList<int>{};
+}
+
+void TestPageFiller::fieldsWithoutValueLeaveBoxesAlone()
+{
+    QFETCH(QList<int>, emptyFields);
+    QFETCH(int, reads);
+    QFETCH(QList<int>, written);
+
+    for (const int field : emptyFields)
+        CurrentProfile.field(field).clear();
+    auto document = std::make_shared<FakePageDocument>();
+    document->elements =
+        QList<PageElement>{input(u"title"_s), input(u"email"_s), passwordBox(u"password"_s)};
+    const FillResult result = fill(document);
+    QCOMPARE(result.outcome, FillResult::Outcome::Filled);
+    QCOMPARE(document->reads, reads);
+    QList<int> fields;
+    for (const PageAssignments &write : std::as_const(document->writes)) {
+        for (const auto &item : write.items)
+            fields.append(item.second);
+        for (const QString &value : write.values)
+            QVERIFY(!value.isEmpty());
+    }
+    QCOMPARE(fields, written);
+    QCOMPARE(result.written, written.size());
+}
+
 void TestPageFiller::writeOutcomes_data()
 {
     QTest::addColumn<AssignResult::Outcome>("answer");
@@ -155,7 +205,7 @@ void TestPageFiller::writeOutcomes()
 
     auto document = std::make_shared<FakePageDocument>();
     document->elements = QList<PageElement>{input(u"title"_s), input(u"email"_s), input(u"city"_s)};
-    document->answer = AssignResult{answer, written};
+    document->answer = AssignResult{answer, written, {}};
     const FillResult result = fill(document);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.written, written);
