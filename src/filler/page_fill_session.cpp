@@ -20,6 +20,7 @@ void PageFillSession::setWatchTimes(std::chrono::milliseconds watchTime,
                                     std::chrono::milliseconds interval)
 {
     m_watchTime = watchTime;
+    m_interval = interval;
     m_checks.setInterval(interval);
 }
 
@@ -77,9 +78,16 @@ void PageFillSession::take(const FillResult &result, bool firstFill)
         Q_EMIT fillReported(m_report);
     if (wrote)
         setUndoAvailable(true);
-    if (firstFill && result.outcome != FillResult::Outcome::NoDocument &&
-        result.outcome != FillResult::Outcome::PageChanged)
-        m_checks.start();
+    if (firstFill) {
+        if (result.outcome != FillResult::Outcome::NoDocument &&
+            result.outcome != FillResult::Outcome::PageChanged)
+            m_checks.start(m_interval);
+    } else if (m_checks.isActive()) {
+        // A page that is still building its forms is asked again soon.
+        const auto longest = std::max(m_interval, LongestCheckInterval);
+        m_checks.setInterval(wrote ? m_interval
+                                   : std::min(m_checks.intervalAsDuration() * 2, longest));
+    }
 }
 
 void PageFillSession::checkForNewContent()

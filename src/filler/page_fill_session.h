@@ -34,9 +34,11 @@ public:
     using DocumentSource = std::function<std::shared_ptr<PageDocument>()>;
 
     // How long after a load late content is still filled, and how often the
-    // page is asked whether it changed meanwhile.
+    // page is asked whether it changed meanwhile: often at first, then, while
+    // nothing new turns up, less and less often, down to the longest interval.
     static constexpr std::chrono::milliseconds WatchTime{10'000};
     static constexpr std::chrono::milliseconds CheckInterval{250};
+    static constexpr std::chrono::milliseconds LongestCheckInterval{1'000};
 
     explicit PageFillSession(DocumentSource source, QObject *parent = nullptr);
     ~PageFillSession() override;
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<PageDocument> m_document;
     QTimer m_checks;
     std::chrono::milliseconds m_watchTime = WatchTime;
+    std::chrono::milliseconds m_interval = CheckInterval;
     std::chrono::steady_clock::time_point m_watchEnd;
     FillReport m_report;
     // Counts navigations and undos; an answer that arrives after one of them

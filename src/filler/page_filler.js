@@ -14,6 +14,7 @@
     const getAttribute = Element.prototype.getAttribute;
     const setAttribute = Element.prototype.setAttribute;
     const matches = Element.prototype.matches;
+    const querySelectorAll = Document.prototype.querySelectorAll;
     const dispatch = EventTarget.prototype.dispatchEvent;
     const stringify = JSON.stringify;
 
@@ -199,19 +200,26 @@
             watch(documents);
         }
 
+        // The browser's own selector walk visits the document far faster
+        // than a script can, and makes this world meet only the boxes.
         const wanted = new Map(tags.map((tag, index) => [tag, index]));
+        const selector = tags.filter(tag => /^[A-Z]+$/.test(tag)).map(tag => tag.toLowerCase()).join(',');
         const elements = [];
         const tagIndexes = [];
         const names = [];
         const passwordBoxes = [];
         for (const current of documents) {
-            const all = current.getElementsByTagName('*');
-            const count = all.length;
+            if (selector === '')
+                break;
+            const found = querySelectorAll.call(current, selector);
+            const count = found.length;
             for (let k = 0; k < count; ++k) {
-                const element = all[k];
+                const element = found[k];
+                if (element[reportedMark] === true)
+                    continue;
                 const tag = upperTag(element);
                 const tagIndex = wanted.get(tag);
-                if (tagIndex === undefined || element[reportedMark] === true)
+                if (tagIndex === undefined)
                     continue;
                 const name = getAttribute.call(element, 'name');
                 // A box without a name asks for nothing; one that is no text

@@ -1,5 +1,6 @@
 #include "fake_page_document.h"
 
+#include "filler/field_rules.h"
 #include "filler/page_filler.h"
 #include "profiles/article_profile.h"
 
@@ -29,12 +30,13 @@ ArticleProfile labelledProfile()
     return profile;
 }
 
-// Runs the filler on the fake and hands back how it ended.
+// Runs the filler on the fake and hands back how it ended. A large page is
+// planned in slices between which the event loop turns.
 FillResult fill(const std::shared_ptr<FakePageDocument> &document)
 {
     std::optional<FillResult> result;
     FillPage(document, [&result](const FillResult &ended) { result = ended; });
-    if (!result)
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         qFatal("the filler did not report its end");
     return *result;
 }
@@ -51,6 +53,8 @@ class TestPageFiller : public QObject
 private Q_SLOTS:
     void init();
 
+    void namesMatchAsUpperCase_data();
+    void namesMatchAsUpperCase();
     void unreadablePageEndsTheRun();
     void oneWriteWithEachElementsFinalField();
     void passwordLeavesOnlyForPasswordBoxes();
@@ -65,6 +69,31 @@ private Q_SLOTS:
 void TestPageFiller::init()
 {
     CurrentProfile = labelledProfile();
+}
+
+void TestPageFiller::namesMatchAsUpperCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("field");
+
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("lower case") << u"email"_s << 9;
+    QTest::newRow("last rule decides") << u"first_name"_s << 5;
+    QTest::newRow("exception") << u"Article_Name"_s << 1;
+    // Upper-casing turns a dotless i into I, and a long s into S.
+    QTest::newRow("dotless i") << u"t\u0131tle"_s << 1;
+    QTest::newRow("long s") << u"\u017Fum"_s << 2;
+    QTest::newRow("accented letter inside a fragment") << u"ma\u00E9il"_s << 0;
+    QTest::newRow("accented letters around") << u"\u00E9mail\u00E9"_s << 9;
+    QTest::newRow("outside the basic plane") << u"\U0001F600zip"_s << 16;
+    QTest::newRow("nul character") << u"ma\u0000il"_s << 0;
+}
+
+void TestPageFiller::namesMatchAsUpperCase()
+{
+    QFETCH(QString, name);
+    QFETCH(int, field);
+    QCOMPARE(fieldForElement(name, false), field);
 }
 
 void TestPageFiller::unreadablePageEndsTheRun()
