@@ -42,8 +42,6 @@
         // editor may still start over one of them while the watch runs.
         editorCandidates: [],
         watching: false,
-        changed: false,
-        observer: null,
     };
 
     function upperTag(element) {
@@ -96,28 +94,18 @@
         target[typedMark] = true;
     }
 
-    function markChanged() {
-        state.changed = true;
-        // One notice between two checks is all the watch needs; the page's
-        // later changes cost it nothing until the next check re-arms it.
-        state.observer.disconnect();
-    }
-
     // The documents to fill: the page itself, then each frame whose document
     // has the page's own origin. A cross-origin frame answers with no
     // document; one that made itself reachable by relaxing document.domain
     // still has an origin of its own and is never entered either: the
-    // profile is not for content that another site embeds. Returns whether a
-    // document was met for the first time.
+    // profile is not for content that another site embeds.
     function collectDocuments(documents) {
         const origin = window.origin;
-        let fresh = false;
         documents.push(document);
         for (let d = 0; d < documents.length; ++d) {
             const current = documents[d];
             if (current[followedMark] !== true) {
                 current[followedMark] = true;
-                fresh = true;
                 const view = current.defaultView;
                 if (view) {
                     view.addEventListener('input', onUserInput, true);
@@ -138,22 +126,6 @@
                 }
             }
         }
-        return fresh;
-    }
-
-    function watch(documents) {
-        if (!state.watching)
-            return;
-        if (state.observer === null)
-            state.observer = new MutationObserver(markChanged);
-        const options = {
-            childList: true,
-            subtree: true,
-            attributes: true,
-            attributeFilter: ['type', 'name', 'disabled', 'readonly'],
-        };
-        for (const current of documents)
-            state.observer.observe(current, options);
     }
 
     // Late editors: a box written earlier that an editor has since covered
@@ -179,26 +151,26 @@
     }
 
     // Reports, in document order, the elements not reported before in this
-    // page load that a person could type into now. With `changesOnly`, the
-    // page is read only when something appeared since the last read.
+    // page load that a person could type into now. With `changesOnly`, only
+    // while the watch for late content runs.
+    //
+    // The watch keeps no observer on the page: once a document has had a
+    // mutation observer, every later change of it costs the page more, even
+    // after the observer is gone, and a page that changes all the time
+    // would pay for that throughout. A read is one walk of the browser's own
+    // and a look at the boxes it finds, done only as often as the program
+    // asks.
     function readElements(tags, changesOnly) {
-        const documents = [];
-        const fresh = collectDocuments(documents);
         let editors = [];
         if (changesOnly) {
             if (!state.watching)
                 return { token: null, tags: [], names: [], passwordBoxes: [], editors: [] };
-            const changed = state.changed || fresh;
-            state.changed = false;
-            watch(documents);
-            if (!changed)
-                return { token: null, tags: [], names: [], passwordBoxes: [], editors: [] };
             editors = fillLateEditors();
         } else {
             state.watching = request.watch === true;
-            state.changed = false;
-            watch(documents);
         }
+        const documents = [];
+        collectDocuments(documents);
 
         // The browser's own selector walk visits the document far faster
         // than a script can, and makes this world meet only the boxes.
@@ -377,8 +349,6 @@
     function stopWatching() {
         state.watching = false;
         state.editorCandidates = [];
-        if (state.observer !== null)
-            state.observer.disconnect();
         return { stopped: true };
     }
 
