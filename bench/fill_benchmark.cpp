@@ -29,6 +29,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
@@ -272,10 +273,18 @@ public:
     Bench() : m_page(new QWebEnginePage(&m_profile)), m_session(m_page)
     {
         m_profile.installUrlSchemeHandler("bench", &m_scheme);
+        // Shown as the program shows it, so the page renders as it loads.
+        m_view.setPage(m_page);
+        m_view.resize(1024, 768);
+        m_view.show();
         m_reference = u'(' + referenceLoop + u")("_s + referenceArgument() + u')';
     }
 
-    ~Bench() { delete m_page; }
+    ~Bench()
+    {
+        m_view.setPage(nullptr);
+        delete m_page;
+    }
 
     // Loads the address; when it has loaded, `work` runs and calls back when
     // its last write is done. Returns the time from the load to the page
@@ -407,6 +416,7 @@ public:
 private:
     PageScheme m_scheme;
     QWebEngineProfile m_profile;
+    QWebEngineView m_view;
     QWebEnginePage *m_page;
     WebPageFillSession m_session;
     QString m_reference;
@@ -465,7 +475,7 @@ int main(int argc, char **argv)
     // The watch on a page that never rests.
     QList<qint64> quiet;
     QList<qint64> watched;
-    for (int repetition = 0; repetition < 3; ++repetition) {
+    for (int repetition = 0; repetition < 5; ++repetition) {
         quiet.append(bench.busyRounds(freshSite(), false));
         watched.append(bench.busyRounds(freshSite(), true));
     }

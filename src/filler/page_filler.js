@@ -320,7 +320,8 @@
                 outcome = 'refused';
                 break;
             }
-            const editor = tag === 'PASSWORD' ? null : editorFor(element);
+            // A password never goes to an editor: none shows a masked box.
+            const editor = isPasswordBox(element, tag) ? null : editorFor(element);
             if (editor !== null) {
                 const name = fillEditor(element, editor, text);
                 if (name !== null)
@@ -338,7 +339,7 @@
                 break;
             }
             ++written;
-            if (tag !== 'PASSWORD' && state.watching)
+            if (!isPasswordBox(element, tag) && state.watching)
                 state.editorCandidates.push({ element: element, text: text });
         }
         return { outcome: outcome, written: written, editors: editors };

@@ -168,9 +168,13 @@ void TestFillSessionBrowser::typeInto(const QString &selector, const QString &te
 {
     m_view->activateWindow();
     m_view->setFocus();
-    evaluate(u"document.querySelector('"_s + selector + u"').focus()"_s,
-             QWebEngineScript::MainWorld);
     QTRY_VERIFY(m_view->focusProxy());
+    m_view->focusProxy()->setFocus();
+    const QString focused = u"document.activeElement === document.querySelector('"_s + selector +
+                            u"') && document.hasFocus()"_s;
+    QTRY_VERIFY(evaluate(u"document.querySelector('"_s + selector + u"').focus(), "_s + focused,
+                         QWebEngineScript::MainWorld)
+                    .toBool());
     QTest::keyClicks(m_view->focusProxy(), text);
 }
 
