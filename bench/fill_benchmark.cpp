@@ -1,7 +1,15 @@
 // Measures the page form filler on a large page against the fastest fill
-// there can be: a loop inside the page doing the same reads and writes with
-// every element's value known in advance. Both run in one process on the same
-// page, from the completed load until the last value is written.
+// there can be: a loop inside the page that does the same reads, the same
+// rule matching and the same writes with the same events, handed the rules
+// and the profile's values ready-made. Both run in one process on the same
+// page, from the completed load until the last box holds its value and the
+// page has laid itself out again. Each is measured on a site opened for the
+// first time, and on a site whose other pages were opened (and filled) just
+// before, as happens when the user works through a site's forms.
+//
+// It also measures what the watch for late content costs a page that changes
+// all the time: the page's own work done in a fixed time, with and without
+// the watch running.
 
 #include "filler/field_rules.h"
 #include "filler/web_page_filler.h"
@@ -11,7 +19,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +29,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +41,8 @@ namespace {
 
 constexpr int Groups = 10000;       // one fillable element in each
 constexpr int ElementsPerGroup = 5; // so 50,000 elements in all
-constexpr int Repetitions = 9;
+constexpr int Repetitions = 7;
+constexpr int BusyMilliseconds = 3000;
 
 const QStringList Names = {
     u"title"_s,      u"summary"_s,   u"keywords"_s, u"website_url"_s,
@@ -60,66 +69,138 @@ QByteArray largePage()
     return html;
 }
 
+// A small form, like the log-in or category pages a site shows first.
+const QByteArray SmallPage =
+    "<!DOCTYPE html><html><body><form><input name=username><input type=password name=pass>"
+    "<input name=title><textarea name=body></textarea></form></body></html>";
+
+// The large form on a page that never rests: it adds and removes elements
+// as fast as it can and counts how often it managed to. Message ports keep it
+// going at full speed where timers of a page out of sight would slow down.
+const QByteArray BusyScript = R"(<div id=churn></div><script>
+window.rounds = 0;
+const churn = document.getElementById('churn');
+const channel = new MessageChannel();
+channel.port1.onmessage = () => {
+    for (let i = 0; i < 20; ++i)
+        churn.appendChild(document.createElement('span')).textContent = i;
+    churn.replaceChildren();
+    ++window.rounds;
+    channel.port2.postMessage(0);
+};
+addEventListener('load', () => channel.port2.postMessage(0));
+</script>)";
+
 class PageScheme final : public QWebEngineUrlSchemeHandler
 {
 public:
-    explicit PageScheme(QByteArray page) : m_page(std::move(page)) {}
+    PageScheme() : m_large(largePage())
+    {
+        m_busy = m_large;
+        m_busy.replace("</form>", "</form>" + BusyScript);
+    }
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
+        const QString path = job->requestUrl().path();
         auto *buffer = new QBuffer(job);
-        buffer->setData(m_page);
+        buffer->setData(path == u"/large.html"  ? m_large
+                        : path == u"/busy.html" ? m_busy
+                                                : SmallPage);
         job->reply("text/html", buffer);
     }
 
 private:
-    QByteArray m_page;
+    QByteArray m_large;
+    QByteArray m_busy;
 };
 
-// The loop inside the page that nothing can beat: it walks the same
-// elements, reads the same tag names, names and types, and writes the same
-// values with the same events, but is handed every element's value
-// ready-made (a field number per fillable element, in document order, and
-// the texts of the fields), so it spends nothing on deciding.
+// The loop inside the page that nothing can beat. It walks the same
+// elements, reads the same tag names, names and types, matches the names
+// against the same rules and writes each box with the same events the
+// filler sends, but is handed the rules and every field's text ready-made.
 const QString referenceLoop = uR"((function (plan) {
-    const written = [];
+    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value');
+    const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
+    const wanted = new Set(['INPUT', 'TEXTAREA', 'PASSWORD']);
+    const has = (name, fragments) => fragments.some(fragment => name.includes(fragment));
+    let written = 0;
     const all = document.getElementsByTagName('*');
     const count = all.length;
-    const wanted = new Set(['INPUT', 'TEXTAREA', 'PASSWORD']);
-    let fillable = 0;
     for (let k = 0; k < count; ++k) {
         const element = all[k];
         const tag = String(element.tagName).toUpperCase();
         if (!wanted.has(tag))
             continue;
         const name = element.getAttribute('name');
-        const password = (tag === 'INPUT' && element.type === 'password') || tag === 'PASSWORD';
-        const field = plan.fields[fillable++];
-        if (name === null || field === 0 || (field === 20 && !password))
+        if (name === null || name === '')
             continue;
-        element.value = plan.values[field];
-        written.push(element);
-    }
-    for (const element of written) {
-        element.dispatchEvent(new Event('input', { bubbles: true }));
+        if (tag === 'INPUT' ? !textTypes.has(element.type) || element.readOnly ||
+                                  element.matches(':disabled')
+                            : element.readOnly || element.matches(':disabled'))
+            continue;
+        const password = tag === 'INPUT' && element.type === 'password';
+        const upper = name.toUpperCase();
+        let field = 0;
+        for (const rule of plan.rules) {
+            if (rule.password && !password)
+                continue;
+            if (has(upper, rule.fragments) && !has(upper, rule.exceptions))
+                field = rule.field;
+        }
+        const text = plan.values[field];
+        if (field === 0 || !text)
+            continue;
+        const view = element.ownerDocument.defaultView;
+        const focus = { composed: true, view: view };
+        const bubbling = { bubbles: true, composed: true, view: view };
+        const key = { bubbles: true, cancelable: true, composed: true, view: view,
+                      key: 'Unidentified' };
+        element.dispatchEvent(new FocusEvent('focus', focus));
+        element.dispatchEvent(new FocusEvent('focusin', bubbling));
+        element.dispatchEvent(new KeyboardEvent('keydown', key));
+        (tag === 'INPUT' ? inputValue : areaValue).set.call(element, text);
+        element.dispatchEvent(new InputEvent('input', { bubbles: true, composed: true, view: view,
+                                                        inputType: 'insertReplacementText' }));
+        element.dispatchEvent(new KeyboardEvent('keyup', key));
         element.dispatchEvent(new Event('change', { bubbles: true }));
+        element.dispatchEvent(new FocusEvent('blur', focus));
+        element.dispatchEvent(new FocusEvent('focusout', bubbling));
+        ++written;
     }
-    return written.length;
+    return written;
 }))"_s;
 
 QString referenceArgument()
 {
-    QJsonArray fields;
-    QJsonObject values;
-    for (int group = 0; group < Groups; ++group) {
-        const QString name = Names.at(group % Names.size()) + u'_' + QString::number(group);
-        const int field = fieldForElement(name, false);
-        fields.append(field);
-        values.insert(QString::number(field), CurrentProfile.field(field));
+    QJsonArray rules;
+    for (const FieldRule &rule : FieldRuleTable) {
+        QJsonArray fragments;
+        for (const QStringView fragment : rule.fragments)
+            fragments.append(fragment.toString());
+        QJsonArray exceptions;
+        for (const QStringView exception : rule.exceptions)
+            exceptions.append(exception.toString());
+        rules.append(QJsonObject{{u"fragments"_s, fragments},
+                                 {u"exceptions"_s, exceptions},
+                                 {u"field"_s, rule.field},
+                                 {u"password"_s, rule.passwordBoxesOnly}});
     }
-    const QJsonObject plan{{u"fields"_s, fields}, {u"values"_s, values}};
+    QJsonObject values;
+    for (int number = 1; number <= ProfileFieldCount; ++number)
+        values.insert(QString::number(number), CurrentProfile.field(number));
+    const QJsonObject plan{{u"rules"_s, rules}, {u"values"_s, values}};
     return QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
 }
+
+// Makes the page lay itself out with what it now holds, and tells whether
+// its last box holds a value.
+const QString Rerendered = uR"((function () {
+    void document.documentElement.offsetHeight;
+    const boxes = document.querySelectorAll('input, textarea');
+    return boxes.length > 0 && boxes[boxes.length - 1].value !== '';
+})())"_s;
 
 // Records the longest time the user-interface thread went without turning
 // its event loop, as seen by a timer that asks to fire every millisecond.
@@ -162,12 +243,6 @@ private:
     qint64 m_longest = 0;
 };
 
-struct Run
-{
-    qint64 ns = 0;
-    int written = 0;
-};
-
 double median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
@@ -179,12 +254,180 @@ double best(const QList<qint64> &values)
     return *std::min_element(values.begin(), values.end()) / 1e6;
 }
 
+QVariant runAndWait(QWebEnginePage *page, const QString &script,
+                    quint32 world = QWebEngineScript::ApplicationWorld)
+{
+    QEventLoop loop;
+    QVariant answer;
+    page->runJavaScript(script, world, [&](const QVariant &value) {
+        answer = value;
+        loop.quit();
+    });
+    loop.exec();
+    return answer;
+}
+
+class Bench
+{
+public:
+    Bench() : m_page(new QWebEnginePage(&m_profile)), m_session(m_page)
+    {
+        m_profile.installUrlSchemeHandler("bench", &m_scheme);
+        // Shown as the program shows it, so the page renders as it loads.
+        m_view.setPage(m_page);
+        m_view.resize(1024, 768);
+        m_view.show();
+        m_reference = u'(' + referenceLoop + u")("_s + referenceArgument() + u')';
+    }
+
+    ~Bench()
+    {
+        m_view.setPage(nullptr);
+        delete m_page;
+    }
+
+    // Loads the address; when it has loaded, `work` runs and calls back when
+    // its last write is done. Returns the time from the load to the page
+    // laid out again with its last box filled.
+    qint64 measure(const QUrl &url, StallWatch &stalls,
+                   const std::function<void(std::function<void()>)> &work)
+    {
+        QEventLoop loop;
+        QElapsedTimer clock;
+        qint64 elapsed = -1;
+        const auto connection =
+            QObject::connect(m_page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+                if (!ok) {
+                    std::fprintf(stderr, "the page did not load\n");
+                    loop.exit(1);
+                    return;
+                }
+                clock.start();
+                stalls.start();
+                work([&] {
+                    m_page->runJavaScript(Rerendered, QWebEngineScript::ApplicationWorld,
+                                          [&](const QVariant &filled) {
+                                              elapsed = clock.nsecsElapsed();
+                                              stalls.stop();
+                                              loop.exit(filled.toBool() ? 0 : 2);
+                                          });
+                });
+            });
+        m_page->load(url);
+        const int failed = loop.exec();
+        QObject::disconnect(connection);
+        if (failed) {
+            std::fprintf(stderr, "%s\n", failed == 2 ? "the last box was not filled" : "");
+            std::exit(1);
+        }
+        return elapsed;
+    }
+
+    // The program's way: the fill session, as the main window drives it.
+    qint64 fill(const QUrl &url)
+    {
+        return measure(url, m_fillStalls, [this](std::function<void()> done) {
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = QObject::connect(&m_session, &PageFillSession::fillReported, m_page,
+                                           [connection, done](const FillReport &report) {
+                                               if (report == FillReport())
+                                                   return;
+                                               QObject::disconnect(*connection);
+                                               done();
+                                           });
+            m_session.pageLoaded(true);
+        });
+    }
+
+    qint64 reference(const QUrl &url)
+    {
+        return measure(url, m_referenceStalls, [this](std::function<void()> done) {
+            m_page->runJavaScript(m_reference, QWebEngineScript::ApplicationWorld,
+                                  [done](const QVariant &) { done(); });
+        });
+    }
+
+    // Opens the small pages of a site, each filled as the program does.
+    void openSmallPages(const QString &site)
+    {
+        for (const QString &path : {u"/login.html"_s, u"/categories.html"_s}) {
+            QEventLoop loop;
+            const auto connection = QObject::connect(&m_session, &PageFillSession::fillReported,
+                                                     &loop, [&](const FillReport &report) {
+                                                         if (report != FillReport())
+                                                             loop.quit();
+                                                     });
+            const auto loaded = QObject::connect(m_page, &QWebEnginePage::loadFinished, &loop,
+                                                 [this](bool ok) { m_session.pageLoaded(ok); });
+            m_page->load(QUrl(u"bench://"_s + site + path));
+            loop.exec();
+            QObject::disconnect(connection);
+            QObject::disconnect(loaded);
+        }
+    }
+
+    void compare(const char *title, const QList<qint64> &fills, const QList<qint64> &references)
+    {
+        std::printf("%s\n", title);
+        std::printf("  in-page loop (limit): median %.1f ms, best %.1f ms over %lld runs\n",
+                    median(references), best(references), qlonglong(references.size()));
+        std::printf("  FillPage:             median %.1f ms, best %.1f ms over %lld runs\n",
+                    median(fills), best(fills), qlonglong(fills.size()));
+        std::printf(
+            "  ratio FillPage / in-page loop: median %.2f, best %.2f (goal: at most 1.20)\n",
+            median(fills) / median(references), best(fills) / best(references));
+    }
+
+    // How many rounds of its own work the busy page gets done in a fixed
+    // time after it has been filled, with the program's watch for late
+    // content running or with a fill that does not watch.
+    int busyRounds(const QString &site, bool watched)
+    {
+        QEventLoop loop;
+        const auto filled = [&] { QTimer::singleShot(0, &loop, &QEventLoop::quit); };
+        const auto reported = QObject::connect(&m_session, &PageFillSession::fillReported, &loop,
+                                               [&](const FillReport &report) {
+                                                   if (report != FillReport())
+                                                       filled();
+                                               });
+        const auto loaded =
+            QObject::connect(m_page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+                if (watched)
+                    m_session.pageLoaded(ok);
+                else
+                    FillPage(m_page, [&](const FillResult &) { filled(); });
+            });
+        m_page->load(QUrl(u"bench://"_s + site + u"/busy.html"_s));
+        loop.exec();
+        QObject::disconnect(loaded);
+        QObject::disconnect(reported);
+        const int before =
+            runAndWait(m_page, u"window.rounds"_s, QWebEngineScript::MainWorld).toInt();
+        QEventLoop wait;
+        QTimer::singleShot(BusyMilliseconds, &wait, &QEventLoop::quit);
+        wait.exec();
+        return runAndWait(m_page, u"window.rounds"_s, QWebEngineScript::MainWorld).toInt() - before;
+    }
+
+    QWebEnginePage *page() const { return m_page; }
+    StallWatch m_fillStalls;
+    StallWatch m_referenceStalls;
+
+private:
+    PageScheme m_scheme;
+    QWebEngineProfile m_profile;
+    QWebEngineView m_view;
+    QWebEnginePage *m_page;
+    WebPageFillSession m_session;
+    QString m_reference;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QWebEngineUrlScheme scheme("bench");
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -194,99 +437,51 @@ int main(int argc, char **argv)
         CurrentProfile.field(number) = fieldLabel(number) + u" of the benchmark profile"_s;
     CurrentProfile.Summary = u"A summary\r\nover two lines"_s;
 
-    const QByteArray html = largePage();
-    PageScheme handler(html);
-    QWebEngineProfile profile;
-    profile.installUrlSchemeHandler("bench", &handler);
-    auto *page = new QWebEnginePage(&profile);
-    const QUrl url(u"bench:large.html"_s);
-    const QString reference = u'(' + referenceLoop + u")("_s + referenceArgument() + u')';
-
-    StallWatch fillStalls;
-    StallWatch referenceStalls;
-
-    // Loads the page afresh and runs `work` from the moment the load has
-    // completed; `work` calls back with how many values it wrote.
-    const auto measure = [&](StallWatch &stalls,
-                             const std::function<void(std::function<void(int)>)> &work) {
-        QEventLoop loop;
-        QElapsedTimer clock;
-        Run run;
-        const auto connection =
-            QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
-                if (!ok) {
-                    std::fprintf(stderr, "the page did not load\n");
-                    loop.exit(1);
-                    return;
-                }
-                clock.start();
-                stalls.start();
-                work([&](int written) {
-                    run.ns = clock.nsecsElapsed();
-                    run.written = written;
-                    stalls.stop();
-                    loop.quit();
-                });
-            });
-        page->load(url);
-        const int failed = loop.exec();
-        QObject::disconnect(connection);
-        if (failed)
-            std::exit(1);
-        return run;
-    };
-
-    const auto runFill = [&] {
-        return measure(fillStalls, [&](std::function<void(int)> done) {
-            FillPage(page, [done](const FillResult &result) { done(result.written); });
-        });
-    };
-    const auto runReference = [&] {
-        return measure(referenceStalls, [&](std::function<void(int)> done) {
-            page->runJavaScript(reference, QWebEngineScript::ApplicationWorld,
-                                [done](const QVariant &written) { done(written.toInt()); });
-        });
+    Bench bench;
+    int site = 0;
+    const auto freshSite = [&site] { return u"site"_s + QString::number(++site); };
+    const auto large = [](const QString &host) {
+        return QUrl(u"bench://"_s + host + u"/large.html"_s);
     };
 
     // One of each first, so neither pays for warming the browser up.
-    runReference();
-    runFill();
+    bench.reference(large(freshSite()));
+    bench.fill(large(freshSite()));
 
-    QList<qint64> fillTimes;
-    QList<qint64> referenceTimes;
-    int fillWritten = 0;
-    int referenceWritten = 0;
+    QList<qint64> freshFills;
+    QList<qint64> freshReferences;
+    QList<qint64> laterFills;
+    QList<qint64> laterReferences;
     for (int repetition = 0; repetition < Repetitions; ++repetition) {
-        const Run limit = runReference();
-        referenceTimes.append(limit.ns);
-        referenceWritten = limit.written;
-        const Run filled = runFill();
-        fillTimes.append(filled.ns);
-        fillWritten = filled.written;
+        freshReferences.append(bench.reference(large(freshSite())));
+        freshFills.append(bench.fill(large(freshSite())));
+
+        QString host = freshSite();
+        bench.openSmallPages(host);
+        laterReferences.append(bench.reference(large(host)));
+        host = freshSite();
+        bench.openSmallPages(host);
+        laterFills.append(bench.fill(large(host)));
     }
 
-    QEventLoop countLoop;
-    int elements = 0;
-    page->runJavaScript(u"document.getElementsByTagName('*').length"_s,
-                        QWebEngineScript::ApplicationWorld, [&](const QVariant &count) {
-                            elements = count.toInt();
-                            countLoop.quit();
-                        });
-    countLoop.exec();
-
-    const double fillMs = median(fillTimes);
-    const double referenceMs = median(referenceTimes);
-    std::printf("page: %d elements, %d written by the fill, %d by the in-page loop\n", elements,
-                fillWritten, referenceWritten);
-    std::printf("in-page loop (limit): median %.1f ms, best %.1f ms over %d runs\n", referenceMs,
-                best(referenceTimes), Repetitions);
-    std::printf("FillPage:             median %.1f ms, best %.1f ms over %d runs\n", fillMs,
-                best(fillTimes), Repetitions);
-    std::printf("ratio FillPage / in-page loop: %.2f (goal: at most 1.50); best runs: %.2f\n",
-                fillMs / referenceMs, best(fillTimes) / best(referenceTimes));
+    const int elements =
+        runAndWait(bench.page(), u"document.getElementsByTagName('*').length"_s).toInt();
+    std::printf("page: %d elements, %d boxes\n", elements, Groups);
+    bench.compare("first page of its site:", freshFills, freshReferences);
+    bench.compare("after two other pages of the same site:", laterFills, laterReferences);
     std::printf("longest user-interface stall during FillPage: %.1f ms (in-page loop: %.1f ms)\n",
-                fillStalls.longestNs() / 1e6, referenceStalls.longestNs() / 1e6);
+                bench.m_fillStalls.longestNs() / 1e6, bench.m_referenceStalls.longestNs() / 1e6);
 
-    delete page;
-    return fillWritten == referenceWritten ? 0 : 1;
+    // The watch on a page that never rests.
+    QList<qint64> quiet;
+    QList<qint64> watched;
+    for (int repetition = 0; repetition < 5; ++repetition) {
+        quiet.append(bench.busyRounds(freshSite(), false));
+        watched.append(bench.busyRounds(freshSite(), true));
+    }
+    std::printf("busy large page, rounds of its own work in the %d ms after the fill: median %.0f "
+                "with a fill that does not watch, %.0f with the watch (%.1f%% fewer)\n",
+                BusyMilliseconds, median(quiet) * 1e6, median(watched) * 1e6,
+                100.0 * (1.0 - median(watched) / median(quiet)));
+    return 0;
 }

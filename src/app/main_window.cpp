@@ -47,6 +47,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
     setWindowTitle(QStringLiteral("Scrivolt"));
     buildControls();
     buildMenus();
+    m_browserProfile->attach(browser);
 
     Notices::setSink(
         [this](const QString &message, const QString &detail) { showNotice(message, detail); });
@@ -94,9 +95,10 @@ void MainWindow::buildControls()
     browser->setObjectName(QStringLiteral("WebBrowser1"));
     connect(browser, &QWebEngineView::loadProgress, this, &MainWindow::onLoadProgress);
     connect(browser, &QWebEngineView::loadFinished, this, &MainWindow::onLoadFinished);
-    // Made after the view, so that it outlives the view's page.
+    // Made after the view, so that it outlives the view's page. The fill
+    // follows the page the view shows, which forgetting the logins replaces.
     m_browserProfile = new BrowserProfile(this);
-    m_browserProfile->attach(browser);
+    connect(m_browserProfile, &BrowserProfile::pageChanged, this, &MainWindow::followPage);
 
     siteList = new QListWidget(client);
     siteList->setObjectName(QStringLiteral("List1"));
@@ -350,7 +352,47 @@ void MainWindow::onStartPageTriggered()
     Navigate(programFile(QStringLiteral("scrivolthelp.html")));
 }
 
-void MainWindow::onUndoFillTriggered() {}
+void MainWindow::onUndoFillTriggered()
+{
+    if (m_fillSession)
+        m_fillSession->undoFill();
+}
+
+void MainWindow::followPage(QWebEnginePage *page)
+{
+    if (m_fillSession) {
+        m_fillSession->disconnect();
+        m_fillSession->deleteLater();
+    }
+    m_fillSession = new WebPageFillSession(page, this);
+    connect(m_fillSession, &PageFillSession::fillReported, this, &MainWindow::onFillReported);
+    connect(m_fillSession, &PageFillSession::undoAvailableChanged, m_undoFillAction,
+            &QAction::setEnabled);
+    m_undoFillAction->setEnabled(false);
+    m_fillReportLabel->clear();
+}
+
+void MainWindow::onFillReported(const FillReport &report)
+{
+    // Nothing filled, nothing said; a navigation or an undo clears the line.
+    if (report.boxes == 0 && report.editors.isEmpty()) {
+        m_fillReportLabel->clear();
+        return;
+    }
+    QStringList parts;
+    if (report.boxes > 0)
+        parts.append(report.boxes == 1 ? tr("1 box") : tr("%1 boxes").arg(report.boxes));
+    if (!report.editors.isEmpty()) {
+        QStringList names = report.editors;
+        names.removeDuplicates();
+        parts.append(report.editors.size() == 1 ? tr("the %1 editor").arg(names.first())
+                                                : tr("%1 editors (%2)")
+                                                      .arg(report.editors.size())
+                                                      .arg(names.join(QLatin1StringView(", "))));
+    }
+    m_fillReportLabel->setText(
+        tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title));
+}
 
 void MainWindow::onAboutTriggered()
 {
@@ -365,8 +407,7 @@ void MainWindow::onLoadProgress(int progress)
 
 void MainWindow::onLoadFinished(bool ok)
 {
-    Q_UNUSED(ok);
-    FillPage(browser->page());
+    m_fillSession->pageLoaded(ok);
 }
 
 void MainWindow::onClientResized()

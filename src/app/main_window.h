@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window_layout.h"
+#include "filler/page_fill_session.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -13,6 +14,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QWebEngineView;
+class QWebEnginePage;
 
 namespace Scrivolt {
 
@@ -66,6 +68,8 @@ private:
     void onAboutTriggered();
     void onStartPageTriggered();
     void onUndoFillTriggered();
+    void onFillReported(const FillReport &report);
+    void followPage(QWebEnginePage *page);
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
     void onClientResized();
@@ -90,6 +94,7 @@ private:
     QLabel *m_fillReportLabel = nullptr;
     QAction *m_undoFillAction = nullptr;
     BrowserProfile *m_browserProfile = nullptr;
+    PageFillSession *m_fillSession = nullptr;
 
     std::unique_ptr<ListWidgetBox> m_siteListBox;
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;

@@ -1,5 +1,11 @@
 #include "filler/field_rules.h"
 
+#include <QVarLengthArray>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace Scrivolt {
@@ -56,23 +62,66 @@ const QStringList &fillableTags()
     return tags;
 }
 
-static bool containsAny(QStringView text, const QList<QStringView> &fragments)
+namespace {
+
+// The fragments of the rules as ASCII bytes, which a name is searched for
+// much faster than as text. Every fragment is upper-case ASCII.
+struct ByteRule
 {
-    for (const QStringView fragment : fragments) {
-        if (text.contains(fragment))
+    std::vector<std::string> fragments;
+    std::vector<std::string> exceptions;
+};
+
+std::vector<std::string> asBytes(const QList<QStringView> &texts)
+{
+    std::vector<std::string> bytes;
+    for (const QStringView text : texts)
+        bytes.push_back(text.toLatin1().toStdString());
+    return bytes;
+}
+
+const std::vector<ByteRule> &byteRules()
+{
+    static const std::vector<ByteRule> rules = [] {
+        std::vector<ByteRule> built;
+        for (const FieldRule &rule : FieldRuleTable)
+            built.push_back({asBytes(rule.fragments), asBytes(rule.exceptions)});
+        return built;
+    }();
+    return rules;
+}
+
+bool containsAny(std::string_view text, const std::vector<std::string> &fragments)
+{
+    for (const std::string &fragment : fragments) {
+        if (text.find(fragment) != std::string_view::npos)
             return true;
     }
     return false;
 }
 
+} // namespace
+
 int fieldForElement(const QString &name, bool passwordBox)
 {
+    // A character that upper-cases to something other than ASCII is part of
+    // no fragment, so it stands as a byte that no fragment holds.
     const QString upper = name.toUpper();
+    QVarLengthArray<char, 128> bytes(upper.size());
+    for (qsizetype index = 0; index < upper.size(); ++index) {
+        const char16_t unit = upper.at(index).unicode();
+        bytes[index] = unit < 0x80 && unit != 0 ? char(unit) : '\x01';
+    }
+    const std::string_view text(bytes.data(), size_t(bytes.size()));
+
+    const std::vector<ByteRule> &rules = byteRules();
     int field = 0;
-    for (const FieldRule &rule : FieldRuleTable) {
+    for (size_t index = 0; index < rules.size(); ++index) {
+        const FieldRule &rule = FieldRuleTable[index];
         if (rule.passwordBoxesOnly && !passwordBox)
             continue;
-        if (containsAny(upper, rule.fragments) && !containsAny(upper, rule.exceptions))
+        if (containsAny(text, rules[index].fragments) &&
+            !containsAny(text, rules[index].exceptions))
             field = rule.field;
     }
     return field;

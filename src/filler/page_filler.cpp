@@ -3,81 +3,136 @@
 #include "filler/field_rules.h"
 #include "profiles/article_profile.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSet>
+#include <QTimer>
 
 namespace Scrivolt {
 
 namespace {
 
-// Decides every element's field in one go: the page is asked once for its
-// elements and once to take the values, never once per element.
-PageAssignments planAssignments(const QList<PageElement> &elements, const ArticleProfile &profile)
+bool hasAnyValue(const ArticleProfile &profile)
 {
-    QSet<int> secretFields;
-    for (const FieldRule &rule : FieldRuleTable) {
-        if (rule.passwordBoxesOnly)
-            secretFields.insert(rule.field);
+    for (int number = 1; number <= ProfileFieldCount; ++number) {
+        if (!profile.field(number).isEmpty())
+            return true;
     }
-
-    PageAssignments plan;
-    const QStringList &tags = fillableTags();
-    for (qsizetype index = 0; index < elements.size(); ++index) {
-        const PageElement &element = elements.at(index);
-        if (!tags.contains(element.tag))
-            continue;
-        const int field = fieldForElement(element.name, element.passwordBox);
-        if (field == 0)
-            continue;
-        plan.items.append({index, field});
-        if (!plan.values.contains(field)) {
-            plan.values.insert(field, profile.field(field));
-            if (secretFields.contains(field))
-                plan.passwordBoxesOnly.append(field);
-        }
-    }
-    return plan;
+    return false;
 }
 
-void finish(const FillCallback &done, FillResult::Outcome outcome, int written = 0)
+// How long planning may hold the user interface at a time. A page of many
+// thousand boxes is planned in slices, with the event loop turning between.
+constexpr qint64 PlanSliceMs = 15;
+
+// One run's plan in the making: every element's field is decided before the
+// page is asked once to take the values, never once per element. A field
+// without a value is no reason to touch a box.
+struct Planning
+{
+    std::shared_ptr<PageDocument> document;
+    FillCallback done;
+    PageContent content;
+    // The profile as it stood when the page answered, so that a page never
+    // receives values of a profile the user has since left, nor a mixture.
+    ArticleProfile profile;
+    QSet<int> secretFields;
+    PageAssignments plan;
+    qsizetype next = 0;
+};
+
+void write(const std::shared_ptr<Planning> &planning);
+
+void planSlice(const std::shared_ptr<Planning> &planning)
+{
+    QElapsedTimer slice;
+    slice.start();
+    const QStringList &tags = fillableTags();
+    const QList<PageElement> &elements = planning->content.elements;
+    PageAssignments &plan = planning->plan;
+    while (planning->next < elements.size()) {
+        const qsizetype index = planning->next++;
+        const PageElement &element = elements.at(index);
+        if (tags.contains(element.tag)) {
+            const int field = fieldForElement(element.name, element.passwordBox);
+            const QString &value = field == 0 ? QString() : planning->profile.field(field);
+            if (!value.isEmpty()) {
+                plan.items.append({index, field});
+                if (!plan.values.contains(field)) {
+                    plan.values.insert(field, value);
+                    if (planning->secretFields.contains(field))
+                        plan.passwordBoxesOnly.append(field);
+                }
+            }
+        }
+        if (index % 256 == 255 && slice.elapsed() >= PlanSliceMs) {
+            QTimer::singleShot(0, QCoreApplication::instance(),
+                               [planning] { planSlice(planning); });
+            return;
+        }
+    }
+    write(planning);
+}
+
+void finish(const FillCallback &done, FillResult::Outcome outcome, int written = 0,
+            QStringList editors = {})
 {
     if (done)
-        done(FillResult{outcome, written});
+        done(FillResult{outcome, written, std::move(editors)});
+}
+
+void write(const std::shared_ptr<Planning> &planning)
+{
+    const FillCallback &done = planning->done;
+    if (planning->plan.items.isEmpty()) {
+        finish(done, FillResult::Outcome::Filled, 0, planning->content.editors);
+        return;
+    }
+    planning->document->assignValues(
+        planning->plan, [done, editors = planning->content.editors](AssignResult result) {
+            const QStringList all = editors + result.editors;
+            switch (result.outcome) {
+            case AssignResult::Outcome::Completed:
+                finish(done, FillResult::Outcome::Filled, result.written, all);
+                break;
+            case AssignResult::Outcome::Refused:
+                finish(done, FillResult::Outcome::Refused, result.written, all);
+                break;
+            case AssignResult::Outcome::PageChanged:
+                finish(done, FillResult::Outcome::PageChanged, result.written, all);
+                break;
+            }
+        });
 }
 
 } // namespace
 
-void FillPage(std::shared_ptr<PageDocument> document, FillCallback done)
+void FillPage(std::shared_ptr<PageDocument> document, FillCallback done, ReadScope scope)
 {
     if (!document) {
         finish(done, FillResult::Outcome::NoDocument);
         return;
     }
+    if (!hasAnyValue(CurrentProfile)) {
+        finish(done, FillResult::Outcome::Filled);
+        return;
+    }
     PageDocument &page = *document;
-    page.readElements(fillableTags(), [document, done](std::optional<QList<PageElement>> elements) {
-        if (!elements) {
+    page.readElements(fillableTags(), scope, [document, done](std::optional<PageContent> content) {
+        if (!content) {
             finish(done, FillResult::Outcome::NoDocument);
             return;
         }
-        // The profile is read now rather than when the run started, so a page
-        // never receives values of a profile the user has since left.
-        const PageAssignments plan = planAssignments(*elements, CurrentProfile);
-        if (plan.items.isEmpty()) {
-            finish(done, FillResult::Outcome::Filled);
-            return;
+        auto planning = std::make_shared<Planning>();
+        planning->document = document;
+        planning->done = done;
+        planning->content = std::move(*content);
+        planning->profile = CurrentProfile;
+        for (const FieldRule &rule : FieldRuleTable) {
+            if (rule.passwordBoxesOnly)
+                planning->secretFields.insert(rule.field);
         }
-        document->assignValues(plan, [document, done](AssignResult result) {
-            switch (result.outcome) {
-            case AssignResult::Outcome::Completed:
-                finish(done, FillResult::Outcome::Filled, result.written);
-                break;
-            case AssignResult::Outcome::Refused:
-                finish(done, FillResult::Outcome::Refused, result.written);
-                break;
-            case AssignResult::Outcome::PageChanged:
-                finish(done, FillResult::Outcome::PageChanged, result.written);
-                break;
-            }
-        });
+        planSlice(planning);
     });
 }
 

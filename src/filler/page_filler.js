@@ -1,18 +1,48 @@
-// The page side of the form filler. Scrivolt evaluates this function in its
-// own script world: the page shares the elements with it but none of its
-// objects or prototypes, so page scripts can neither watch nor bend what it
-// reads and writes. Requests arrive as JSON data in the one argument and the
-// answer leaves as a JSON text.
-(function (request) {
+// The page side of the form filler. Scrivolt evaluates this factory once per
+// document in its own script world: the page shares the elements with it but
+// none of its objects or prototypes, so page scripts can neither watch nor
+// bend what it reads and writes. The factory receives the rich-text editor
+// support and returns the function that answers each request; requests
+// arrive as JSON data and the answer leaves as a JSON text.
+(function (richText) {
     'use strict';
 
-    // Element references live here between the read and the write. A page
-    // that navigates in between gets a fresh global object, so the write
-    // finds nothing and does nothing.
-    const state = globalThis.scrivoltPageFiller || (globalThis.scrivoltPageFiller = {
+    // Taken while this world is fresh, so every later call reaches the
+    // browser's own code whatever the page does to its copies of them.
+    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value');
+    const getAttribute = Element.prototype.getAttribute;
+    const setAttribute = Element.prototype.setAttribute;
+    const matches = Element.prototype.matches;
+    const querySelectorAll = Document.prototype.querySelectorAll;
+    const dispatch = EventTarget.prototype.dispatchEvent;
+    const stringify = JSON.stringify;
+
+    // Types of INPUT a person types text into. The browser reports a type it
+    // does not know as 'text'.
+    const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
+
+    // Marks this world sets on the elements and documents it has met: every
+    // element ever reported (none is filled twice), the boxes the user has
+    // typed into, the documents whose typing is followed. A mark is a
+    // property of this world's own view of the node, which the page never
+    // sees; unlike a weak set, it also keeps that view from being dropped
+    // and made anew, unmarked, while the node lives.
+    const reportedMark = Symbol('reported');
+    const typedMark = Symbol('typed by the user');
+    const followedMark = Symbol('followed');
+
+    // One page load: the elements read and not yet written, and what the
+    // fill changed, for undoing it.
+    const state = {
         token: null,
-        elements: null,
-    });
+        pending: null,
+        changes: [],
+        // Written boxes that no editor covered yet, with their text: an
+        // editor may still start over one of them while the watch runs.
+        editorCandidates: [],
+        watching: false,
+    };
 
     function upperTag(element) {
         return String(element.tagName).toUpperCase();
@@ -22,113 +52,348 @@
         return (tag === 'INPUT' && element.type === 'password') || tag === 'PASSWORD';
     }
 
-    // The page itself, then each frame whose document has the page's own
-    // origin. A cross-origin frame answers with no document; one that made
-    // itself reachable by relaxing document.domain still has an origin of
-    // its own, and is never entered either: the profile is not for content
-    // that another site embeds.
-    function readElements(tags) {
+    // Whether a person could type into the element now.
+    function isTextBox(element, tag) {
+        // A box in a disabled field set is disabled too, though its own
+        // attribute says nothing of it.
+        if (tag === 'INPUT')
+            return textTypes.has(element.type) && !element.readOnly &&
+                !matches.call(element, ':disabled');
+        if (tag === 'TEXTAREA')
+            return !element.readOnly && !matches.call(element, ':disabled');
+        return tag === 'PASSWORD';
+    }
+
+    function editorFor(element) {
+        try {
+            return richText.editorFor(element) || null;
+        } catch (e) {
+            return null;
+        }
+    }
+
+    // A box is one to fill when a person types into it, or when it is the
+    // hidden source of an editor the page shows in its place.
+    function isFillable(element, tag) {
+        if (isTextBox(element, tag))
+            return true;
+        return tag === 'INPUT' && element.type === 'hidden' && editorFor(element) !== null;
+    }
+
+    function onUserInput(event) {
+        if (!event.isTrusted)
+            return;
+        const path = event.composedPath();
+        const target = path.length > 0 ? path[0] : event.target;
+        if (event.type === 'keydown') {
+            // Moving between boxes or holding a modifier changes nothing.
+            const key = String(event.key);
+            if (key.length !== 1 && key !== 'Backspace' && key !== 'Delete' && key !== 'Enter')
+                return;
+        }
+        target[typedMark] = true;
+    }
+
+    // The documents to fill: the page itself, then each frame whose document
+    // has the page's own origin. A cross-origin frame answers with no
+    // document; one that made itself reachable by relaxing document.domain
+    // still has an origin of its own and is never entered either: the
+    // profile is not for content that another site embeds.
+    function collectDocuments(documents) {
         const origin = window.origin;
+        documents.push(document);
+        for (let d = 0; d < documents.length; ++d) {
+            const current = documents[d];
+            if (current[followedMark] !== true) {
+                current[followedMark] = true;
+                const view = current.defaultView;
+                if (view) {
+                    view.addEventListener('input', onUserInput, true);
+                    view.addEventListener('keydown', onUserInput, true);
+                }
+            }
+            for (const tag of ['iframe', 'frame']) {
+                const frames = current.getElementsByTagName(tag);
+                for (let f = 0; f < frames.length; ++f) {
+                    let inner = null;
+                    try {
+                        inner = frames[f].contentDocument;
+                    } catch (e) {
+                        inner = null;
+                    }
+                    if (inner && inner.defaultView && inner.defaultView.origin === origin)
+                        documents.push(inner);
+                }
+            }
+        }
+    }
+
+    // Late editors: a box written earlier that an editor has since covered
+    // gets the text through the editor, once.
+    function fillLateEditors() {
+        const filled = [];
+        const waiting = [];
+        for (const candidate of state.editorCandidates) {
+            const element = candidate.element;
+            if (!element.isConnected || element[typedMark] === true)
+                continue;
+            const editor = editorFor(element);
+            if (editor === null) {
+                waiting.push(candidate);
+                continue;
+            }
+            const name = fillEditor(element, editor, candidate.text);
+            if (name !== null)
+                filled.push(name);
+        }
+        state.editorCandidates = waiting;
+        return filled;
+    }
+
+    // Reports, in document order, the elements not reported before in this
+    // page load that a person could type into now. With `changesOnly`, only
+    // while the watch for late content runs.
+    //
+    // The watch keeps no observer on the page: once a document has had a
+    // mutation observer, every later change of it costs the page more, even
+    // after the observer is gone, and a page that changes all the time
+    // would pay for that throughout. A read is one walk of the browser's own
+    // and a look at the boxes it finds, done only as often as the program
+    // asks.
+    function readElements(tags, changesOnly) {
+        let editors = [];
+        if (changesOnly) {
+            if (!state.watching)
+                return { token: null, tags: [], names: [], passwordBoxes: [], editors: [] };
+            editors = fillLateEditors();
+        } else {
+            state.watching = request.watch === true;
+        }
+        const documents = [];
+        collectDocuments(documents);
+
+        // The browser's own selector walk visits the document far faster
+        // than a script can, and makes this world meet only the boxes.
         const wanted = new Map(tags.map((tag, index) => [tag, index]));
+        const selector = tags.filter(tag => /^[A-Z]+$/.test(tag)).map(tag => tag.toLowerCase()).join(',');
         const elements = [];
         const tagIndexes = [];
         const names = [];
         const passwordBoxes = [];
-        const documents = [document];
-        for (let d = 0; d < documents.length; ++d) {
-            const all = documents[d].getElementsByTagName('*');
-            const count = all.length;
-            const frames = [];
+        for (const current of documents) {
+            if (selector === '')
+                break;
+            const found = querySelectorAll.call(current, selector);
+            const count = found.length;
             for (let k = 0; k < count; ++k) {
-                const element = all[k];
-                const tag = upperTag(element);
-                if (tag === 'IFRAME' || tag === 'FRAME') {
-                    frames.push(element);
+                const element = found[k];
+                if (element[reportedMark] === true)
                     continue;
-                }
+                const tag = upperTag(element);
                 const tagIndex = wanted.get(tag);
                 if (tagIndex === undefined)
                     continue;
+                const name = getAttribute.call(element, 'name');
+                // A box without a name asks for nothing; one that is no text
+                // box now may become one while the watch runs.
+                if (name === null || name === '' || !isFillable(element, tag))
+                    continue;
+                element[reportedMark] = true;
                 if (isPasswordBox(element, tag))
                     passwordBoxes.push(elements.length);
                 elements.push(element);
                 tagIndexes.push(tagIndex);
-                const name = element.getAttribute('name');
-                names.push(name === null ? '' : name);
-            }
-            for (const frame of frames) {
-                let inner = null;
-                try {
-                    inner = frame.contentDocument;
-                } catch (e) {
-                    inner = null;
-                }
-                if (inner && inner.defaultView && inner.defaultView.origin === origin)
-                    documents.push(inner);
+                names.push(name);
             }
         }
         state.token = String(request.token);
-        state.elements = elements;
+        state.pending = elements;
         // Flat lists keep the answer small and quick to read on the other side.
-        return { token: state.token, tags: tagIndexes, names: names, passwordBoxes: passwordBoxes };
+        return { token: state.token, tags: tagIndexes, names: names, passwordBoxes: passwordBoxes,
+                 editors: editors };
     }
 
-    function setValue(element, text) {
-        // Elements without a value of their own (a PASSWORD element is not
-        // a standard one) keep it as an attribute, where the page finds it.
-        if ('value' in element)
-            element.value = text;
+    function valueOf(element, tag) {
+        if (tag === 'INPUT')
+            return inputValue.get.call(element);
+        if (tag === 'TEXTAREA')
+            return areaValue.get.call(element);
+        const value = getAttribute.call(element, 'value');
+        return value === null ? '' : value;
+    }
+
+    function setValue(element, tag, text) {
+        // The browser's own setter, not the element's: a script framework
+        // that wraps `value` to follow its boxes must see the change only
+        // through the events that follow, as it does when a person types.
+        // Elements without a value of their own (a PASSWORD element is not a
+        // standard one) keep it as an attribute, where the page finds it.
+        if (tag === 'INPUT')
+            inputValue.set.call(element, text);
+        else if (tag === 'TEXTAREA')
+            areaValue.set.call(element, text);
         else
-            element.setAttribute('value', text);
+            setAttribute.call(element, 'value', text);
+    }
+
+    // A number box holds only numbers: any other text would leave it empty,
+    // which is worse than what the page put there.
+    let numberProbe = null;
+    function takesText(element, tag, text) {
+        if (tag !== 'INPUT' || element.type !== 'number')
+            return true;
+        if (numberProbe === null) {
+            numberProbe = document.createElement('input');
+            numberProbe.type = 'number';
+        }
+        inputValue.set.call(numberProbe, text);
+        return inputValue.get.call(numberProbe) !== '';
+    }
+
+    function send(element, event) {
+        dispatch.call(element, event);
+    }
+
+    // Writes one box as a person typing it would: it takes focus, a key goes
+    // down, the text arrives, the key comes up and the box loses focus again.
+    // The events are only sent: the keyboard focus stays where it is and the
+    // page does not scroll.
+    function typeInto(element, tag, text) {
+        const view = element.ownerDocument.defaultView;
+        const focus = { composed: true, view: view };
+        const bubbling = { bubbles: true, composed: true, view: view };
+        const key = { bubbles: true, cancelable: true, composed: true, view: view,
+                      key: 'Unidentified' };
+        send(element, new FocusEvent('focus', focus));
+        send(element, new FocusEvent('focusin', bubbling));
+        send(element, new KeyboardEvent('keydown', key));
+        setValue(element, tag, text);
+        send(element, new InputEvent('input', { bubbles: true, composed: true, view: view,
+                                                inputType: 'insertReplacementText' }));
+        send(element, new KeyboardEvent('keyup', key));
+        send(element, new Event('change', { bubbles: true }));
+        send(element, new FocusEvent('blur', focus));
+        send(element, new FocusEvent('focusout', bubbling));
+    }
+
+    // Hands the text to the editor over the box; the editor's name on success.
+    function fillEditor(element, editor, text) {
+        try {
+            const saved = richText.snapshot(editor);
+            if (!richText.fill(editor, text))
+                return null;
+            const name = String(richText.name(editor));
+            state.changes.push({ element: element, editor: editor, saved: saved });
+            return name;
+        } catch (e) {
+            return null;
+        }
     }
 
     function assignValues() {
-        if (state.elements === null || state.token !== String(request.token))
-            return { outcome: 'changed', written: 0 };
-        const elements = state.elements;
-        state.elements = null;
+        if (state.pending === null || state.token !== String(request.token))
+            return { outcome: 'changed', written: 0, editors: [] };
+        const elements = state.pending;
+        state.pending = null;
         state.token = null;
 
         const secret = new Set(request.passwordBoxesOnly);
-        const written = [];
+        const fields = request.fields;
+        const editors = [];
+        let written = 0;
         let outcome = 'completed';
-        const items = request.items;
-        for (let i = 0; i + 1 < items.length; i += 2) {
-            const element = elements[items[i]];
-            const key = items[i + 1];
-            if (element === undefined) {
-                outcome = 'refused';
-                break;
-            }
-            if (secret.has(key) && !isPasswordBox(element, upperTag(element)))
+        const count = Math.min(fields.length, elements.length);
+        for (let i = 0; i < count; ++i) {
+            const key = fields[i];
+            if (key === 0)
+                continue;
+            const element = elements[i];
+            const tag = upperTag(element);
+            // The page ran between the read and now, and so did the events
+            // of the boxes before this one: each box is checked again.
+            if (!element.isConnected || element[typedMark] === true)
+                continue;
+            if (secret.has(key) && !isPasswordBox(element, tag))
                 continue;
             const text = request.values[key];
             if (typeof text !== 'string') {
                 outcome = 'refused';
                 break;
             }
+            // A password never goes to an editor: none shows a masked box.
+            const editor = isPasswordBox(element, tag) ? null : editorFor(element);
+            if (editor !== null) {
+                const name = fillEditor(element, editor, text);
+                if (name !== null)
+                    editors.push(name);
+                continue;
+            }
+            if (!isTextBox(element, tag) || !takesText(element, tag, text))
+                continue;
             try {
-                setValue(element, text);
+                const before = valueOf(element, tag);
+                typeInto(element, tag, text);
+                state.changes.push({ element: element, tag: tag, before: before });
             } catch (e) {
                 outcome = 'refused';
                 break;
             }
-            written.push(element);
+            ++written;
+            if (!isPasswordBox(element, tag) && state.watching)
+                state.editorCandidates.push({ element: element, text: text });
         }
-
-        // Pages built on script frameworks keep their own copy of a form's
-        // state and learn of a change only through these events. They are
-        // sent after all values stand, so a handler cannot disturb the writing.
-        for (const element of written) {
-            element.dispatchEvent(new Event('input', { bubbles: true }));
-            element.dispatchEvent(new Event('change', { bubbles: true }));
-        }
-        return { outcome: outcome, written: written.length };
+        return { outcome: outcome, written: written, editors: editors };
     }
 
-    if (request.op === 'read')
-        return JSON.stringify(readElements(request.tags));
-    if (request.op === 'assign')
-        return JSON.stringify(assignValues());
-    return JSON.stringify(null);
+    // Ends the watch: the page's later changes are its own, and the texts
+    // kept for late editors leave memory.
+    function stopWatching() {
+        state.watching = false;
+        state.editorCandidates = [];
+        return { stopped: true };
+    }
+
+    // Puts back what the fill changed, with the same events as the fill, so
+    // that the page's scripts follow. What the user typed since stays.
+    function undoFill() {
+        stopWatching();
+        state.pending = null;
+        state.token = null;
+        const changes = state.changes;
+        state.changes = [];
+        let restored = 0;
+        for (let i = changes.length - 1; i >= 0; --i) {
+            const change = changes[i];
+            if (change.element[typedMark] === true)
+                continue;
+            try {
+                if (change.editor !== undefined) {
+                    if (richText.restore(change.editor, change.saved))
+                        ++restored;
+                } else if (change.element.isConnected) {
+                    typeInto(change.element, change.tag, change.before);
+                    ++restored;
+                }
+            } catch (e) {
+                // The page took this box away from us; the others still go back.
+            }
+        }
+        return { restored: restored };
+    }
+
+    let request = null;
+    return function (incoming) {
+        request = incoming;
+        let answer = null;
+        if (request.op === 'read')
+            answer = readElements(request.tags, request.changesOnly === true);
+        else if (request.op === 'assign')
+            answer = assignValues();
+        else if (request.op === 'stop')
+            answer = stopWatching();
+        else if (request.op === 'undo')
+            answer = undoFill();
+        request = null;
+        return stringify(answer);
+    };
 })

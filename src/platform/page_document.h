@@ -11,7 +11,7 @@
 
 namespace Scrivolt {
 
-// One element of a page that the filler may change, as the page reports it.
+// One box of a page that a person could type into, as the page reports it.
 struct PageElement
 {
     QString tag;              // upper-cased
@@ -33,40 +33,69 @@ struct PageAssignments
     QList<int> passwordBoxesOnly;
 };
 
+// What a read of the page found.
+struct PageContent
+{
+    QList<PageElement> elements;
+    // Editors that started over boxes written earlier in this page load and
+    // received the boxes' texts during the read.
+    QStringList editors;
+};
+
+// Which elements a read reports.
+enum class ReadScope
+{
+    WholePage,         // all that no earlier read of this page load reported
+    WholePageAndWatch, // the same, and the page notes from now on whether it changes
+    ChangesOnly,       // the same, but only when the page changed since the last read
+};
+
 // How writing into a page ended.
 struct AssignResult
 {
     enum class Outcome
     {
-        Completed,   // every item written (or skipped as no longer a password box)
+        Completed,   // every item written, or skipped as no longer fit for it
         Refused,     // the page refused an item; the ones before it stay written
         PageChanged, // the page is no longer the one that was read; nothing written
     };
     Outcome outcome = Outcome::Completed;
-    int written = 0;
+    int written = 0;     // boxes that took their value
+    QStringList editors; // names of the editors that took theirs
 };
 
-// The page on display, as the filler sees it: one read of all fillable
-// elements, then one write of all values. Both answer through a callback,
-// since a browser answers only once its page has run the request.
+// The page on display during one page load, as the filler sees it: a read
+// of the boxes, then one write of all their values. Each answers through a
+// callback, since a browser answers only once its page has run the request.
 class PageDocument
 {
 public:
-    using ElementsCallback = std::function<void(std::optional<QList<PageElement>> elements)>;
+    using ElementsCallback = std::function<void(std::optional<PageContent> content)>;
     using AssignCallback = std::function<void(AssignResult result)>;
+    using UndoCallback = std::function<void(int restored)>;
 
     virtual ~PageDocument() = default;
 
-    // Reports, in document order, the elements whose upper-cased tag name is
-    // one of `tags`: those of the page itself, then those of each frame whose
-    // document has the page's origin. No value when the page cannot be read
-    // (no document, or a document that is not HTML).
-    virtual void readElements(const QStringList &tags, ElementsCallback done) = 0;
+    // Reports, in document order, the boxes whose upper-cased tag name is one
+    // of `tags` and that a person could type into now (or that an editor
+    // shows in its place): those of the page itself, then those of each frame
+    // whose document has the page's origin. A box is reported once per page
+    // load, and never one without a name. No value when the page cannot be
+    // read (no document, or a document that is not HTML).
+    virtual void readElements(const QStringList &tags, ReadScope scope, ElementsCallback done) = 0;
 
     // Writes the values in the order of the items into the elements of the
-    // latest read, stopping at the first one the page refuses. Every element
-    // written is then told about its new value as if the user had typed it.
+    // latest read, stopping at the first one the page refuses. Each box is
+    // written as a person would type it, with the events that causes, before
+    // the next one is touched; a box the user has typed into is left alone.
     virtual void assignValues(const PageAssignments &assignments, AssignCallback done) = 0;
+
+    // Ends the watch that ReadScope::WholePageAndWatch started.
+    virtual void stopWatching() = 0;
+
+    // Gives every box and editor that the writes of this page load changed
+    // back what it held before, except those the user has typed into since.
+    virtual void undoFill(UndoCallback done) = 0;
 };
 
 } // namespace Scrivolt

@@ -16,15 +16,39 @@ namespace Scrivolt {
 
 namespace {
 
-const QString &pageFunction()
+QString resourceText(const QString &path)
 {
-    static const QString source = [] {
-        QFile file(u":/filler/page_filler.js"_s);
-        if (!file.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The text before a request's JSON argument. It builds the page function
+// once per document, from the filler's page side and the editor support,
+// and keeps it in the program's own world, where the page's elements cannot
+// shadow it by their ids; each request then only calls it.
+const QString &scriptBeforeArgument()
+{
+    static const QString text = [] {
+        const QString filler = resourceText(u":/filler/page_filler.js"_s);
+        const QString editors = resourceText(u":/filler/rich_text_editors.js"_s);
+        if (filler.isEmpty() || editors.isEmpty())
             return QString();
-        return QString::fromUtf8(file.readAll());
+        return u"(function (request) {\n"
+               u"'use strict';\n"
+               u"const own = Object.getOwnPropertyDescriptor(globalThis, 'scrivoltPageFiller');\n"
+               u"let filler = own === undefined ? undefined : own.value;\n"
+               u"if (typeof filler !== 'function') {\n"
+               u"filler = ("_s +
+               filler + u"\n)((\n"_s + editors +
+               u"\n));\n"
+               u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
+               u"}\n"
+               u"return filler(request);\n"
+               u"})("_s;
     }();
-    return source;
+    return text;
 }
 
 // Calls the page function with one JSON argument. The argument is produced
@@ -33,14 +57,17 @@ const QString &pageFunction()
 void callPageFunction(QWebEnginePage *page, const QJsonObject &request,
                       const std::function<void(const QJsonValue &answer)> &done)
 {
-    const QString &function = pageFunction();
-    if (!page || function.isEmpty()) {
+    const QString &before = scriptBeforeArgument();
+    if (!page || before.isEmpty()) {
         done(QJsonValue(QJsonValue::Undefined));
         return;
     }
-    const QString argument =
-        QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));
-    const QString script = u'(' + function + u"\n)("_s + argument + u')';
+    const QByteArray argument = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    QString script;
+    script.reserve(before.size() + argument.size() + 1);
+    script += before;
+    script += QString::fromUtf8(argument);
+    script += u')';
     page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done](const QVariant &result) {
         // A page that is going away answers with no value; so does a page
         // whose document could not run the function.
@@ -68,13 +95,15 @@ QString newToken()
 
 WebPageDocument::WebPageDocument(QWebEnginePage *page) : m_page(page) {}
 
-void WebPageDocument::readElements(const QStringList &tags, ElementsCallback done)
+void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, ElementsCallback done)
 {
     m_token = newToken();
     const QJsonObject request{
         {u"op"_s, u"read"_s},
         {u"token"_s, m_token},
         {u"tags"_s, QJsonArray::fromStringList(tags)},
+        {u"watch"_s, scope == ReadScope::WholePageAndWatch},
+        {u"changesOnly"_s, scope == ReadScope::ChangesOnly},
     };
     callPageFunction(m_page, request, [tags, done = std::move(done)](const QJsonValue &answer) {
         const QJsonObject object = answer.toObject();
@@ -88,29 +117,34 @@ void WebPageDocument::readElements(const QStringList &tags, ElementsCallback don
         const QJsonArray tagArray = tagIndexes.toArray();
         const QJsonArray nameArray = names.toArray();
         const qsizetype count = std::min(tagArray.size(), nameArray.size());
-        QList<PageElement> elements;
-        elements.reserve(count);
+        PageContent content;
+        content.elements.reserve(count);
         for (qsizetype index = 0; index < count; ++index) {
             // An index outside the list gives an empty tag, which nothing fills.
-            elements.append(PageElement{tags.value(tagArray.at(index).toInt(-1)),
-                                        nameArray.at(index).toString(), false});
+            content.elements.append(PageElement{tags.value(tagArray.at(index).toInt(-1)),
+                                                nameArray.at(index).toString(), false});
         }
         for (const QJsonValue &box : passwordBoxes.toArray()) {
             const qsizetype index = box.toInteger(-1);
             if (index >= 0 && index < count)
-                elements[index].passwordBox = true;
+                content.elements[index].passwordBox = true;
         }
-        done(std::move(elements));
+        for (const QJsonValue &editor : object.value(u"editors"_s).toArray())
+            content.editors.append(editor.toString());
+        done(std::move(content));
     });
 }
 
 void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCallback done)
 {
-    // Pairs of element and value key, one after the other.
-    QJsonArray items;
+    // The key of each element's value, by the element's place in the read;
+    // 0 for an element that receives nothing.
+    QJsonArray fields;
     for (const auto &[element, key] : assignments.items) {
-        items.append(qint64(element));
-        items.append(key);
+        while (fields.size() < element)
+            fields.append(0);
+        if (fields.size() == element)
+            fields.append(key);
     }
     QJsonObject values;
     for (auto it = assignments.values.cbegin(); it != assignments.values.cend(); ++it)
@@ -122,21 +156,38 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
     const QJsonObject request{
         {u"op"_s, u"assign"_s},
         {u"token"_s, m_token},
-        {u"items"_s, items},
+        {u"fields"_s, fields},
         {u"values"_s, values},
         {u"passwordBoxesOnly"_s, secret},
     };
     callPageFunction(m_page, request, [done = std::move(done)](const QJsonValue &answer) {
         const QJsonObject object = answer.toObject();
         const QString outcome = object.value(u"outcome"_s).toString();
-        const int written = object.value(u"written"_s).toInt();
+        AssignResult result;
+        result.written = object.value(u"written"_s).toInt();
+        for (const QJsonValue &editor : object.value(u"editors"_s).toArray())
+            result.editors.append(editor.toString());
         if (outcome == u"completed")
-            done(AssignResult{AssignResult::Outcome::Completed, written});
+            result.outcome = AssignResult::Outcome::Completed;
         else if (outcome == u"refused")
-            done(AssignResult{AssignResult::Outcome::Refused, written});
+            result.outcome = AssignResult::Outcome::Refused;
         else
-            done(AssignResult{AssignResult::Outcome::PageChanged, written});
+            result.outcome = AssignResult::Outcome::PageChanged;
+        done(std::move(result));
     });
+}
+
+void WebPageDocument::stopWatching()
+{
+    callPageFunction(m_page, QJsonObject{{u"op"_s, u"stop"_s}}, [](const QJsonValue &) {});
+}
+
+void WebPageDocument::undoFill(UndoCallback done)
+{
+    callPageFunction(m_page, QJsonObject{{u"op"_s, u"undo"_s}},
+                     [done = std::move(done)](const QJsonValue &answer) {
+                         done(answer.toObject().value(u"restored"_s).toInt());
+                     });
 }
 
 } // namespace Scrivolt

@@ -16,8 +16,10 @@ class WebPageDocument final : public PageDocument
 public:
     explicit WebPageDocument(QWebEnginePage *page);
 
-    void readElements(const QStringList &tags, ElementsCallback done) override;
+    void readElements(const QStringList &tags, ReadScope scope, ElementsCallback done) override;
     void assignValues(const PageAssignments &assignments, AssignCallback done) override;
+    void stopWatching() override;
+    void undoFill(UndoCallback done) override;
 
 private:
     QPointer<QWebEnginePage> m_page;

@@ -179,9 +179,11 @@ void TestBadFiles::binaryCatalogue()
     for (int row = 0; row < int(BuiltInSiteKeys.size()); ++row)
         m_program.clickItem(row);
     // Still working: the added link opens and is filled.
+    CurrentProfile.Title = u"Opened after the noise"_s;
     m_program.clickItem(int(BuiltInSiteKeys.size()));
     QVERIFY(m_program.showsLoaded(m_server.url(u"/form"_s)));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), QString(), 20000);
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), CurrentProfile.Title,
+                    20000);
     QCOMPARE(readBytes(programFile(u"art.txt"_s)), noise);
 }
 

@@ -1,5 +1,6 @@
 #include "fake_page_document.h"
 
+#include "filler/field_rules.h"
 #include "filler/page_filler.h"
 #include "profiles/article_profile.h"
 
@@ -29,12 +30,13 @@ ArticleProfile labelledProfile()
     return profile;
 }
 
-// Runs the filler on the fake and hands back how it ended.
+// Runs the filler on the fake and hands back how it ended. A large page is
+// planned in slices between which the event loop turns.
 FillResult fill(const std::shared_ptr<FakePageDocument> &document)
 {
     std::optional<FillResult> result;
     FillPage(document, [&result](const FillResult &ended) { result = ended; });
-    if (!result)
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         qFatal("the filler did not report its end");
     return *result;
 }
@@ -51,10 +53,14 @@ class TestPageFiller : public QObject
 private Q_SLOTS:
     void init();
 
+    void namesMatchAsUpperCase_data();
+    void namesMatchAsUpperCase();
     void unreadablePageEndsTheRun();
     void oneWriteWithEachElementsFinalField();
     void passwordLeavesOnlyForPasswordBoxes();
     void pageWithNothingToFillIsNotWritten();
+    void fieldsWithoutValueLeaveBoxesAlone_data();
+    void fieldsWithoutValueLeaveBoxesAlone();
     void writeOutcomes_data();
     void writeOutcomes();
     void noSixteenBitBound();
@@ -63,6 +69,31 @@ private Q_SLOTS:
 void TestPageFiller::init()
 {
     CurrentProfile = labelledProfile();
+}
+
+void TestPageFiller::namesMatchAsUpperCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("field");
+
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("lower case") << u"email"_s << 9;
+    QTest::newRow("last rule decides") << u"first_name"_s << 5;
+    QTest::newRow("exception") << u"Article_Name"_s << 1;
+    // Upper-casing turns a dotless i into I, and a long s into S.
+    QTest::newRow("dotless i") << u"t\u0131tle"_s << 1;
+    QTest::newRow("long s") << u"\u017Fum"_s << 2;
+    QTest::newRow("accented letter inside a fragment") << u"ma\u00E9il"_s << 0;
+    QTest::newRow("accented letters around") << u"\u00E9mail\u00E9"_s << 9;
+    QTest::newRow("outside the basic plane") << u"\U0001F600zip"_s << 16;
+    QTest::newRow("nul character") << u"ma\u0000il"_s << 0;
+}
+
+void TestPageFiller::namesMatchAsUpperCase()
+{
+    QFETCH(QString, name);
+    QFETCH(int, field);
+    QCOMPARE(fieldForElement(name, false), field);
 }
 
 void TestPageFiller::unreadablePageEndsTheRun()
@@ -133,6 +164,54 @@ void TestPageFiller::pageWithNothingToFillIsNotWritten()
     QCOMPARE(document->writes.size(), 0);
 }
 
+void TestPageFiller::fieldsWithoutValueLeaveBoxesAlone_data()
+{
+    QTest::addColumn<QList<int>>("emptyFields");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<QList<int>>("written"); // the fields written, in the boxes' order
+
+    QTest::newRow("every field has a value") << QList<int>{} << 1 << QList<int>{1, 9, 20};
+    QTest::newRow("title empty") << QList<int>{1} << 1 << QList<int>{9, 20};
+    QTest::newRow("only the password has a value") << [] {
+        QList<int> all;
+        for (int number = 1; number < ProfileFieldCount; ++number)
+            all.append(number);
+        return all;
+    }() << 1 << QList<int>{20};
+    // No profile chosen: the page is not even read.
+    QTest::newRow("no profile") << [] {
+        QList<int> all;
+        for (int number = 1; number <= ProfileFieldCount; ++number)
+            all.append(number);
+        return all;
+    }() << 0 << QList<int>{};
+}
+
+void TestPageFiller::fieldsWithoutValueLeaveBoxesAlone()
+{
+    QFETCH(QList<int>, emptyFields);
+    QFETCH(int, reads);
+    QFETCH(QList<int>, written);
+
+    for (const int field : emptyFields)
+        CurrentProfile.field(field).clear();
+    auto document = std::make_shared<FakePageDocument>();
+    document->elements =
+        QList<PageElement>{input(u"title"_s), input(u"email"_s), passwordBox(u"password"_s)};
+    const FillResult result = fill(document);
+    QCOMPARE(result.outcome, FillResult::Outcome::Filled);
+    QCOMPARE(document->reads, reads);
+    QList<int> fields;
+    for (const PageAssignments &write : std::as_const(document->writes)) {
+        for (const auto &item : write.items)
+            fields.append(item.second);
+        for (const QString &value : write.values)
+            QVERIFY(!value.isEmpty());
+    }
+    QCOMPARE(fields, written);
+    QCOMPARE(result.written, written.size());
+}
+
 void TestPageFiller::writeOutcomes_data()
 {
     QTest::addColumn<AssignResult::Outcome>("answer");
@@ -155,7 +234,7 @@ void TestPageFiller::writeOutcomes()
 
     auto document = std::make_shared<FakePageDocument>();
     document->elements = QList<PageElement>{input(u"title"_s), input(u"email"_s), input(u"city"_s)};
-    document->answer = AssignResult{answer, written};
+    document->answer = AssignResult{answer, written, {}};
     const FillResult result = fill(document);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.written, written);

@@ -53,9 +53,9 @@ private Q_SLOTS:
     void elementEndsWithField();
     void valueArrivesExactlyAndNeverRuns_data();
     void valueArrivesExactlyAndNeverRuns();
-    void emptyProfileEmptiesMatchingElements();
-    void refusedValueEndsTheRun();
-    void writtenElementsHearInputAndChange();
+    void fieldsWithoutValueLeaveBoxesAsThePageHasThem_data();
+    void fieldsWithoutValueLeaveBoxesAsThePageHasThem();
+    void eachBoxHearsItsOwnTypingBeforeTheNext();
     void sameOriginFramesOnly();
     void relaxedDomainIsStillAnotherOrigin();
     void pageScriptsCannotBendTheFill();
@@ -133,7 +133,7 @@ FillResult TestPageFillerBrowser::fill()
     FillPage(m_page, [&result](const FillResult &ended) { result = ended; });
     if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         qWarning("the fill did not end");
-    return result.value_or(FillResult{FillResult::Outcome::NoDocument, -1});
+    return result.value_or(FillResult{FillResult::Outcome::NoDocument, -1, {}});
 }
 
 void TestPageFillerBrowser::elementEndsWithField_data()
@@ -201,14 +201,46 @@ void TestPageFillerBrowser::elementEndsWithField_data()
         << QByteArray("<input type=password name=title id=target>") << 1;
     QTest::newRow("PASSWORD element")
         << QByteArray("<password name=Pass id=target></password>") << 20;
-    QTest::newRow("hidden mail_pass")
-        << QByteArray("<input type=hidden name=mail_pass id=target>") << 9;
-    QTest::newRow("hidden return_url")
-        << QByteArray("<input type=hidden name=return_url id=target value=before>") << 8;
-    QTest::newRow("check box")
-        << QByteArray("<input type=checkbox name=newsletter_email id=target value=before>") << 9;
-    QTest::newRow("submit button")
-        << QByteArray("<input type=submit name=submit_article id=target value=before>") << 3;
+    // Only boxes a person types text into.
+    const auto typed = [](const char *type, const char *name, int field) {
+        QTest::addRow("type %s", type)
+            << "<input type=" + QByteArray(type) + " name=" + name + " id=target value=before>"
+            << field;
+    };
+    typed("text", "email", 9);
+    typed("search", "keywords", 4);
+    typed("email", "email", 9);
+    typed("url", "website_url", 8);
+    typed("tel", "zip", 16);
+    // A number box takes only numbers, and the profile's text is none.
+    typed("number", "zip", 0);
+    typed("unknown-to-the-browser", "title", 1);
+    typed("hidden", "post_ID", 0);
+    typed("hidden", "return_url", 0);
+    typed("checkbox", "newsletter_email", 0);
+    typed("radio", "email", 0);
+    typed("submit", "submit_article", 0);
+    typed("button", "title", 0);
+    typed("reset", "title", 0);
+    typed("image", "title", 0);
+    typed("file", "url_file", 0);
+    typed("color", "title", 0);
+    typed("date", "title", 0);
+    typed("datetime-local", "title", 0);
+    typed("time", "title", 0);
+    typed("range", "title", 0);
+    QTest::newRow("disabled box") << QByteArray(
+                                         "<input disabled name=email id=target value=before>")
+                                  << 0;
+    QTest::newRow("read-only box")
+        << QByteArray("<input readonly name=email id=target value=before>") << 0;
+    QTest::newRow("read-only text area")
+        << QByteArray("<textarea readonly name=summary id=target>before</textarea>") << 0;
+    QTest::newRow("box in a disabled field set")
+        << QByteArray("<fieldset disabled><input name=email id=target value=before></fieldset>")
+        << 0;
+    QTest::newRow("hidden text area")
+        << QByteArray("<textarea hidden name=summary id=target>before</textarea>") << 2;
     QTest::newRow("textarea") << QByteArray("<textarea name=summary id=target>before</textarea>")
                               << 2;
     QTest::newRow("no name") << QByteArray("<input id=target value=before>") << 0;
@@ -266,61 +298,88 @@ void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns()
     QCOMPARE(evaluate(u"document.title"_s, QWebEngineScript::MainWorld).toString(), u"start"_s);
 }
 
-void TestPageFillerBrowser::emptyProfileEmptiesMatchingElements()
+void TestPageFillerBrowser::fieldsWithoutValueLeaveBoxesAsThePageHasThem_data()
 {
-    CurrentProfile = ArticleProfile();
+    QTest::addColumn<bool>("noProfile");
+    QTest::newRow("no profile chosen") << true;
+    QTest::newRow("profile without a title") << false;
+}
+
+void TestPageFillerBrowser::fieldsWithoutValueLeaveBoxesAsThePageHasThem()
+{
+    QFETCH(bool, noProfile);
+
+    if (noProfile)
+        CurrentProfile = ArticleProfile();
+    else
+        CurrentProfile.Title.clear();
+    const QByteArray listener = "<script>window.heard = 0; for (const type of ['focus', 'keyup', "
+                                "'input', 'change', 'blur']) document.addEventListener(type, () => "
+                                "++window.heard, true);</script>";
     QVERIFY(load(serve(page("<input name=title value=old>"
                             "<textarea name=summary>old</textarea>"
-                            "<input type=password name=password value=old>"
-                            "<input name=phone value=old>"
-                            "<select name=country><option>old</option></select>"))));
-    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
-    QCOMPARE(valueOf(u"[name=title]"_s).toString(), QString());
-    QCOMPARE(valueOf(u"[name=summary]"_s).toString(), QString());
-    QCOMPARE(valueOf(u"[name=password]"_s).toString(), QString());
-    QCOMPARE(valueOf(u"[name=phone]"_s).toString(), u"old"_s);
-    QCOMPARE(valueOf(u"[name=country]"_s).toString(), u"old"_s);
-}
-
-void TestPageFillerBrowser::refusedValueEndsTheRun()
-{
-    // A file box accepts no text from a page; the elements after it keep
-    // what they held.
-    QVERIFY(load(serve(page("<input name=title value=old>"
-                            "<input type=file name=url_file>"
-                            "<input name=email value=old>"))));
-    const FillResult result = fill();
-    QCOMPARE(result.outcome, FillResult::Outcome::Refused);
-    QCOMPARE(result.written, 1);
-    QCOMPARE(valueOf(u"[name=title]"_s).toString(), CurrentProfile.Title);
-    QCOMPARE(valueOf(u"[name=email]"_s).toString(), u"old"_s);
-
-    // Clearing a file box is allowed, so an empty profile goes through.
-    CurrentProfile = ArticleProfile();
-    QVERIFY(load(serve(page("<input name=title value=old>"
-                            "<input type=file name=url_file>"
-                            "<input name=email value=old>"))));
-    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
-    QCOMPARE(valueOf(u"[name=email]"_s).toString(), QString());
-}
-
-void TestPageFillerBrowser::writtenElementsHearInputAndChange()
-{
-    const QByteArray listener =
-        "<script>window.heard = [];"
-        "for (const type of ['input', 'change'])"
-        "  document.addEventListener(type, event => window.heard.push("
-        "    event.target.name + ' ' + event.type + ' ' + event.bubbles + ' '"
-        "    + event.target.value));"
-        "</script>";
-    QVERIFY(load(serve(page("<form><input name=title><input name=phone>"
-                            "<input type=file name=url_file><input name=email></form>",
+                            "<input type=password name=password value=old>",
                             listener))));
-    QCOMPARE(fill().outcome, FillResult::Outcome::Refused);
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"[name=title]"_s).toString(), u"old"_s);
+    QCOMPARE(valueOf(u"[name=summary]"_s).toString(),
+             noProfile ? u"old"_s : CurrentProfile.Summary);
+    QCOMPARE(valueOf(u"[name=password]"_s).toString(),
+             noProfile ? u"old"_s : CurrentProfile.Password);
+    // The box left alone heard nothing either.
+    QCOMPARE(evaluate(u"window.heard"_s, QWebEngineScript::MainWorld).toInt(), noProfile ? 0 : 10);
+}
+
+void TestPageFillerBrowser::eachBoxHearsItsOwnTypingBeforeTheNext()
+{
+    // Each listener notes the event, whether it bubbles, and what the box
+    // and the next box hold at that moment.
+    const QByteArray listener = R"(<script>
+        window.heard = [];
+        for (const type of ['focus', 'focusin', 'keydown', 'input', 'keyup', 'change', 'blur',
+                            'focusout', 'keypress', 'beforeinput'])
+            document.addEventListener(type, event => {
+                const boxes = [...document.querySelectorAll('input, textarea')];
+                const next = boxes[boxes.indexOf(event.target) + 1];
+                heard.push([event.target.name, event.type, event.bubbles,
+                            event.inputType || '', event.constructor.name,
+                            event.target.value, next ? next.value : '-'].join(' '));
+            }, true);
+        addEventListener('load', () => { document.getElementById('before').focus();
+                                         scrollTo(0, 40); });
+    </script>)";
+    QVERIFY(load(serve(page("<input id=before name=phone><form><input name=title value=a>"
+                            "<textarea name=summary>b</textarea></form>"
+                            "<div style='height: 4000px'></div>",
+                            listener))));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    const QString title = CurrentProfile.Title;
+    const QString summary = CurrentProfile.Summary;
     const QStringList heard =
         evaluate(u"window.heard"_s, QWebEngineScript::MainWorld).toStringList();
-    QCOMPARE(heard, (QStringList{u"title input true value of field 1"_s,
-                                 u"title change true value of field 1"_s}));
+    const QStringList expected = {
+        u"title focus false  FocusEvent a b"_s,
+        u"title focusin true  FocusEvent a b"_s,
+        u"title keydown true  KeyboardEvent a b"_s,
+        u"title input true insertReplacementText InputEvent "_s + title + u" b"_s,
+        u"title keyup true  KeyboardEvent "_s + title + u" b"_s,
+        u"title change true  Event "_s + title + u" b"_s,
+        u"title blur false  FocusEvent "_s + title + u" b"_s,
+        u"title focusout true  FocusEvent "_s + title + u" b"_s,
+        u"summary focus false  FocusEvent b -"_s,
+        u"summary focusin true  FocusEvent b -"_s,
+        u"summary keydown true  KeyboardEvent b -"_s,
+        u"summary input true insertReplacementText InputEvent "_s + summary + u" -"_s,
+        u"summary keyup true  KeyboardEvent "_s + summary + u" -"_s,
+        u"summary change true  Event "_s + summary + u" -"_s,
+        u"summary blur false  FocusEvent "_s + summary + u" -"_s,
+        u"summary focusout true  FocusEvent "_s + summary + u" -"_s,
+    };
+    QCOMPARE(heard, expected);
+    // The keyboard focus stayed where the page put it, and nothing scrolled.
+    QCOMPARE(evaluate(u"document.activeElement.id + ' ' + scrollY"_s, QWebEngineScript::MainWorld)
+                 .toString(),
+             u"before 40"_s);
 }
 
 void TestPageFillerBrowser::sameOriginFramesOnly()
@@ -435,11 +494,10 @@ void TestPageFillerBrowser::passwordBoxCheckedAgainWhenWriting()
     QVERIFY(load(serve(page("<input type=password name=password value=old><input name=email>"))));
     auto document = std::make_shared<WebPageDocument>(m_page);
     std::optional<QList<PageElement>> elements;
-    document->readElements({u"INPUT"_s}, [&elements](std::optional<QList<PageElement>> found) {
-        elements = std::move(found);
-        if (!elements)
-            elements = QList<PageElement>{};
-    });
+    document->readElements({u"INPUT"_s}, ReadScope::WholePage,
+                           [&elements](std::optional<PageContent> found) {
+                               elements = found ? found->elements : QList<PageElement>{};
+                           });
     QTRY_VERIFY(elements.has_value());
     QCOMPARE(*elements, (QList<PageElement>{{u"INPUT"_s, u"password"_s, true},
                                             {u"INPUT"_s, u"email"_s, false}}));
@@ -463,8 +521,8 @@ void TestPageFillerBrowser::navigationBetweenReadAndWriteWritesNothing()
     QVERIFY(load(serve(page("<input name=email value=old>"))));
     auto document = std::make_shared<WebPageDocument>(m_page);
     bool read = false;
-    document->readElements({u"INPUT"_s},
-                           [&read](const std::optional<QList<PageElement>> &) { read = true; });
+    document->readElements({u"INPUT"_s}, ReadScope::WholePage,
+                           [&read](const std::optional<PageContent> &) { read = true; });
     QTRY_VERIFY(read);
 
     QVERIFY(load(serve(page("<input name=email value=old>"))));

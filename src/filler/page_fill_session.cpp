@@ -1,0 +1,141 @@
+#include "filler/page_fill_session.h"
+
+#include <QPointer>
+
+namespace Scrivolt {
+
+PageFillSession::PageFillSession(DocumentSource source, QObject *parent)
+    : QObject(parent), m_source(std::move(source))
+{
+    m_checks.setInterval(CheckInterval);
+    connect(&m_checks, &QTimer::timeout, this, &PageFillSession::checkForNewContent);
+}
+
+PageFillSession::~PageFillSession()
+{
+    endWatch();
+}
+
+void PageFillSession::setWatchTimes(std::chrono::milliseconds watchTime,
+                                    std::chrono::milliseconds interval)
+{
+    m_watchTime = watchTime;
+    m_interval = interval;
+    m_checks.setInterval(interval);
+}
+
+void PageFillSession::pageLoading()
+{
+    ++m_era;
+    m_busy = false;
+    m_checks.stop();
+    // The page is on its way out; whatever it still watches dies with it.
+    m_document.reset();
+    clearReport();
+    setUndoAvailable(false);
+}
+
+void PageFillSession::pageLoaded(bool ok)
+{
+    // A load that failed still shows a page (an error page, or what had
+    // arrived), and the filler treats every page alike.
+    Q_UNUSED(ok);
+    // A second completion without a navigation in between is the same page
+    // load: its boxes were reported already, and its report goes on.
+    if (!m_document) {
+        m_document = m_source ? m_source() : nullptr;
+        if (!m_document)
+            return;
+    }
+    ++m_era;
+    m_busy = false;
+    m_watchEnd = std::chrono::steady_clock::now() + m_watchTime;
+    fill(ReadScope::WholePageAndWatch);
+}
+
+void PageFillSession::fill(ReadScope scope)
+{
+    m_busy = true;
+    const quint64 era = m_era;
+    const bool firstFill = scope != ReadScope::ChangesOnly;
+    FillPage(
+        m_document,
+        [session = QPointer<PageFillSession>(this), era, firstFill](const FillResult &result) {
+            if (!session || session->m_era != era)
+                return;
+            session->m_busy = false;
+            session->take(result, firstFill);
+        },
+        scope);
+}
+
+void PageFillSession::take(const FillResult &result, bool firstFill)
+{
+    const bool wrote = result.written > 0 || !result.editors.isEmpty();
+    m_report.boxes += result.written;
+    m_report.editors += result.editors;
+    if (firstFill || wrote)
+        Q_EMIT fillReported(m_report);
+    if (wrote)
+        setUndoAvailable(true);
+    if (firstFill) {
+        if (result.outcome != FillResult::Outcome::NoDocument &&
+            result.outcome != FillResult::Outcome::PageChanged)
+            m_checks.start(m_interval);
+    } else if (m_checks.isActive()) {
+        // A page that is still building its forms is asked again soon.
+        const auto longest = std::max(m_interval, LongestCheckInterval);
+        m_checks.setInterval(wrote ? m_interval
+                                   : std::min(m_checks.intervalAsDuration() * 2, longest));
+    }
+}
+
+void PageFillSession::checkForNewContent()
+{
+    if (m_busy || !m_document)
+        return;
+    if (std::chrono::steady_clock::now() >= m_watchEnd) {
+        endWatch();
+        return;
+    }
+    fill(ReadScope::ChangesOnly);
+}
+
+void PageFillSession::endWatch()
+{
+    if (!m_checks.isActive())
+        return;
+    m_checks.stop();
+    if (m_document)
+        m_document->stopWatching();
+}
+
+void PageFillSession::undoFill()
+{
+    if (!m_undoAvailable || !m_document)
+        return;
+    endWatch();
+    ++m_era;
+    m_busy = false;
+    m_document->undoFill([](int) {});
+    clearReport();
+    setUndoAvailable(false);
+}
+
+void PageFillSession::clearReport()
+{
+    if (m_report == FillReport())
+        return;
+    m_report = FillReport();
+    Q_EMIT fillReported(m_report);
+}
+
+void PageFillSession::setUndoAvailable(bool available)
+{
+    if (m_undoAvailable == available)
+        return;
+    m_undoAvailable = available;
+    Q_EMIT undoAvailableChanged(available);
+}
+
+} // namespace Scrivolt
