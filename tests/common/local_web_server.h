@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QHash>
 #include <QObject>
 #include <QTcpServer>
@@ -23,6 +24,10 @@ public:
     void setPage(const QString &path, const QByteArray &body,
                  const QByteArray &contentType = QByteArrayLiteral("text/html; charset=utf-8"));
 
+    // Serves the files under folder as <prefix>/<relative path>, for pages
+    // built on libraries that consist of many files.
+    void setFolder(const QString &prefix, const QDir &folder);
+
     // http://127.0.0.1:<port><path>
     QUrl url(const QString &path) const;
     // http://<host>:<port><path>, for a second origin on the same server.
@@ -38,8 +43,10 @@ private:
     };
 
     void serve(QTcpSocket *socket);
+    bool readFromFolder(const QString &path, Page *page) const;
 
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
+    QHash<QString, QDir> m_folders;
     QHash<QString, int> m_requests;
 };

@@ -1,0 +1,376 @@
+// Rich-text editors over the boxes the filler writes. A site's article box is
+// often a TEXTAREA or hidden INPUT that an editor hides and replaces with an
+// editable area of its own; the editor copies its content back into the box
+// when the form is sent, so a value written into the box alone is lost. Here
+// the editable area is found from the box through the page's elements, and the
+// text goes in as a person's paste would, so that the page's own editor code
+// takes it and its own save sends it.
+//
+// Evaluated in Scrivolt's own script world: no page script object is called or
+// even visible, and the text reaches the page only as the content of the
+// paste, or of the editing command, in the editor's own editable area.
+(function () {
+    'use strict';
+
+    // Editors are found by where they stand, never by their globals, so the
+    // known ones only lend a name, and tell whether a paragraph of theirs can
+    // hold a line break. Quill's cannot: every line is a paragraph of its own,
+    // shown without space between, so a blank line parts paragraphs there, as
+    // when a person types them.
+    const knownEditors = [
+        { marker: 'ck-editor__editable', name: 'CKEditor 5', lineBreaks: true },
+        { marker: 'ql-editor', name: 'Quill', lineBreaks: false },
+        { marker: 'mce-content-body', name: 'TinyMCE', lineBreaks: true },
+        { marker: 'cke_editable', name: 'CKEditor 4', lineBreaks: true },
+    ];
+    const otherEditor = { name: 'rich-text editor', lineBreaks: true };
+
+    // How far from its box an editor may stand: the box's own container and
+    // at most this many above it, never beyond the box's form.
+    const containerLevels = 4;
+
+    function viewOf(node) {
+        return node.ownerDocument.defaultView;
+    }
+
+    function isRendered(element) {
+        const view = viewOf(element);
+        if (!view || element.getClientRects().length === 0)
+            return false;
+        return view.getComputedStyle(element).visibility !== 'hidden';
+    }
+
+    // A box that may be an editor's source: a TEXTAREA, or an INPUT that
+    // holds text, that nobody sees.
+    function isHiddenSourceBox(element) {
+        const tag = String(element.tagName).toUpperCase();
+        if (tag === 'INPUT') {
+            const type = String(element.type).toLowerCase();
+            if (type !== 'hidden' && type !== 'text')
+                return false;
+        } else if (tag !== 'TEXTAREA') {
+            return false;
+        }
+        return !element.disabled && !isRendered(element);
+    }
+
+    // The editable body of a frame of the page's own origin, as editors that
+    // edit inside a frame of their own have it.
+    function frameEditable(frame) {
+        let inner = null;
+        try {
+            inner = frame.contentDocument;
+        } catch (e) {
+            inner = null;
+        }
+        if (!inner || !inner.body || !inner.defaultView)
+            return null;
+        if (inner.defaultView.origin !== viewOf(frame).origin)
+            return null;
+        if (inner.body.isContentEditable || String(inner.designMode).toLowerCase() === 'on')
+            return inner.body;
+        return null;
+    }
+
+    // The editing hosts in and under root, each with the element that stands
+    // for it in root's document (itself, or the frame that holds it).
+    function editablesIn(root) {
+        const found = [];
+        const consider = (element) => {
+            const tag = String(element.tagName).toUpperCase();
+            if (tag === 'IFRAME' || tag === 'FRAME') {
+                const body = frameEditable(element);
+                if (body && isRendered(element))
+                    found.push({ host: body, anchor: element });
+                return;
+            }
+            const parent = element.parentElement;
+            if (element.isContentEditable && !(parent && parent.isContentEditable) && isRendered(element))
+                found.push({ host: element, anchor: element });
+        };
+        consider(root);
+        for (const element of root.querySelectorAll('[contenteditable], iframe, frame'))
+            consider(element);
+        return found;
+    }
+
+    function byDocumentOrder(a, b) {
+        const position = a.compareDocumentPosition(b);
+        if (position & Node.DOCUMENT_POSITION_FOLLOWING)
+            return -1;
+        if (position & Node.DOCUMENT_POSITION_PRECEDING)
+            return 1;
+        return 0;
+    }
+
+    // Editors that replace a box name their parts after the box's id.
+    function editableNamedAfter(box) {
+        const doc = box.ownerDocument;
+        const keys = [box.id, box.getAttribute('name')].filter((key) => key);
+        for (const key of keys) {
+            const frame = doc.getElementById(key + '_ifr');
+            if (frame) {
+                const body = frameEditable(frame);
+                if (body)
+                    return { host: body, anchor: frame };
+            }
+            const container = doc.getElementById('cke_' + key);
+            if (container) {
+                const inside = editablesIn(container);
+                if (inside.length > 0)
+                    return inside[0];
+            }
+        }
+        if (box.id) {
+            for (const element of doc.querySelectorAll('[input]')) {
+                if (element.getAttribute('input') === box.id && element.isContentEditable)
+                    return { host: element, anchor: element };
+            }
+        }
+        return null;
+    }
+
+    // A hidden INPUT holding a single word that the editor does not show is a
+    // token or an id of the page's (authenticity_token, post_ID), never the
+    // editor's source, whose name may match the filler's rules all the same.
+    function holdsForeignValue(box, editable) {
+        if (String(box.tagName).toUpperCase() !== 'INPUT')
+            return false;
+        const value = String(box.value);
+        if (value === '' || /[\s<]/.test(value))
+            return false;
+        return !editable || editable.host.textContent.trim() !== value.trim();
+    }
+
+    // The box's container holding editors, the editors there and the hidden
+    // boxes beside them.
+    function neighbourhood(box) {
+        const limit = box.form && box.form.contains(box) ? box.form : null;
+        const body = box.ownerDocument.body;
+        let container = box.parentElement;
+        for (let level = 0; container && level <= containerLevels; ++level) {
+            const editables = editablesIn(container).filter((editable) => !editableNamedAfterOther(editable));
+            if (editables.length > 0) {
+                const boxes = Array.from(container.querySelectorAll('textarea, input'))
+                    .filter((candidate) => isHiddenSourceBox(candidate)
+                        && !editables.some((editable) => editable.host.contains(candidate))
+                        && !editableNamedAfter(candidate));
+                return { editables: editables, boxes: boxes };
+            }
+            if (container === limit || container === body)
+                break;
+            container = container.parentElement;
+        }
+        return null;
+    }
+
+    // An editor whose parts are named after some box belongs to that box.
+    function editableNamedAfterOther(editable) {
+        const anchor = editable.anchor;
+        const id = anchor.id || '';
+        if (id.endsWith('_ifr') || editable.host.getAttribute('data-id'))
+            return true;
+        for (let element = anchor; element; element = element.parentElement) {
+            if (element.id && element.id.startsWith('cke_'))
+                return true;
+        }
+        return false;
+    }
+
+    // Boxes and editors pair up in the order they stand: one each, by
+    // position, when there are as many of each; otherwise a box takes the
+    // editor right after it, or else the one right before it that no other
+    // box stands right before.
+    function pairedEditable(box, editables, boxes) {
+        const sources = boxes.filter((candidate) => !holdsForeignValue(candidate, null));
+        if (!sources.includes(box))
+            return null;
+        if (sources.length === editables.length)
+            return editables[sources.indexOf(box)];
+        const units = sources.map((source) => ({ box: source, anchor: source }))
+            .concat(editables.map((editable) => ({ editable: editable, anchor: editable.anchor })));
+        units.sort((a, b) => byDocumentOrder(a.anchor, b.anchor));
+        const at = units.findIndex((unit) => unit.box === box);
+        const next = units[at + 1];
+        if (next && next.editable)
+            return next.editable;
+        const previous = units[at - 1];
+        if (previous && previous.editable) {
+            const before = units[at - 2];
+            if (!(before && before.box))
+                return previous.editable;
+        }
+        return null;
+    }
+
+    function kindOf(host) {
+        return knownEditors.find((known) => host.classList.contains(known.marker)) || otherEditor;
+    }
+
+    function editorFor(box) {
+        if (!box || !box.isConnected || !isHiddenSourceBox(box))
+            return null;
+        let editable = editableNamedAfter(box);
+        if (!editable) {
+            const near = neighbourhood(box);
+            if (near)
+                editable = pairedEditable(box, near.editables, near.boxes);
+        }
+        if (!editable || holdsForeignValue(box, editable))
+            return null;
+        return { box: box, host: editable.host, anchor: editable.anchor, kind: kindOf(editable.host) };
+    }
+
+    function escapeHtml(text) {
+        return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+    }
+
+    // Runs of spaces stay as typed rather than collapse as markup would.
+    function lineHtml(line) {
+        return escapeHtml(line).replace(/ {2}/g, ' &nbsp;').replace(/^ /, '&nbsp;').replace(/ $/, '&nbsp;');
+    }
+
+    // Each pair of line breaks ends a paragraph; a single one stays a line
+    // break inside it. In an editor without line breaks inside a paragraph,
+    // each line is one.
+    function textHtml(text, kind) {
+        const paragraph = (inner) => '<p>' + (inner === '' ? '<br>' : inner) + '</p>';
+        if (!kind.lineBreaks)
+            return text.split('\n').map((line) => paragraph(lineHtml(line))).join('');
+        return text.split('\n\n').map((block) => paragraph(block.split('\n').map(lineHtml).join('<br>'))).join('');
+    }
+
+    function transfer(text, html) {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        data.setData('text/html', html);
+        return data;
+    }
+
+    // Editors that keep a selection of their own trust the browser's only
+    // while they have the focus; without it they put back the one they kept.
+    function selectContents(host) {
+        const doc = host.ownerDocument;
+        if (doc.activeElement !== host)
+            host.focus({ preventScroll: true });
+        const range = doc.createRange();
+        range.selectNodeContents(host);
+        const selection = viewOf(host).getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+        // Editors follow the selection through this event, which the browser
+        // sends only later; they need to know it now, before the paste.
+        doc.dispatchEvent(new Event('selectionchange'));
+    }
+
+    // The editable area has the focus for the paste and editors scroll to
+    // what they insert; the user's focus and the page's scroll position come
+    // back as they were.
+    function keepFocusAndScroll(host) {
+        const views = [];
+        for (let view = viewOf(host); view; view = view === view.parent ? null : view.parent) {
+            let active = null;
+            try {
+                active = view.document.activeElement;
+            } catch (e) {
+                break;
+            }
+            views.push({ view: view, active: active, x: view.scrollX, y: view.scrollY });
+        }
+        return views;
+    }
+
+    function restoreFocusAndScroll(kept) {
+        for (let k = kept.length - 1; k >= 0; --k) {
+            const { view, active } = kept[k];
+            const doc = view.document;
+            if (doc.activeElement === active)
+                continue;
+            if (active && active !== doc.body && active.isConnected && typeof active.focus === 'function')
+                active.focus({ preventScroll: true });
+            else if (doc.activeElement && typeof doc.activeElement.blur === 'function')
+                doc.activeElement.blur();
+        }
+        for (const { view, x, y } of kept) {
+            if (view.scrollX !== x || view.scrollY !== y)
+                view.scrollTo(x, y);
+        }
+    }
+
+    function insideEditor(handle, element) {
+        return element === handle.anchor || handle.host.contains(element) || handle.anchor.contains(element);
+    }
+
+    // Replaces what the editor holds with html (text the plain-text form of
+    // the same), through the editor's own handling of a paste; an editable
+    // area that takes no paste gets an editing command, which the page sees
+    // as input.
+    function replaceContent(handle, text, html) {
+        const host = handle.host;
+        if (!host.isConnected || !host.isContentEditable)
+            return false;
+        const doc = host.ownerDocument;
+        const kept = keepFocusAndScroll(host);
+        try {
+            selectContents(host);
+            const paste = new ClipboardEvent('paste', {
+                clipboardData: transfer(text, html), bubbles: true, cancelable: true, composed: true,
+            });
+            if (host.dispatchEvent(paste)) {
+                selectContents(host);
+                const input = new InputEvent('beforeinput', {
+                    inputType: 'insertFromPaste', dataTransfer: transfer(text, html),
+                    bubbles: true, cancelable: true, composed: true,
+                });
+                if (host.dispatchEvent(input))
+                    doc.execCommand('insertHTML', false, html);
+            }
+        } catch (e) {
+            return false;
+        } finally {
+            restoreFocusAndScroll(kept);
+        }
+        // Some editors insert a pasted text a moment later and take the focus
+        // to do it; it goes back once they have.
+        const topView = kept[kept.length - 1];
+        setTimeout(() => {
+            let active = null;
+            try {
+                active = topView.view.document.activeElement;
+            } catch (e) {
+                return;
+            }
+            if (active && active !== topView.active && insideEditor(handle, active))
+                restoreFocusAndScroll(kept);
+        }, 0);
+        return true;
+    }
+
+    function fill(handle, text) {
+        if (!handle)
+            return false;
+        const plain = String(text).replace(/\r\n?/g, '\n');
+        return replaceContent(handle, plain, textHtml(plain, handle.kind));
+    }
+
+    function snapshot(handle) {
+        if (!handle || !handle.host.isConnected)
+            return null;
+        return { html: handle.host.innerHTML, text: handle.host.innerText };
+    }
+
+    function restore(handle, saved) {
+        if (!handle || !saved || typeof saved.html !== 'string' || typeof saved.text !== 'string')
+            return false;
+        // An empty editor holds an empty paragraph; a paste of nothing at all
+        // would be passed over.
+        const empty = saved.text.trim() === '' && !/<(img|video|iframe|table|hr)\b/i.test(saved.html);
+        return replaceContent(handle, empty ? '' : saved.text, empty ? '<p><br></p>' : saved.html);
+    }
+
+    function name(handle) {
+        return handle ? handle.kind.name : '';
+    }
+
+    return { editorFor: editorFor, fill: fill, snapshot: snapshot, restore: restore, name: name };
+})()

@@ -1,0 +1,413 @@
+// Forms as article sites build them today, on the web libraries they use,
+// served over a real origin and filled in the real browser. The libraries come
+// from the npm registry at pinned versions, fetched into the build tree before
+// these tests run (scripts/fetch-web-libraries.sh).
+
+#include "common/local_web_server.h"
+#include "test_config.h"
+
+#include "filler/web_page_filler.h"
+#include "profiles/article_profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+
+using namespace Qt::StringLiterals;
+using namespace Scrivolt;
+
+namespace {
+
+// Paragraphs, a single line break, spacing that markup would collapse, and
+// text that must never turn into markup.
+const QString articleText =
+    u"First paragraph, line one\r\nline two of the first paragraph\r\n\r\n"
+    u"</textarea><script>window.injected = 1</script> & <b>not bold</b>\r\n\r\n"
+    u"Last  paragraph, two spaces in it"_s;
+
+// What the page would send for an editor's box, as paragraphs of lines (as
+// JSON text, so a failure shows both sides). An editor without line breaks
+// inside a paragraph has each line a paragraph, and blank ones between.
+QString paragraphsOfText(const QString &text, bool lineBreaks = true)
+{
+    QJsonArray paragraphs;
+    if (lineBreaks) {
+        for (const QString &block : text.split(u"\r\n\r\n"_s))
+            paragraphs.append(QJsonArray::fromStringList(block.split(u"\r\n"_s)));
+    } else {
+        for (const QString &line : text.split(u"\r\n"_s))
+            paragraphs.append(QJsonArray{line});
+    }
+    return QString::fromUtf8(QJsonDocument(paragraphs).toJson(QJsonDocument::Compact));
+}
+
+// Reads editor markup the way a reader of the page would see it: each block a
+// paragraph, each <br> a line break, white space as the browser shows it.
+const QString paragraphsOfHtml = uR"((function (html) {
+    const doc = new DOMParser().parseFromString(String(html), 'text/html');
+    if (doc.querySelector('script'))
+        return JSON.stringify('holds a script element: ' + html);
+    const clean = (line) => line.replace(/[\t\n\r ]+/g, ' ').trim().replace(/\u00a0/g, ' ');
+    const blockTags = new Set(['P', 'DIV', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'LI', 'BLOCKQUOTE', 'PRE']);
+    const paragraphs = [];
+    const linesOf = (block) => {
+        const lines = [''];
+        const walk = (node) => {
+            for (const child of node.childNodes) {
+                if (child.nodeName === 'BR')
+                    lines.push('');
+                else if (child.nodeType === Node.TEXT_NODE)
+                    lines[lines.length - 1] += child.nodeValue;
+                else
+                    walk(child);
+            }
+        };
+        walk(block);
+        if (lines.length > 1 && lines[lines.length - 1] === '')
+            lines.pop();
+        return lines.map(clean);
+    };
+    const visit = (node) => {
+        for (const child of node.childNodes) {
+            if (child.nodeType === Node.TEXT_NODE) {
+                if (child.nodeValue.trim() !== '')
+                    paragraphs.push([clean(child.nodeValue)]);
+            } else if (blockTags.has(child.nodeName) && !child.querySelector('p, div')) {
+                paragraphs.push(linesOf(child));
+            } else if (child.nodeType === Node.ELEMENT_NODE) {
+                visit(child);
+            }
+        }
+    };
+    visit(doc.body);
+    return JSON.stringify(paragraphs);
+}))"_s;
+
+// Calls the filler's editor script as the filler does, in the program's own
+// world, on the box the selector names.
+const QString editorRequest = uR"((function (editors, request) {
+    const box = document.querySelector(request.box);
+    const handle = box ? editors.editorFor(box) : null;
+    if (request.op === 'write') {
+        box.value = request.text;
+        return '';
+    }
+    if (!handle)
+        return '';
+    if (request.op === 'fill' && !editors.fill(handle, request.text))
+        return 'refused';
+    if (request.op === 'snapshot')
+        globalThis.savedEditor = editors.snapshot(handle);
+    if (request.op === 'restore' && !editors.restore(handle, globalThis.savedEditor))
+        return 'refused';
+    return editors.name(handle);
+}))"_s;
+
+QByteArray escapedHtml(const QString &text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+struct EditorPage
+{
+    QByteArray head;
+    QByteArray box;   // the source box and whatever the editor needs beside it
+    QByteArray start; // defines startEditor()
+};
+
+// The form every editor page uses: the page's own submit handlers run (the
+// editors save into their boxes there), and what the form would send is read
+// from it.
+QByteArray editorPage(const EditorPage &editor)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>editor</title>" +
+           editor.head +
+           "</head><body><form id=\"article\" action=\"/sent\" method=\"post\">"
+           "<p><input name=\"title\" id=\"title\"></p>" +
+           editor.box +
+           "<p><button type=\"submit\">Send</button></p></form>"
+           "<script>window.editorReady = false;"
+           "function submitted(name) {"
+           "  const form = document.getElementById('article');"
+           "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+           "  form.requestSubmit();"
+           "  return new FormData(form).get(name);"
+           "}" +
+           editor.start + "</script></body></html>";
+}
+
+EditorPage tinyMcePage(const QByteArray &folder, const QByteArray &initial)
+{
+    return {"<script src=\"/lib/" + folder + "/tinymce.min.js\"></script>",
+            "<textarea id=\"body\" name=\"body\" rows=\"8\">" + initial + "</textarea>",
+            "window.startEditor = function () {"
+            "  tinymce.init({ selector: '#body', license_key: 'gpl', promotion: false,"
+            "    branding: false, menubar: false,"
+            "    setup: (editor) => editor.on('init', () => { window.editorReady = true; }) });"
+            "};"};
+}
+
+EditorPage ckEditor5Page(const QByteArray &initial)
+{
+    return {"<script src=\"/lib/ckeditor5/build/ckeditor.js\"></script>",
+            "<textarea id=\"body\" name=\"body\">" + initial + "</textarea>",
+            "window.startEditor = function () {"
+            "  ClassicEditor.create(document.getElementById('body'))"
+            "    .then(() => { window.editorReady = true; });"
+            "};"};
+}
+
+EditorPage ckEditor4Page(const QByteArray &initial)
+{
+    return {"<script src=\"/lib/ckeditor4/ckeditor.js\"></script>",
+            "<textarea id=\"body\" name=\"body\">" + initial + "</textarea>",
+            "window.startEditor = function () {"
+            "  const editor = CKEDITOR.replace('body', { versionCheck: false });"
+            "  editor.on('instanceReady', () => { window.editorReady = true; });"
+            "};"};
+}
+
+// Quill edits a DIV of its own; the page keeps the article in a hidden input
+// and copies the editor's content there when the form is sent.
+EditorPage quillPage(const QByteArray &initial)
+{
+    return {"<link rel=\"stylesheet\" href=\"/lib/quill/dist/quill.snow.css\">"
+            "<script src=\"/lib/quill/dist/quill.js\"></script>",
+            "<input type=\"hidden\" id=\"body\" name=\"body\" value=\"" + initial +
+                "\"><div id=\"editor\"></div>",
+            "window.startEditor = function () {"
+            "  const quill = new Quill('#editor', { theme: 'snow' });"
+            "  const box = document.getElementById('body');"
+            "  quill.clipboard.dangerouslyPasteHTML(box.value);"
+            "  document.getElementById('article').addEventListener('submit', () => {"
+            "    box.value = quill.getSemanticHTML();"
+            "  });"
+            "  window.editorReady = true;"
+            "};"};
+}
+
+} // namespace
+
+class TestWebLibraryPages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void editorSubmitsTheText_data();
+    void editorSubmitsTheText();
+    void undoPutsTheEditorBack_data();
+    void undoPutsTheEditorBack();
+
+private:
+    void addEditorRows(const QByteArray &initial, bool startingLaterToo);
+    bool requireLibraries();
+    QUrl serve(const QByteArray &body);
+    bool load(const QUrl &url);
+    QVariant evaluate(const QString &script, quint32 world = QWebEngineScript::ApplicationWorld);
+    QVariant mainWorld(const QString &script)
+    {
+        return evaluate(script, QWebEngineScript::MainWorld);
+    }
+    QString editors(const QString &op, const QString &box, const QString &text = {});
+    QString submittedParagraphs(const QString &name);
+
+    LocalWebServer m_server;
+    QWebEngineProfile *m_profile = nullptr;
+    QWebEnginePage *m_page = nullptr;
+    QString m_editorScript;
+    QString m_librariesMissing;
+    int m_pageCount = 0;
+};
+
+void TestWebLibraryPages::initTestCase()
+{
+    QVERIFY(m_server.listen());
+    m_profile = new QWebEngineProfile(this);
+    m_page = new QWebEnginePage(m_profile, this);
+
+    QFile script(u":/filler/rich_text_editors.js"_s);
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    m_editorScript = QString::fromUtf8(script.readAll());
+
+    const QDir libraries(QString::fromUtf8(SCRIVOLT_WEB_LIBRARIES_DIR));
+    if (libraries.exists(u"versions.txt"_s))
+        m_server.setFolder(u"/lib/"_s, libraries);
+    else
+        m_librariesMissing = u"the web libraries are not in "_s + libraries.path() +
+                             u": the npm registry could not be reached when the tests began"
+                             u" (scripts/fetch-web-libraries.sh)"_s;
+}
+
+void TestWebLibraryPages::cleanupTestCase()
+{
+    delete m_page;
+    delete m_profile;
+}
+
+void TestWebLibraryPages::init()
+{
+    CurrentProfile = ArticleProfile();
+}
+
+// Without the libraries a test cannot build its page. Outside CI it says so
+// and skips; under CI the fetch must have worked.
+bool TestWebLibraryPages::requireLibraries()
+{
+    if (m_librariesMissing.isEmpty())
+        return true;
+    if (qEnvironmentVariable("CI") == u"true"_s)
+        QTest::qFail(qPrintable(m_librariesMissing), __FILE__, __LINE__);
+    else
+        QTest::qSkip(qPrintable(m_librariesMissing), __FILE__, __LINE__);
+    return false;
+}
+
+QUrl TestWebLibraryPages::serve(const QByteArray &body)
+{
+    const QString path = u"/page"_s + QString::number(++m_pageCount) + u".html"_s;
+    m_server.setPage(path, body);
+    return m_server.url(path);
+}
+
+bool TestWebLibraryPages::load(const QUrl &url)
+{
+    QSignalSpy finished(m_page, &QWebEnginePage::loadFinished);
+    m_page->load(url);
+    if (!finished.wait(30000))
+        return false;
+    return finished.first().first().toBool();
+}
+
+QVariant TestWebLibraryPages::evaluate(const QString &script, quint32 world)
+{
+    std::optional<QVariant> result;
+    m_page->runJavaScript(script, world, [&result](const QVariant &value) { result = value; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+        qWarning("script did not answer: %s", qPrintable(script.left(200)));
+    return result.value_or(QVariant());
+}
+
+// Answers the editor's name, or nothing when the box has no editor.
+QString TestWebLibraryPages::editors(const QString &op, const QString &box, const QString &text)
+{
+    const QJsonObject request{{u"op"_s, op}, {u"box"_s, box}, {u"text"_s, text}};
+    return evaluate(editorRequest + u"(\n"_s + m_editorScript + u"\n, "_s +
+                    QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)) +
+                    u")"_s)
+        .toString();
+}
+
+QString TestWebLibraryPages::submittedParagraphs(const QString &name)
+{
+    const QVariant html = mainWorld(u"submitted('"_s + name + u"')"_s);
+    return evaluate(paragraphsOfHtml + u"("_s +
+                    QString::fromUtf8(
+                        QJsonDocument(QJsonArray{html.toString()}).toJson(QJsonDocument::Compact))
+                        .mid(1)
+                        .chopped(1) +
+                    u")"_s)
+        .toString();
+}
+
+void TestWebLibraryPages::addEditorRows(const QByteArray &initial, bool startingLaterToo)
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("lineBreaks");
+    QTest::addColumn<bool>("startsLater");
+
+    const QList<std::tuple<const char *, EditorPage, QString, bool>> editorsUnderTest = {
+        {"TinyMCE 6", tinyMcePage("tinymce-6", initial), u"TinyMCE"_s, true},
+        {"TinyMCE 7", tinyMcePage("tinymce-7", initial), u"TinyMCE"_s, true},
+        {"TinyMCE 8", tinyMcePage("tinymce-8", initial), u"TinyMCE"_s, true},
+        {"CKEditor 5", ckEditor5Page(initial), u"CKEditor 5"_s, true},
+        {"CKEditor 4", ckEditor4Page(initial), u"CKEditor 4"_s, true},
+        {"Quill", quillPage(initial), u"Quill"_s, false},
+    };
+    for (const auto &[row, page, name, lineBreaks] : editorsUnderTest) {
+        QTest::addRow("%s, ready before the fill", row)
+            << editorPage(page) << name << lineBreaks << false;
+        if (startingLaterToo)
+            QTest::addRow("%s, starting after the fill", row)
+                << editorPage(page) << name << lineBreaks << true;
+    }
+}
+
+void TestWebLibraryPages::editorSubmitsTheText_data()
+{
+    addEditorRows(QByteArray(), true);
+}
+
+// The editor shows the article and the page sends it: paragraphs, line
+// breaks and text that looks like markup all arrive as text. An editor that
+// starts after its box was written is filled once it has appeared, as the
+// filler's watch for late content does.
+void TestWebLibraryPages::editorSubmitsTheText()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, name);
+    QFETCH(bool, lineBreaks);
+    QFETCH(bool, startsLater);
+    if (!requireLibraries())
+        return;
+
+    QVERIFY(load(serve(page)));
+    const QString box = u"[name=body]"_s;
+    if (startsLater) {
+        QCOMPARE(editors(u"fill"_s, box, articleText), QString());
+        editors(u"write"_s, box, articleText);
+    }
+    mainWorld(u"startEditor()"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+    QTRY_COMPARE(editors(u"find"_s, box), name);
+
+    // Whoever had the focus keeps it.
+    mainWorld(u"document.getElementById('title').focus()"_s);
+    QCOMPARE(editors(u"fill"_s, box, articleText), name);
+    QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
+    QCOMPARE(mainWorld(u"document.activeElement.id"_s).toString(), u"title"_s);
+    QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
+}
+
+void TestWebLibraryPages::undoPutsTheEditorBack_data()
+{
+    addEditorRows(escapedHtml(u"<p>A draft of <strong>mine</strong></p><p>second line</p>"_s),
+                  false);
+}
+
+void TestWebLibraryPages::undoPutsTheEditorBack()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, name);
+    QFETCH(bool, lineBreaks);
+    if (!requireLibraries())
+        return;
+
+    QVERIFY(load(serve(page)));
+    mainWorld(u"startEditor()"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+    const QString box = u"[name=body]"_s;
+    QTRY_COMPARE(editors(u"find"_s, box), name);
+    const QString before = submittedParagraphs(u"body"_s);
+    QCOMPARE(before, uR"([["A draft of mine"],["second line"]])"_s);
+
+    QCOMPARE(editors(u"snapshot"_s, box), name);
+    QCOMPARE(editors(u"fill"_s, box, articleText), name);
+    QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
+    QCOMPARE(editors(u"restore"_s, box), name);
+    QTRY_COMPARE(submittedParagraphs(u"body"_s), before);
+}
+
+QTEST_MAIN(TestWebLibraryPages)
+#include "test_web_library_pages.moc"
