@@ -40,18 +40,28 @@
         return view.getComputedStyle(element).visibility !== 'hidden';
     }
 
-    // A box that may be an editor's source: a TEXTAREA, or an INPUT that
-    // holds text, that nobody sees.
+    // Whether an element is shown, by its style alone: this asks for no
+    // layout, which matters as it runs for every TEXTAREA the filler writes.
+    function isStyledHidden(element) {
+        const view = viewOf(element);
+        if (!view)
+            return true;
+        if (view.getComputedStyle(element).visibility === 'hidden')
+            return true;
+        for (let node = element; node; node = node.parentElement) {
+            if (view.getComputedStyle(node).display === 'none')
+                return true;
+        }
+        return false;
+    }
+
+    // A box that may be an editor's source: a hidden INPUT, or a TEXTAREA
+    // that nobody sees. A text box the user sees is a box of its own.
     function isHiddenSourceBox(element) {
         const tag = String(element.tagName).toUpperCase();
-        if (tag === 'INPUT') {
-            const type = String(element.type).toLowerCase();
-            if (type !== 'hidden' && type !== 'text')
-                return false;
-        } else if (tag !== 'TEXTAREA') {
-            return false;
-        }
-        return !element.disabled && !isRendered(element);
+        if (tag === 'INPUT')
+            return String(element.type).toLowerCase() === 'hidden' && !element.disabled;
+        return tag === 'TEXTAREA' && !element.disabled && isStyledHidden(element);
     }
 
     // The editable body of a frame of the page's own origin, as editors that

@@ -193,6 +193,38 @@ EditorPage quillPage(const QByteArray &initial)
             "};"};
 }
 
+// A page's own editable areas, each copying what it holds into its box
+// (data-box) as it changes; another form holds one more that no box of the
+// first form may reach.
+QByteArray editableAreasPage(const QByteArray &form)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>editable areas</title></head>"
+           "<body><form id=\"article\">" +
+           form +
+           "</form><form id=\"other\"><div id=\"e9\" contenteditable=\"true\">"
+           "<p>untouched</p></div></form><script>"
+           "function submitted(name) {"
+           "  return new FormData(document.getElementById('article')).get(name);"
+           "}"
+           "function mirror(area, body) {"
+           "  body.addEventListener('input', () => {"
+           "    document.getElementById(area.dataset.box).value = body.innerHTML;"
+           "  });"
+           "}"
+           "for (const area of document.querySelectorAll('[data-box]')) {"
+           "  if (area.tagName === 'IFRAME')"
+           "    area.addEventListener('load', () => mirror(area, area.contentDocument.body));"
+           "  else"
+           "    mirror(area, area);"
+           "}"
+           "</script></body></html>";
+}
+
+const QString editableHtml = uR"((function (selector) {
+    const area = document.querySelector(selector);
+    return area.tagName === 'IFRAME' ? area.contentDocument.body.innerHTML : area.innerHTML;
+}))"_s;
+
 } // namespace
 
 class TestWebLibraryPages : public QObject
@@ -208,6 +240,8 @@ private Q_SLOTS:
     void editorSubmitsTheText();
     void undoPutsTheEditorBack_data();
     void undoPutsTheEditorBack();
+    void editableAreaBesideTheBox_data();
+    void editableAreaBesideTheBox();
 
 private:
     void addEditorRows(const QByteArray &initial, bool startingLaterToo);
@@ -221,6 +255,7 @@ private:
     }
     QString editors(const QString &op, const QString &box, const QString &text = {});
     QString submittedParagraphs(const QString &name);
+    QString paragraphsOf(const QVariant &html);
 
     LocalWebServer m_server;
     QWebEngineProfile *m_profile = nullptr;
@@ -310,7 +345,11 @@ QString TestWebLibraryPages::editors(const QString &op, const QString &box, cons
 
 QString TestWebLibraryPages::submittedParagraphs(const QString &name)
 {
-    const QVariant html = mainWorld(u"submitted('"_s + name + u"')"_s);
+    return paragraphsOf(mainWorld(u"submitted('"_s + name + u"')"_s));
+}
+
+QString TestWebLibraryPages::paragraphsOf(const QVariant &html)
+{
     return evaluate(paragraphsOfHtml + u"("_s +
                     QString::fromUtf8(
                         QJsonDocument(QJsonArray{html.toString()}).toJson(QJsonDocument::Compact))
@@ -407,6 +446,86 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
     QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
     QCOMPARE(editors(u"restore"_s, box), name);
     QTRY_COMPARE(submittedParagraphs(u"body"_s), before);
+}
+
+void TestWebLibraryPages::editableAreaBesideTheBox_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("editor"); // the area that takes the text; empty: none
+
+    const QByteArray area = "contenteditable=\"true\"><p>untouched</p></div>";
+    QTest::newRow("area after a hidden input")
+        << "<input type=\"hidden\" name=\"body\" id=\"body\"><div id=\"e1\" data-box=\"body\" " +
+               area
+        << u"#body"_s << u"#e1"_s;
+    QTest::newRow("area before a hidden textarea")
+        << "<div><div id=\"e1\" data-box=\"body\" " + area +
+               "</div><textarea name=\"body\" id=\"body\" hidden></textarea>"
+        << u"#body"_s << u"#e1"_s;
+    QTest::newRow("editable frame after a hidden textarea")
+        << QByteArray("<textarea name=\"body\" id=\"body\" style=\"display:none\"></textarea>"
+                      "<iframe id=\"e1\" data-box=\"body\" srcdoc=\"<body contenteditable>"
+                      "<p>untouched</p></body>\"></iframe>")
+        << u"#body"_s << u"#e1"_s;
+    const QByteArray twoAreas =
+        "<input type=\"hidden\" name=\"summary\" id=\"summary\"><div id=\"e1\" "
+        "data-box=\"summary\" " +
+        area +
+        "<input type=\"hidden\" name=\"body\" id=\"body\"><div id=\"e2\" data-box=\"body\" " + area;
+    QTest::newRow("two areas, the first box") << twoAreas << u"#summary"_s << u"#e1"_s;
+    QTest::newRow("two areas, the second box") << twoAreas << u"#body"_s << u"#e2"_s;
+    const QByteArray twoAreasFirst =
+        "<div id=\"e1\" data-box=\"summary\" " + area +
+        "<input type=\"hidden\" name=\"summary\" id=\"summary\"><div id=\"e2\" data-box=\"body\" " +
+        area + "<input type=\"hidden\" name=\"body\" id=\"body\">";
+    QTest::newRow("two areas before their boxes, the first box")
+        << twoAreasFirst << u"#summary"_s << u"#e1"_s;
+    QTest::newRow("two areas before their boxes, the second box")
+        << twoAreasFirst << u"#body"_s << u"#e2"_s;
+    // A token the page keeps beside the editor's box, with a name the rules
+    // match (AUTH), is not the editor's source.
+    const QByteArray token = "<input type=\"hidden\" name=\"authenticity_token\" id=\"token\" "
+                             "value=\"Zx81kQp0\"><input type=\"hidden\" name=\"body\" "
+                             "id=\"body\"><div id=\"e1\" data-box=\"body\" " +
+                             area;
+    QTest::newRow("token beside the box, the token") << token << u"#token"_s << QString();
+    QTest::newRow("token beside the box, the box") << token << u"#body"_s << u"#e1"_s;
+    QTest::newRow("textarea the user sees")
+        << "<textarea name=\"body\" id=\"body\"></textarea><div id=\"e1\" " + area << u"#body"_s
+        << QString();
+    QTest::newRow("no area in the box's own form")
+        << QByteArray("<input type=\"hidden\" name=\"body\" id=\"body\">") << u"#body"_s
+        << QString();
+    QTest::newRow("area that cannot be edited")
+        << QByteArray("<input type=\"hidden\" name=\"body\" id=\"body\">"
+                      "<div id=\"e1\" contenteditable=\"false\"><p>untouched</p></div>")
+        << u"#body"_s << QString();
+}
+
+// Any editable area a page places over a hidden box takes the text, and the
+// page hears it as input; no other area is touched.
+void TestWebLibraryPages::editableAreaBesideTheBox()
+{
+    QFETCH(QByteArray, form);
+    QFETCH(QString, box);
+    QFETCH(QString, editor);
+
+    QVERIFY(load(serve(editableAreasPage(form))));
+    QCOMPARE(editors(u"fill"_s, box, articleText),
+             editor.isEmpty() ? QString() : u"rich-text editor"_s);
+
+    const QString untouched = uR"([["untouched"]])"_s;
+    const QStringList areas =
+        evaluate(u"Array.from(document.querySelectorAll('[id^=e]'), (area) => '#' + area.id)"_s)
+            .toStringList();
+    QVERIFY(areas.contains(u"#e9"_s));
+    for (const QString &area : areas) {
+        const QString shown = paragraphsOf(evaluate(editableHtml + u"('"_s + area + u"')"_s));
+        QCOMPARE(shown, area == editor ? paragraphsOfText(articleText) : untouched);
+    }
+    if (!editor.isEmpty())
+        QCOMPARE(submittedParagraphs(box.mid(1)), paragraphsOfText(articleText));
 }
 
 QTEST_MAIN(TestWebLibraryPages)
