@@ -225,6 +225,56 @@ const QString editableHtml = uR"((function (selector) {
     return area.tagName === 'IFRAME' ? area.contentDocument.body.innerHTML : area.innerHTML;
 }))"_s;
 
+// A page that shows, in #state, what its own script holds for the form.
+QByteArray frameworkPage(const QByteArray &head, const QByteArray &body)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>framework</title>" + head +
+           "</head><body>" + body + "</body></html>";
+}
+
+// Three controlled fields: each one's input makes the framework render the
+// whole form again from its own state.
+const QByteArray reactForm = frameworkPage(
+    "<script src=\"/lib/react/umd/react.production.min.js\"></script>"
+    "<script src=\"/lib/react-dom/umd/react-dom.production.min.js\"></script>",
+    "<div id=\"root\"></div><script>"
+    "const e = React.createElement;"
+    "function ArticleForm() {"
+    "  const [fields, setFields] = React.useState({ title: '', email: '', first_name: '' });"
+    "  const field = (name) => e('input', { name: name, value: fields[name],"
+    "    onChange: (event) => setFields({ ...fields, [name]: event.target.value }) });"
+    "  return e('form', null, field('title'), field('email'), field('first_name'),"
+    "    e('output', { id: 'state' }, JSON.stringify(fields)));"
+    "}"
+    "const root = ReactDOM.createRoot(document.getElementById('root'));"
+    "ReactDOM.flushSync(() => root.render(e(ArticleForm)));"
+    "</script>");
+
+const QByteArray vueForm = frameworkPage(
+    "<script src=\"/lib/vue/dist/vue.global.prod.js\"></script>",
+    "<div id=\"app\"><form><input name=\"title\" v-model=\"title\">"
+    "<input name=\"email\" v-model=\"email\"><input name=\"first_name\" v-model=\"first_name\">"
+    "<output id=\"state\">{{ JSON.stringify({ title, email, first_name }) }}</output></form></div>"
+    "<script>Vue.createApp({ data: () => ({ title: '', email: '', first_name: '' }) })"
+    ".mount('#app');</script>");
+
+// A counter of the characters left that follows keyup, and a validator that
+// lets the form be sent once every field is valid, checked on keyup and blur.
+const QByteArray jQueryForm = frameworkPage(
+    "<script src=\"/lib/jquery/dist/jquery.min.js\"></script>"
+    "<script src=\"/lib/jquery-validation/dist/jquery.validate.min.js\"></script>",
+    "<form id=\"article\"><input name=\"title\" required minlength=\"3\">"
+    "<input name=\"email\" type=\"email\" required>"
+    "<textarea name=\"summary\" maxlength=\"200\" required></textarea>"
+    "<span id=\"left\">200</span> characters left"
+    "<button id=\"send\" type=\"submit\" disabled>Send</button></form><script>"
+    "const validator = $('#article').validate();"
+    "$('[name=summary]').on('keyup', function () { $('#left').text(200 - $(this).val().length); });"
+    "$('#article :input').on('keyup blur', function () {"
+    "  $('#send').prop('disabled', !validator.checkForm());"
+    "});"
+    "</script>");
+
 } // namespace
 
 class TestWebLibraryPages : public QObject
@@ -242,6 +292,9 @@ private Q_SLOTS:
     void undoPutsTheEditorBack();
     void editableAreaBesideTheBox_data();
     void editableAreaBesideTheBox();
+    void frameworkFormKeepsEveryField_data();
+    void frameworkFormKeepsEveryField();
+    void keyAndFocusScriptsSeeTheTyping();
 
 private:
     void addEditorRows(const QByteArray &initial, bool startingLaterToo);
@@ -253,6 +306,7 @@ private:
     {
         return evaluate(script, QWebEngineScript::MainWorld);
     }
+    bool fillPage();
     QString editors(const QString &op, const QString &box, const QString &text = {});
     QString submittedParagraphs(const QString &name);
     QString paragraphsOf(const QVariant &html);
@@ -331,6 +385,13 @@ QVariant TestWebLibraryPages::evaluate(const QString &script, quint32 world)
     if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         qWarning("script did not answer: %s", qPrintable(script.left(200)));
     return result.value_or(QVariant());
+}
+
+bool TestWebLibraryPages::fillPage()
+{
+    bool ended = false;
+    FillPage(m_page, [&ended](const FillResult &) { ended = true; });
+    return QTest::qWaitFor([&ended] { return ended; }, 20000);
 }
 
 // Answers the editor's name, or nothing when the box has no editor.
@@ -526,6 +587,51 @@ void TestWebLibraryPages::editableAreaBesideTheBox()
     }
     if (!editor.isEmpty())
         QCOMPARE(submittedParagraphs(box.mid(1)), paragraphsOfText(articleText));
+}
+
+void TestWebLibraryPages::frameworkFormKeepsEveryField_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::newRow("React 18") << reactForm;
+    QTest::newRow("Vue 3") << vueForm;
+}
+
+// The framework's own state holds every field the filler wrote, not only the
+// first: each element's events follow its own write.
+void TestWebLibraryPages::frameworkFormKeepsEveryField()
+{
+    QFETCH(QByteArray, page);
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Email = u"ann@example.org"_s;
+    CurrentProfile.FirstName = u"Ann"_s;
+    CurrentProfile.FullName = u"Ann Smith"_s;
+
+    QVERIFY(load(serve(page)));
+    QVERIFY(fillPage());
+    const QString expected =
+        uR"({"title":"How to plant a tree","email":"ann@example.org","first_name":"Ann"})"_s;
+    QTRY_COMPARE(mainWorld(u"document.getElementById('state').textContent"_s).toString(), expected);
+    QCOMPARE(mainWorld(u"Array.from(document.querySelectorAll('input'), (box) => box.value)"_s)
+                 .toStringList(),
+             QStringList({u"How to plant a tree"_s, u"ann@example.org"_s, u"Ann"_s}));
+}
+
+void TestWebLibraryPages::keyAndFocusScriptsSeeTheTyping()
+{
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Email = u"ann@example.org"_s;
+    CurrentProfile.Summary = u"Trees need room.\r\nAnd water."_s;
+
+    QVERIFY(load(serve(jQueryForm)));
+    QVERIFY(fillPage());
+    // The line end counts once, as the box holds it.
+    QTRY_COMPARE(mainWorld(u"document.getElementById('left').textContent"_s).toString(),
+                 QString::number(200 - QStringLiteral("Trees need room.\nAnd water.").size()));
+    QTRY_COMPARE(mainWorld(u"document.getElementById('send').disabled"_s).toBool(), false);
 }
 
 QTEST_MAIN(TestWebLibraryPages)
