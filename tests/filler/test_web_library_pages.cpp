@@ -129,7 +129,8 @@ QByteArray editorPage(const EditorPage &editor)
 {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>editor</title>" +
            editor.head +
-           "</head><body><form id=\"article\" action=\"/sent\" method=\"post\">"
+           "</head><body><div style=\"height: 3000px\">The form is below.</div>"
+           "<form id=\"article\" action=\"/sent\" method=\"post\">"
            "<p><input name=\"title\" id=\"title\"></p>" +
            editor.box +
            "<p><button type=\"submit\">Send</button></p></form>"
@@ -297,7 +298,8 @@ private Q_SLOTS:
     void keyAndFocusScriptsSeeTheTyping();
 
 private:
-    void addEditorRows(const QByteArray &initial, bool startingLaterToo);
+    void addEditorColumns();
+    void addEditorRows(const QByteArray &initial, const char *when, bool startsLater);
     bool requireLibraries();
     QUrl serve(const QByteArray &body);
     bool load(const QUrl &url);
@@ -420,13 +422,17 @@ QString TestWebLibraryPages::paragraphsOf(const QVariant &html)
         .toString();
 }
 
-void TestWebLibraryPages::addEditorRows(const QByteArray &initial, bool startingLaterToo)
+void TestWebLibraryPages::addEditorColumns()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("lineBreaks");
     QTest::addColumn<bool>("startsLater");
+}
 
+void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *when,
+                                        bool startsLater)
+{
     const QList<std::tuple<const char *, EditorPage, QString, bool>> editorsUnderTest = {
         {"TinyMCE 6", tinyMcePage("tinymce-6", initial), u"TinyMCE"_s, true},
         {"TinyMCE 7", tinyMcePage("tinymce-7", initial), u"TinyMCE"_s, true},
@@ -435,18 +441,15 @@ void TestWebLibraryPages::addEditorRows(const QByteArray &initial, bool starting
         {"CKEditor 4", ckEditor4Page(initial), u"CKEditor 4"_s, true},
         {"Quill", quillPage(initial), u"Quill"_s, false},
     };
-    for (const auto &[row, page, name, lineBreaks] : editorsUnderTest) {
-        QTest::addRow("%s, ready before the fill", row)
-            << editorPage(page) << name << lineBreaks << false;
-        if (startingLaterToo)
-            QTest::addRow("%s, starting after the fill", row)
-                << editorPage(page) << name << lineBreaks << true;
-    }
+    for (const auto &[row, page, name, lineBreaks] : editorsUnderTest)
+        QTest::addRow("%s, %s", row, when) << editorPage(page) << name << lineBreaks << startsLater;
 }
 
 void TestWebLibraryPages::editorSubmitsTheText_data()
 {
-    addEditorRows(QByteArray(), true);
+    addEditorColumns();
+    addEditorRows(QByteArray(), "ready before the fill", false);
+    addEditorRows(QByteArray(), "starting after the fill", true);
 }
 
 // The editor shows the article and the page sends it: paragraphs, line
@@ -472,18 +475,21 @@ void TestWebLibraryPages::editorSubmitsTheText()
     QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
     QTRY_COMPARE(editors(u"find"_s, box), name);
 
-    // Whoever had the focus keeps it.
-    mainWorld(u"document.getElementById('title').focus()"_s);
+    // Whoever had the focus keeps it, and the page stays where it was.
+    mainWorld(u"document.getElementById('title').focus({ preventScroll: true })"_s);
     QCOMPARE(editors(u"fill"_s, box, articleText), name);
     QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
     QCOMPARE(mainWorld(u"document.activeElement.id"_s).toString(), u"title"_s);
+    QCOMPARE(mainWorld(u"window.scrollY"_s).toInt(), 0);
     QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
 }
 
 void TestWebLibraryPages::undoPutsTheEditorBack_data()
 {
+    addEditorColumns();
     addEditorRows(escapedHtml(u"<p>A draft of <strong>mine</strong></p><p>second line</p>"_s),
-                  false);
+                  "over a draft", false);
+    addEditorRows(QByteArray(), "over an empty editor", false);
 }
 
 void TestWebLibraryPages::undoPutsTheEditorBack()
@@ -500,7 +506,8 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
     const QString box = u"[name=body]"_s;
     QTRY_COMPARE(editors(u"find"_s, box), name);
     const QString before = submittedParagraphs(u"body"_s);
-    QCOMPARE(before, uR"([["A draft of mine"],["second line"]])"_s);
+    if (QByteArray(QTest::currentDataTag()).endsWith("draft"))
+        QCOMPARE(before, uR"([["A draft of mine"],["second line"]])"_s);
 
     QCOMPARE(editors(u"snapshot"_s, box), name);
     QCOMPARE(editors(u"fill"_s, box, articleText), name);
