@@ -29,13 +29,41 @@
     // at most this many above it, never beyond the box's form.
     const containerLevels = 4;
 
+    // A form lets its controls' names stand for its own members (a box named
+    // "contains" or "parentElement" hides the member of that name, and each
+    // such look-up searches all the form's controls), so the members of an
+    // element that may be a form come from the prototypes.
+    const getter = (prototype, key) => {
+        const get = Object.getOwnPropertyDescriptor(prototype, key).get;
+        return (element) => get.call(element);
+    };
+    const method = (prototype, key) => {
+        const call = prototype[key];
+        return (element, ...args) => call.apply(element, args);
+    };
+    const tagNameOf = getter(Element.prototype, 'tagName');
+    const idOf = getter(Element.prototype, 'id');
+    const classesOf = getter(Element.prototype, 'classList');
+    const parentOf = getter(Node.prototype, 'parentElement');
+    const documentOf = getter(Node.prototype, 'ownerDocument');
+    const isEditable = getter(HTMLElement.prototype, 'isContentEditable');
+    const attributeOf = method(Element.prototype, 'getAttribute');
+    const rectsOf = method(Element.prototype, 'getClientRects');
+    const findAll = method(Element.prototype, 'querySelectorAll');
+    const contains = method(Node.prototype, 'contains');
+    const positionOf = method(Node.prototype, 'compareDocumentPosition');
+
+    function tagOf(element) {
+        return String(tagNameOf(element)).toUpperCase();
+    }
+
     function viewOf(node) {
-        return node.ownerDocument.defaultView;
+        return documentOf(node).defaultView;
     }
 
     function isRendered(element) {
         const view = viewOf(element);
-        if (!view || element.getClientRects().length === 0)
+        if (!view || rectsOf(element).length === 0)
             return false;
         return view.getComputedStyle(element).visibility !== 'hidden';
     }
@@ -48,7 +76,7 @@
             return true;
         if (view.getComputedStyle(element).visibility === 'hidden')
             return true;
-        for (let node = element; node; node = node.parentElement) {
+        for (let node = element; node; node = parentOf(node)) {
             if (view.getComputedStyle(node).display === 'none')
                 return true;
         }
@@ -58,7 +86,7 @@
     // A box that may be an editor's source: a hidden INPUT, or a TEXTAREA
     // that nobody sees. A text box the user sees is a box of its own.
     function isHiddenSourceBox(element) {
-        const tag = String(element.tagName).toUpperCase();
+        const tag = tagOf(element);
         if (tag === 'INPUT')
             return String(element.type).toLowerCase() === 'hidden' && !element.disabled;
         return tag === 'TEXTAREA' && !element.disabled && isStyledHidden(element);
@@ -87,25 +115,25 @@
     function editablesIn(root) {
         const found = [];
         const consider = (element) => {
-            const tag = String(element.tagName).toUpperCase();
+            const tag = tagOf(element);
             if (tag === 'IFRAME' || tag === 'FRAME') {
                 const body = frameEditable(element);
                 if (body && isRendered(element))
                     found.push({ host: body, anchor: element });
                 return;
             }
-            const parent = element.parentElement;
-            if (element.isContentEditable && !(parent && parent.isContentEditable) && isRendered(element))
+            const parent = parentOf(element);
+            if (isEditable(element) && !(parent && isEditable(parent)) && isRendered(element))
                 found.push({ host: element, anchor: element });
         };
         consider(root);
-        for (const element of root.querySelectorAll('[contenteditable], iframe, frame'))
+        for (const element of findAll(root, '[contenteditable], iframe, frame'))
             consider(element);
         return found;
     }
 
     function byDocumentOrder(a, b) {
-        const position = a.compareDocumentPosition(b);
+        const position = positionOf(a, b);
         if (position & Node.DOCUMENT_POSITION_FOLLOWING)
             return -1;
         if (position & Node.DOCUMENT_POSITION_PRECEDING)
@@ -133,7 +161,7 @@
         }
         if (box.id) {
             for (const element of doc.querySelectorAll('[input]')) {
-                if (element.getAttribute('input') === box.id && element.isContentEditable)
+                if (attributeOf(element, 'input') === box.id && isEditable(element))
                     return { host: element, anchor: element };
             }
         }
@@ -144,7 +172,7 @@
     // token or an id of the page's (authenticity_token, post_ID), never the
     // editor's source, whose name may match the filler's rules all the same.
     function holdsForeignValue(box, editable) {
-        if (String(box.tagName).toUpperCase() !== 'INPUT')
+        if (tagOf(box) !== 'INPUT')
             return false;
         const value = String(box.value);
         if (value === '' || /[\s<]/.test(value))
@@ -155,33 +183,25 @@
     // The box's container holding editors, the editors there and the hidden
     // boxes beside them.
     function neighbourhood(box) {
-        const limit = box.form && box.form.contains(box) ? box.form : null;
-        const body = box.ownerDocument.body;
-        let container = box.parentElement;
-        for (let level = 0; container && level <= containerLevels; ++level) {
+        for (const container of containers(box)) {
             const editables = editablesIn(container).filter((editable) => !editableNamedAfterOther(editable));
             if (editables.length > 0) {
-                const boxes = Array.from(container.querySelectorAll('textarea, input'))
+                const boxes = Array.from(findAll(container, 'textarea, input'))
                     .filter((candidate) => isHiddenSourceBox(candidate)
-                        && !editables.some((editable) => editable.host.contains(candidate))
+                        && !editables.some((editable) => contains(editable.host, candidate))
                         && !editableNamedAfter(candidate));
                 return { editables: editables, boxes: boxes };
             }
-            if (container === limit || container === body)
-                break;
-            container = container.parentElement;
         }
         return null;
     }
 
     // An editor whose parts are named after some box belongs to that box.
     function editableNamedAfterOther(editable) {
-        const anchor = editable.anchor;
-        const id = anchor.id || '';
-        if (id.endsWith('_ifr') || editable.host.getAttribute('data-id'))
+        if (String(idOf(editable.anchor)).endsWith('_ifr') || attributeOf(editable.host, 'data-id'))
             return true;
-        for (let element = anchor; element; element = element.parentElement) {
-            if (element.id && element.id.startsWith('cke_'))
+        for (let element = editable.anchor; element; element = parentOf(element)) {
+            if (String(idOf(element)).startsWith('cke_'))
                 return true;
         }
         return false;
@@ -214,11 +234,56 @@
     }
 
     function kindOf(host) {
-        return knownEditors.find((known) => host.classList.contains(known.marker)) || otherEditor;
+        return knownEditors.find((known) => classesOf(host).contains(known.marker)) || otherEditor;
+    }
+
+    // The places where an editor may stand, read once per run of the
+    // caller's script: the filler asks about every box it writes, and each
+    // write may leave the page's style to be worked out again, so the common
+    // answer (no editor near this box) must come from the markup alone.
+    let placesByDocument = null;
+
+    function editorPlaces(doc) {
+        if (placesByDocument === null) {
+            placesByDocument = new Map();
+            queueMicrotask(() => { placesByDocument = null; });
+        }
+        let places = placesByDocument.get(doc);
+        if (places === undefined) {
+            places = Array.from(doc.querySelectorAll('[contenteditable], iframe, frame'))
+                .filter((element) => String(attributeOf(element, 'contenteditable')).toLowerCase() !== 'false');
+            placesByDocument.set(doc, places);
+        }
+        return places;
+    }
+
+    // The containers an editor of the box may stand in, narrowest first.
+    function containers(box) {
+        const form = box.form;
+        const body = documentOf(box).body;
+        const found = [];
+        for (let container = parentOf(box); container && found.length <= containerLevels; container = parentOf(container)) {
+            found.push(container);
+            if (container === form || container === body)
+                break;
+        }
+        return found;
+    }
+
+    function mayBeSourceBox(box) {
+        const tag = tagOf(box);
+        if (tag === 'INPUT')
+            return String(box.type).toLowerCase() === 'hidden';
+        return tag === 'TEXTAREA';
     }
 
     function editorFor(box) {
-        if (!box || !box.isConnected || !isHiddenSourceBox(box))
+        if (!box || !box.isConnected || !mayBeSourceBox(box) || box.disabled)
+            return null;
+        const widest = containers(box).pop();
+        if (!widest || !editorPlaces(documentOf(box)).some((place) => contains(widest, place)))
+            return null;
+        if (!isHiddenSourceBox(box))
             return null;
         let editable = editableNamedAfter(box);
         if (!editable) {
@@ -308,7 +373,7 @@
     }
 
     function insideEditor(handle, element) {
-        return element === handle.anchor || handle.host.contains(element) || handle.anchor.contains(element);
+        return element === handle.anchor || contains(handle.host, element) || contains(handle.anchor, element);
     }
 
     // Replaces what the editor holds with html (text the plain-text form of

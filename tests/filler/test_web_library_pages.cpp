@@ -559,6 +559,14 @@ void TestWebLibraryPages::editableAreaBesideTheBox_data()
                              area;
     QTest::newRow("token beside the box, the token") << token << u"#token"_s << QString();
     QTest::newRow("token beside the box, the box") << token << u"#body"_s << u"#e1"_s;
+    // A form's controls stand for its members of the same name.
+    QTest::newRow("form with controls named after its members")
+        << "<input name=\"contains\"><input name=\"parentElement\"><input "
+           "name=\"querySelectorAll\">"
+           "<input name=\"tagName\"><input name=\"id\"><input type=\"hidden\" name=\"body\" "
+           "id=\"body\"><div id=\"e1\" data-box=\"body\" " +
+               area
+        << u"#body"_s << u"#e1"_s;
     QTest::newRow("textarea the user sees")
         << "<textarea name=\"body\" id=\"body\"></textarea><div id=\"e1\" " + area << u"#body"_s
         << QString();
