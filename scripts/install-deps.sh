@@ -14,6 +14,11 @@ if [ "${1:-}" = "--test" ]; then
     # Headless tests: a private D-Bus session with a real keyring, an X
     # server for screenshots, and clang for the fuzzing and sanitizer runs.
     packages+=(dbus dbus-x11 gnome-keyring xvfb xauth clang libclang-rt-14-dev)
+    # npm fetches the pinned web libraries that the browser tests build their
+    # pages on (scripts/fetch-web-libraries.sh); any npm already installed will do.
+    if ! command -v npm >/dev/null; then
+        packages+=(nodejs npm)
+    fi
 fi
 
 missing=()
