@@ -144,54 +144,82 @@ QByteArray editorPage(const EditorPage &editor)
            editor.start + "</script></body></html>";
 }
 
-EditorPage tinyMcePage(const QByteArray &folder, const QByteArray &initial)
+// The article's boxes, each starting with `initial`; startEditor() starts an
+// editor over each, and editorReady turns true once all of them are.
+const QList<QByteArray> articleBox = {"body"};
+
+QByteArray textareas(const QList<QByteArray> &names, const QByteArray &initial)
+{
+    QByteArray html;
+    for (const QByteArray &name : names)
+        html += "<p><textarea id=\"" + name + "\" name=\"" + name + "\" rows=\"8\">" + initial +
+                "</textarea></p>";
+    return html;
+}
+
+QByteArray whenAllStarted(const QList<QByteArray> &names)
+{
+    return "let started = 0;"
+           "const oneStarted = () => { window.editorReady = ++started === " +
+           QByteArray::number(names.size()) + "; };";
+}
+
+EditorPage tinyMcePage(const QByteArray &folder, const QByteArray &initial,
+                       const QList<QByteArray> &names = articleBox)
 {
     return {"<script src=\"/lib/" + folder + "/tinymce.min.js\"></script>",
-            "<textarea id=\"body\" name=\"body\" rows=\"8\">" + initial + "</textarea>",
-            "window.startEditor = function () {"
-            "  tinymce.init({ selector: '#body', license_key: 'gpl', promotion: false,"
-            "    branding: false, menubar: false,"
-            "    setup: (editor) => editor.on('init', () => { window.editorReady = true; }) });"
-            "};"};
+            textareas(names, initial),
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  tinymce.init({ selector: 'textarea', license_key: 'gpl', promotion: false,"
+                "    branding: false, menubar: false,"
+                "    setup: (editor) => editor.on('init', oneStarted) });"
+                "};"};
 }
 
-EditorPage ckEditor5Page(const QByteArray &initial)
+EditorPage ckEditor5Page(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
 {
-    return {"<script src=\"/lib/ckeditor5/build/ckeditor.js\"></script>",
-            "<textarea id=\"body\" name=\"body\">" + initial + "</textarea>",
-            "window.startEditor = function () {"
-            "  ClassicEditor.create(document.getElementById('body'))"
-            "    .then(() => { window.editorReady = true; });"
-            "};"};
+    return {"<script src=\"/lib/ckeditor5/build/ckeditor.js\"></script>", textareas(names, initial),
+            whenAllStarted(names) + "window.startEditor = function () {"
+                                    "  for (const box of document.querySelectorAll('textarea'))"
+                                    "    ClassicEditor.create(box).then(oneStarted);"
+                                    "};"};
 }
 
-EditorPage ckEditor4Page(const QByteArray &initial)
+EditorPage ckEditor4Page(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
 {
-    return {"<script src=\"/lib/ckeditor4/ckeditor.js\"></script>",
-            "<textarea id=\"body\" name=\"body\">" + initial + "</textarea>",
+    return {
+        "<script src=\"/lib/ckeditor4/ckeditor.js\"></script>", textareas(names, initial),
+        whenAllStarted(names) +
             "window.startEditor = function () {"
-            "  const editor = CKEDITOR.replace('body', { versionCheck: false });"
-            "  editor.on('instanceReady', () => { window.editorReady = true; });"
+            "  for (const box of document.querySelectorAll('textarea'))"
+            "    CKEDITOR.replace(box.id, { versionCheck: false }).on('instanceReady', oneStarted);"
             "};"};
 }
 
 // Quill edits a DIV of its own; the page keeps the article in a hidden input
 // and copies the editor's content there when the form is sent.
-EditorPage quillPage(const QByteArray &initial)
+EditorPage quillPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
 {
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"editor\" data-box=\"" + name + "\"></div>";
     return {"<link rel=\"stylesheet\" href=\"/lib/quill/dist/quill.snow.css\">"
             "<script src=\"/lib/quill/dist/quill.js\"></script>",
-            "<input type=\"hidden\" id=\"body\" name=\"body\" value=\"" + initial +
-                "\"><div id=\"editor\"></div>",
-            "window.startEditor = function () {"
-            "  const quill = new Quill('#editor', { theme: 'snow' });"
-            "  const box = document.getElementById('body');"
-            "  quill.clipboard.dangerouslyPasteHTML(box.value);"
-            "  document.getElementById('article').addEventListener('submit', () => {"
-            "    box.value = quill.getSemanticHTML();"
-            "  });"
-            "  window.editorReady = true;"
-            "};"};
+            boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const quill = new Quill(area, { theme: 'snow' });"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    quill.clipboard.dangerouslyPasteHTML(box.value);"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = quill.getSemanticHTML();"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
 }
 
 // A page's own editable areas, each copying what it holds into its box
@@ -291,6 +319,8 @@ private Q_SLOTS:
     void editorSubmitsTheText();
     void undoPutsTheEditorBack_data();
     void undoPutsTheEditorBack();
+    void eachEditorTakesItsOwnBox_data();
+    void eachEditorTakesItsOwnBox();
     void editableAreaBesideTheBox_data();
     void editableAreaBesideTheBox();
     void frameworkFormKeepsEveryField_data();
@@ -514,6 +544,35 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
     QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
     QCOMPARE(editors(u"restore"_s, box), name);
     QTRY_COMPARE(submittedParagraphs(u"body"_s), before);
+}
+
+void TestWebLibraryPages::eachEditorTakesItsOwnBox_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("lineBreaks");
+    const QList<QByteArray> boxes = {"summary", "body"};
+    QTest::newRow("TinyMCE 7") << editorPage(tinyMcePage("tinymce-7", {}, boxes)) << true;
+    QTest::newRow("CKEditor 5") << editorPage(ckEditor5Page({}, boxes)) << true;
+    QTest::newRow("CKEditor 4") << editorPage(ckEditor4Page({}, boxes)) << true;
+    QTest::newRow("Quill") << editorPage(quillPage({}, boxes)) << false;
+}
+
+// A form with an editor for the summary and another for the article.
+void TestWebLibraryPages::eachEditorTakesItsOwnBox()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, lineBreaks);
+    if (!requireLibraries())
+        return;
+
+    QVERIFY(load(serve(page)));
+    mainWorld(u"startEditor()"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+    const QString summary = u"A short summary\r\nin two lines"_s;
+    QVERIFY(!editors(u"fill"_s, u"[name=summary]"_s, summary).isEmpty());
+    QVERIFY(!editors(u"fill"_s, u"[name=body]"_s, articleText).isEmpty());
+    QTRY_COMPARE(submittedParagraphs(u"summary"_s), paragraphsOfText(summary, lineBreaks));
+    QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
 }
 
 void TestWebLibraryPages::editableAreaBesideTheBox_data()
