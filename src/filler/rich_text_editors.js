@@ -17,13 +17,19 @@
     // hold a line break. Quill's cannot: every line is a paragraph of its own,
     // shown without space between, so a blank line parts paragraphs there, as
     // when a person types them.
+    //
+    // TinyMCE and CKEditor 5 show their editable area before they have
+    // loaded their content into it, and a paste then is lost or, worse, stops
+    // the editor from starting. Until then the area holds no paragraph, only
+    // a line break of the editor's own, as a loaded one never does.
+    const holdsNoParagraph = (host) => Array.prototype.every.call(host.children, (child) => child.nodeName === 'BR');
     const knownEditors = [
-        { marker: 'ck-editor__editable', name: 'CKEditor 5', lineBreaks: true },
-        { marker: 'ql-editor', name: 'Quill', lineBreaks: false },
-        { marker: 'mce-content-body', name: 'TinyMCE', lineBreaks: true },
-        { marker: 'cke_editable', name: 'CKEditor 4', lineBreaks: true },
+        { marker: 'ck-editor__editable', name: 'CKEditor 5', lineBreaks: true, starting: holdsNoParagraph },
+        { marker: 'ql-editor', name: 'Quill', lineBreaks: false, starting: () => false },
+        { marker: 'mce-content-body', name: 'TinyMCE', lineBreaks: true, starting: holdsNoParagraph },
+        { marker: 'cke_editable', name: 'CKEditor 4', lineBreaks: true, starting: () => false },
     ];
-    const otherEditor = { name: 'rich-text editor', lineBreaks: true };
+    const otherEditor = { name: 'rich-text editor', lineBreaks: true, starting: () => false };
 
     // How far from its box an editor may stand: the box's own container and
     // at most this many above it, never beyond the box's form.
@@ -293,7 +299,10 @@
         }
         if (!editable || holdsForeignValue(box, editable))
             return null;
-        return { box: box, host: editable.host, anchor: editable.anchor, kind: kindOf(editable.host) };
+        const kind = kindOf(editable.host);
+        if (kind.starting(editable.host))
+            return null;
+        return { box: box, host: editable.host, anchor: editable.anchor, kind: kind };
     }
 
     function escapeHtml(text) {

@@ -99,6 +99,27 @@ const QString editorRequest = uR"((function (editors, request) {
         box.value = request.text;
         return '';
     }
+    if (request.op === 'watch') {
+        // As the filler's watch for late content does: at each change of the
+        // page, and at short intervals for what changes inside frames, the
+        // box is asked about again until an editor over it has been filled.
+        let filled = false;
+        const check = () => {
+            const found = filled ? null : editors.editorFor(box);
+            if (!found)
+                return;
+            filled = true;
+            observer.disconnect();
+            clearInterval(timer);
+            const focused = document.activeElement;
+            globalThis.watched = editors.fill(found, request.text) ? editors.name(found) : 'refused';
+            setTimeout(() => { globalThis.focusKept = document.activeElement === focused; }, 200);
+        };
+        const observer = new MutationObserver(check);
+        observer.observe(document, { childList: true, subtree: true, attributes: true });
+        const timer = setInterval(check, 5);
+        return '';
+    }
     if (!handle)
         return '';
     if (request.op === 'fill' && !editors.fill(handle, request.text))
@@ -498,18 +519,29 @@ void TestWebLibraryPages::editorSubmitsTheText()
     QVERIFY(load(serve(page)));
     const QString box = u"[name=body]"_s;
     if (startsLater) {
+        // The box is written as it is (no editor yet), and the editor is
+        // filled as soon as it has started; not before, which would upset
+        // its start.
         QCOMPARE(editors(u"fill"_s, box, articleText), QString());
         editors(u"write"_s, box, articleText);
+        editors(u"watch"_s, box, articleText);
+        mainWorld(u"startEditor()"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+        QTRY_COMPARE(evaluate(u"globalThis.watched"_s).toString(), name);
+        // Whatever had the focus then (the editor itself may take it as it
+        // starts) keeps it.
+        QTRY_COMPARE(evaluate(u"globalThis.focusKept"_s), QVariant(true));
+    } else {
+        mainWorld(u"startEditor()"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+        // Whoever had the focus keeps it.
+        mainWorld(u"document.getElementById('title').focus({ preventScroll: true })"_s);
+        QCOMPARE(editors(u"fill"_s, box, articleText), name);
     }
-    mainWorld(u"startEditor()"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
-    QTRY_COMPARE(editors(u"find"_s, box), name);
-
-    // Whoever had the focus keeps it, and the page stays where it was.
-    mainWorld(u"document.getElementById('title').focus({ preventScroll: true })"_s);
-    QCOMPARE(editors(u"fill"_s, box, articleText), name);
     QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
-    QCOMPARE(mainWorld(u"document.activeElement.id"_s).toString(), u"title"_s);
+    if (!startsLater)
+        QCOMPARE(mainWorld(u"document.activeElement.id"_s).toString(), u"title"_s);
+    // The page stays where it was.
     QCOMPARE(mainWorld(u"window.scrollY"_s).toInt(), 0);
     QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
 }
