@@ -101,23 +101,18 @@ const QString editorRequest = uR"((function (editors, request) {
     }
     if (request.op === 'watch') {
         // As the filler's watch for late content does: at each change of the
-        // page, and at short intervals for what changes inside frames, the
-        // box is asked about again until an editor over it has been filled.
-        let filled = false;
-        const check = () => {
-            const found = filled ? null : editors.editorFor(box);
+        // page the box is asked about again, until an editor over it has been
+        // filled.
+        const observer = new MutationObserver(() => {
+            const found = editors.editorFor(box);
             if (!found)
                 return;
-            filled = true;
             observer.disconnect();
-            clearInterval(timer);
             const focused = document.activeElement;
             globalThis.watched = editors.fill(found, request.text) ? editors.name(found) : 'refused';
             setTimeout(() => { globalThis.focusKept = document.activeElement === focused; }, 200);
-        };
-        const observer = new MutationObserver(check);
+        });
         observer.observe(document, { childList: true, subtree: true, attributes: true });
-        const timer = setInterval(check, 5);
         return '';
     }
     if (!handle)
