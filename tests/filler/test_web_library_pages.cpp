@@ -96,7 +96,10 @@ const QString editorRequest = uR"((function (editors, request) {
     const box = document.querySelector(request.box);
     const handle = box ? editors.editorFor(box) : null;
     if (request.op === 'write') {
-        box.value = request.text;
+        // What the filler does with a box that has no editor (yet): it writes
+        // a TEXTAREA and leaves a hidden INPUT alone.
+        if (box.tagName === 'TEXTAREA')
+            box.value = request.text;
         return '';
     }
     if (request.op === 'watch') {
