@@ -17,6 +17,11 @@ if [ "${1:-}" = "--test" ]; then
     # the WebSockets the start-page probe talks to the browser through.
     packages+=(dbus dbus-x11 gnome-keyring xvfb xauth clang libclang-rt-14-dev
         desktop-file-utils appstream qt6-websockets-dev)
+    # npm fetches the pinned web libraries that the browser tests build their
+    # pages on (scripts/fetch-web-libraries.sh); any npm already installed will do.
+    if ! command -v npm >/dev/null; then
+        packages+=(nodejs npm)
+    fi
 fi
 
 missing=()

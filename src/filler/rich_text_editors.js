@@ -1,27 +1,460 @@
-// Rich-text editors that pages place over their text boxes. The page side of
-// the filler asks this object, for each box it is about to write, whether an
-// editor shows the box's text in its place; when one does, the text goes in
-// through the editor instead of into the box. This version knows no editor
-// yet: every box is written as a plain box.
-({
-    // The editor whose source is `box`, or null.
-    editorFor(box) {
-        return null;
-    },
-    // Gives `text` to the editor as its new content; whether it took it.
-    fill(editor, text) {
+// Rich-text editors over the boxes the filler writes. A site's article box is
+// often a TEXTAREA or hidden INPUT that an editor hides and replaces with an
+// editable area of its own; the editor copies its content back into the box
+// when the form is sent, so a value written into the box alone is lost. Here
+// the editable area is found from the box through the page's elements, and the
+// text goes in as a person's paste would, so that the page's own editor code
+// takes it and its own save sends it.
+//
+// Evaluated in Scrivolt's own script world: no page script object is called or
+// even visible, and the text reaches the page only as the content of the
+// paste, or of the editing command, in the editor's own editable area.
+(function () {
+    'use strict';
+
+    // Editors are found by where they stand, never by their globals, so the
+    // known ones only lend a name, and tell whether a paragraph of theirs can
+    // hold a line break. Quill's cannot: every line is a paragraph of its own,
+    // shown without space between, so a blank line parts paragraphs there, as
+    // when a person types them.
+    //
+    // TinyMCE and CKEditor 5 show their editable area before they have
+    // loaded their content into it, and a paste then is lost or, worse, stops
+    // the editor from starting. Until then the area holds no paragraph, only
+    // a line break of the editor's own, as a loaded one never does.
+    const holdsNoParagraph = (host) => Array.prototype.every.call(host.children, (child) => child.nodeName === 'BR');
+    const knownEditors = [
+        { marker: 'ck-editor__editable', name: 'CKEditor 5', lineBreaks: true, starting: holdsNoParagraph },
+        { marker: 'ql-editor', name: 'Quill', lineBreaks: false, starting: () => false },
+        { marker: 'mce-content-body', name: 'TinyMCE', lineBreaks: true, starting: holdsNoParagraph },
+        { marker: 'cke_editable', name: 'CKEditor 4', lineBreaks: true, starting: () => false },
+    ];
+    const otherEditor = { name: 'rich-text editor', lineBreaks: true, starting: () => false };
+
+    // How far from its box an editor may stand: the box's own container and
+    // at most this many above it, never beyond the box's form.
+    const containerLevels = 4;
+
+    // A form lets its controls' names stand for its own members (a box named
+    // "contains" or "parentElement" hides the member of that name, and each
+    // such look-up searches all the form's controls), so the members of an
+    // element that may be a form come from the prototypes.
+    const getter = (prototype, key) => {
+        const get = Object.getOwnPropertyDescriptor(prototype, key).get;
+        return (element) => get.call(element);
+    };
+    const method = (prototype, key) => {
+        const call = prototype[key];
+        return (element, ...args) => call.apply(element, args);
+    };
+    const tagNameOf = getter(Element.prototype, 'tagName');
+    const idOf = getter(Element.prototype, 'id');
+    const classesOf = getter(Element.prototype, 'classList');
+    const parentOf = getter(Node.prototype, 'parentElement');
+    const documentOf = getter(Node.prototype, 'ownerDocument');
+    const isEditable = getter(HTMLElement.prototype, 'isContentEditable');
+    const attributeOf = method(Element.prototype, 'getAttribute');
+    const rectsOf = method(Element.prototype, 'getClientRects');
+    const findAll = method(Element.prototype, 'querySelectorAll');
+    const contains = method(Node.prototype, 'contains');
+    const positionOf = method(Node.prototype, 'compareDocumentPosition');
+
+    function tagOf(element) {
+        return String(tagNameOf(element)).toUpperCase();
+    }
+
+    function viewOf(node) {
+        return documentOf(node).defaultView;
+    }
+
+    function isRendered(element) {
+        const view = viewOf(element);
+        if (!view || rectsOf(element).length === 0)
+            return false;
+        return view.getComputedStyle(element).visibility !== 'hidden';
+    }
+
+    // Whether an element is shown, by its style alone: this asks for no
+    // layout, which matters as it runs for every TEXTAREA the filler writes.
+    function isStyledHidden(element) {
+        const view = viewOf(element);
+        if (!view)
+            return true;
+        if (view.getComputedStyle(element).visibility === 'hidden')
+            return true;
+        for (let node = element; node; node = parentOf(node)) {
+            if (view.getComputedStyle(node).display === 'none')
+                return true;
+        }
         return false;
-    },
-    // What the editor holds now, for restore().
-    snapshot(editor) {
+    }
+
+    // A box that may be an editor's source: a hidden INPUT, or a TEXTAREA
+    // that nobody sees. A text box the user sees is a box of its own.
+    function isHiddenSourceBox(element) {
+        const tag = tagOf(element);
+        if (tag === 'INPUT')
+            return String(element.type).toLowerCase() === 'hidden' && !element.disabled;
+        return tag === 'TEXTAREA' && !element.disabled && isStyledHidden(element);
+    }
+
+    // The editable body of a frame of the page's own origin, as editors that
+    // edit inside a frame of their own have it.
+    function frameEditable(frame) {
+        let inner = null;
+        try {
+            inner = frame.contentDocument;
+        } catch (e) {
+            inner = null;
+        }
+        if (!inner || !inner.body || !inner.defaultView)
+            return null;
+        if (inner.defaultView.origin !== viewOf(frame).origin)
+            return null;
+        if (inner.body.isContentEditable || String(inner.designMode).toLowerCase() === 'on')
+            return inner.body;
         return null;
-    },
-    // Puts back what snapshot() saw; whether it could.
-    restore(editor, saved) {
+    }
+
+    // The editing hosts in and under root, each with the element that stands
+    // for it in root's document (itself, or the frame that holds it).
+    function editablesIn(root) {
+        const found = [];
+        const consider = (element) => {
+            const tag = tagOf(element);
+            if (tag === 'IFRAME' || tag === 'FRAME') {
+                const body = frameEditable(element);
+                if (body && isRendered(element))
+                    found.push({ host: body, anchor: element });
+                return;
+            }
+            const parent = parentOf(element);
+            if (isEditable(element) && !(parent && isEditable(parent)) && isRendered(element))
+                found.push({ host: element, anchor: element });
+        };
+        consider(root);
+        for (const element of findAll(root, '[contenteditable], iframe, frame'))
+            consider(element);
+        return found;
+    }
+
+    function byDocumentOrder(a, b) {
+        const position = positionOf(a, b);
+        if (position & Node.DOCUMENT_POSITION_FOLLOWING)
+            return -1;
+        if (position & Node.DOCUMENT_POSITION_PRECEDING)
+            return 1;
+        return 0;
+    }
+
+    // Editors that replace a box name their parts after the box's id.
+    function editableNamedAfter(box) {
+        const doc = box.ownerDocument;
+        const keys = [box.id, box.getAttribute('name')].filter((key) => key);
+        for (const key of keys) {
+            const frame = doc.getElementById(key + '_ifr');
+            if (frame) {
+                const body = frameEditable(frame);
+                if (body)
+                    return { host: body, anchor: frame };
+            }
+            const container = doc.getElementById('cke_' + key);
+            if (container) {
+                const inside = editablesIn(container);
+                if (inside.length > 0)
+                    return inside[0];
+            }
+        }
+        if (box.id) {
+            for (const element of doc.querySelectorAll('[input]')) {
+                if (attributeOf(element, 'input') === box.id && isEditable(element))
+                    return { host: element, anchor: element };
+            }
+        }
+        return null;
+    }
+
+    // A hidden INPUT holding a single word that the editor does not show is a
+    // token or an id of the page's (authenticity_token, post_ID), never the
+    // editor's source, whose name may match the filler's rules all the same.
+    function holdsForeignValue(box, editable) {
+        if (tagOf(box) !== 'INPUT')
+            return false;
+        const value = String(box.value);
+        if (value === '' || /[\s<]/.test(value))
+            return false;
+        return !editable || editable.host.textContent.trim() !== value.trim();
+    }
+
+    // The box's container holding editors, the editors there and the hidden
+    // boxes beside them.
+    function neighbourhood(box) {
+        for (const container of containers(box)) {
+            const editables = editablesIn(container).filter((editable) => !editableNamedAfterOther(editable));
+            if (editables.length > 0) {
+                const boxes = Array.from(findAll(container, 'textarea, input'))
+                    .filter((candidate) => isHiddenSourceBox(candidate)
+                        && !editables.some((editable) => contains(editable.host, candidate))
+                        && !editableNamedAfter(candidate));
+                return { editables: editables, boxes: boxes };
+            }
+        }
+        return null;
+    }
+
+    // An editor whose parts are named after some box belongs to that box.
+    function editableNamedAfterOther(editable) {
+        if (String(idOf(editable.anchor)).endsWith('_ifr') || attributeOf(editable.host, 'data-id'))
+            return true;
+        for (let element = editable.anchor; element; element = parentOf(element)) {
+            if (String(idOf(element)).startsWith('cke_'))
+                return true;
+        }
         return false;
-    },
-    // A name for the editor that the user recognises.
-    name(editor) {
-        return '';
-    },
-})
+    }
+
+    // Boxes and editors pair up in the order they stand: one each, by
+    // position, when there are as many of each; otherwise a box takes the
+    // editor right after it, or else the one right before it that no other
+    // box stands right before.
+    function pairedEditable(box, editables, boxes) {
+        const sources = boxes.filter((candidate) => !holdsForeignValue(candidate, null));
+        if (!sources.includes(box))
+            return null;
+        if (sources.length === editables.length)
+            return editables[sources.indexOf(box)];
+        const units = sources.map((source) => ({ box: source, anchor: source }))
+            .concat(editables.map((editable) => ({ editable: editable, anchor: editable.anchor })));
+        units.sort((a, b) => byDocumentOrder(a.anchor, b.anchor));
+        const at = units.findIndex((unit) => unit.box === box);
+        const next = units[at + 1];
+        if (next && next.editable)
+            return next.editable;
+        const previous = units[at - 1];
+        if (previous && previous.editable) {
+            const before = units[at - 2];
+            if (!(before && before.box))
+                return previous.editable;
+        }
+        return null;
+    }
+
+    function kindOf(host) {
+        return knownEditors.find((known) => classesOf(host).contains(known.marker)) || otherEditor;
+    }
+
+    // The places where an editor may stand, read once per run of the
+    // caller's script: the filler asks about every box it writes, and each
+    // write may leave the page's style to be worked out again, so the common
+    // answer (no editor near this box) must come from the markup alone.
+    let placesByDocument = null;
+
+    function editorPlaces(doc) {
+        if (placesByDocument === null) {
+            placesByDocument = new Map();
+            queueMicrotask(() => { placesByDocument = null; });
+        }
+        let places = placesByDocument.get(doc);
+        if (places === undefined) {
+            places = Array.from(doc.querySelectorAll('[contenteditable], iframe, frame'))
+                .filter((element) => String(attributeOf(element, 'contenteditable')).toLowerCase() !== 'false');
+            placesByDocument.set(doc, places);
+        }
+        return places;
+    }
+
+    // The containers an editor of the box may stand in, narrowest first.
+    function containers(box) {
+        const form = box.form;
+        const body = documentOf(box).body;
+        const found = [];
+        for (let container = parentOf(box); container && found.length <= containerLevels; container = parentOf(container)) {
+            found.push(container);
+            if (container === form || container === body)
+                break;
+        }
+        return found;
+    }
+
+    function mayBeSourceBox(box) {
+        const tag = tagOf(box);
+        if (tag === 'INPUT')
+            return String(box.type).toLowerCase() === 'hidden';
+        return tag === 'TEXTAREA';
+    }
+
+    function editorFor(box) {
+        if (!box || !box.isConnected || !mayBeSourceBox(box) || box.disabled)
+            return null;
+        const widest = containers(box).pop();
+        if (!widest || !editorPlaces(documentOf(box)).some((place) => contains(widest, place)))
+            return null;
+        if (!isHiddenSourceBox(box))
+            return null;
+        let editable = editableNamedAfter(box);
+        if (!editable) {
+            const near = neighbourhood(box);
+            if (near)
+                editable = pairedEditable(box, near.editables, near.boxes);
+        }
+        if (!editable || holdsForeignValue(box, editable))
+            return null;
+        const kind = kindOf(editable.host);
+        if (kind.starting(editable.host))
+            return null;
+        return { box: box, host: editable.host, anchor: editable.anchor, kind: kind };
+    }
+
+    function escapeHtml(text) {
+        return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+    }
+
+    // Runs of spaces stay as typed rather than collapse as markup would.
+    function lineHtml(line) {
+        return escapeHtml(line).replace(/ {2}/g, ' &nbsp;').replace(/^ /, '&nbsp;').replace(/ $/, '&nbsp;');
+    }
+
+    // Each pair of line breaks ends a paragraph; a single one stays a line
+    // break inside it. In an editor without line breaks inside a paragraph,
+    // each line is one.
+    function textHtml(text, kind) {
+        const paragraph = (inner) => '<p>' + (inner === '' ? '<br>' : inner) + '</p>';
+        if (!kind.lineBreaks)
+            return text.split('\n').map((line) => paragraph(lineHtml(line))).join('');
+        return text.split('\n\n').map((block) => paragraph(block.split('\n').map(lineHtml).join('<br>'))).join('');
+    }
+
+    function transfer(text, html) {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        data.setData('text/html', html);
+        return data;
+    }
+
+    // Editors that keep a selection of their own trust the browser's only
+    // while they have the focus; without it they put back the one they kept.
+    function selectContents(host) {
+        const doc = host.ownerDocument;
+        if (doc.activeElement !== host)
+            host.focus({ preventScroll: true });
+        const range = doc.createRange();
+        range.selectNodeContents(host);
+        const selection = viewOf(host).getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+        // Editors follow the selection through this event, which the browser
+        // sends only later; they need to know it now, before the paste.
+        doc.dispatchEvent(new Event('selectionchange'));
+    }
+
+    // The editable area has the focus for the paste and editors scroll to
+    // what they insert; the user's focus and the page's scroll position come
+    // back as they were.
+    function keepFocusAndScroll(host) {
+        const views = [];
+        for (let view = viewOf(host); view; view = view === view.parent ? null : view.parent) {
+            let active = null;
+            try {
+                active = view.document.activeElement;
+            } catch (e) {
+                break;
+            }
+            views.push({ view: view, active: active, x: view.scrollX, y: view.scrollY });
+        }
+        return views;
+    }
+
+    function restoreFocusAndScroll(kept) {
+        for (let k = kept.length - 1; k >= 0; --k) {
+            const { view, active } = kept[k];
+            const doc = view.document;
+            if (doc.activeElement === active)
+                continue;
+            if (active && active !== doc.body && active.isConnected && typeof active.focus === 'function')
+                active.focus({ preventScroll: true });
+            else if (doc.activeElement && typeof doc.activeElement.blur === 'function')
+                doc.activeElement.blur();
+        }
+        for (const { view, x, y } of kept) {
+            if (view.scrollX !== x || view.scrollY !== y)
+                view.scrollTo(x, y);
+        }
+    }
+
+    function insideEditor(handle, element) {
+        return element === handle.anchor || contains(handle.host, element) || contains(handle.anchor, element);
+    }
+
+    // Replaces what the editor holds with html (text the plain-text form of
+    // the same), through the editor's own handling of a paste; an editable
+    // area that takes no paste gets an editing command, which the page sees
+    // as input.
+    function replaceContent(handle, text, html) {
+        const host = handle.host;
+        if (!host.isConnected || !host.isContentEditable)
+            return false;
+        const doc = host.ownerDocument;
+        const kept = keepFocusAndScroll(host);
+        try {
+            selectContents(host);
+            const paste = new ClipboardEvent('paste', {
+                clipboardData: transfer(text, html), bubbles: true, cancelable: true, composed: true,
+            });
+            if (host.dispatchEvent(paste)) {
+                selectContents(host);
+                const input = new InputEvent('beforeinput', {
+                    inputType: 'insertFromPaste', dataTransfer: transfer(text, html),
+                    bubbles: true, cancelable: true, composed: true,
+                });
+                if (host.dispatchEvent(input))
+                    doc.execCommand('insertHTML', false, html);
+            }
+        } catch (e) {
+            return false;
+        } finally {
+            restoreFocusAndScroll(kept);
+        }
+        // Some editors insert a pasted text a moment later and take the focus
+        // to do it; it goes back once they have.
+        const topView = kept[kept.length - 1];
+        setTimeout(() => {
+            let active = null;
+            try {
+                active = topView.view.document.activeElement;
+            } catch (e) {
+                return;
+            }
+            if (active && active !== topView.active && insideEditor(handle, active))
+                restoreFocusAndScroll(kept);
+        }, 0);
+        return true;
+    }
+
+    function fill(handle, text) {
+        if (!handle)
+            return false;
+        const plain = String(text).replace(/\r\n?/g, '\n');
+        return replaceContent(handle, plain, textHtml(plain, handle.kind));
+    }
+
+    function snapshot(handle) {
+        if (!handle || !handle.host.isConnected)
+            return null;
+        return { html: handle.host.innerHTML, text: handle.host.innerText };
+    }
+
+    function restore(handle, saved) {
+        if (!handle || !saved || typeof saved.html !== 'string' || typeof saved.text !== 'string')
+            return false;
+        // An empty editor holds an empty paragraph; a paste of nothing at all
+        // would be passed over.
+        const empty = saved.text.trim() === '' && !/<(img|video|iframe|table|hr)\b/i.test(saved.html);
+        return replaceContent(handle, empty ? '' : saved.text, empty ? '<p><br></p>' : saved.html);
+    }
+
+    function name(handle) {
+        return handle ? handle.kind.name : '';
+    }
+
+    return { editorFor: editorFor, fill: fill, snapshot: snapshot, restore: restore, name: name };
+})()

@@ -1,6 +1,29 @@
 #include "local_web_server.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
+
+namespace {
+
+QByteArray contentTypeOf(const QString &fileName)
+{
+    static const QHash<QString, QByteArray> types = {
+        {QStringLiteral("html"), QByteArrayLiteral("text/html; charset=utf-8")},
+        {QStringLiteral("js"), QByteArrayLiteral("text/javascript; charset=utf-8")},
+        {QStringLiteral("css"), QByteArrayLiteral("text/css; charset=utf-8")},
+        {QStringLiteral("json"), QByteArrayLiteral("application/json")},
+        {QStringLiteral("svg"), QByteArrayLiteral("image/svg+xml")},
+        {QStringLiteral("png"), QByteArrayLiteral("image/png")},
+        {QStringLiteral("gif"), QByteArrayLiteral("image/gif")},
+        {QStringLiteral("woff"), QByteArrayLiteral("font/woff")},
+        {QStringLiteral("woff2"), QByteArrayLiteral("font/woff2")},
+    };
+    return types.value(QFileInfo(fileName).suffix().toLower(),
+                       QByteArrayLiteral("application/octet-stream"));
+}
+
+} // namespace
 
 LocalWebServer::LocalWebServer(QObject *parent) : QObject(parent)
 {
@@ -26,6 +49,33 @@ void LocalWebServer::setPage(const QString &path, const QByteArray &body,
                              const QByteArray &contentType, const QByteArray &headers)
 {
     m_pages.insert(path, Page{body, contentType, headers});
+}
+
+void LocalWebServer::setFolder(const QString &prefix, const QDir &folder)
+{
+    m_folders.insert(prefix.endsWith(QLatin1Char('/')) ? prefix : prefix + QLatin1Char('/'),
+                     folder);
+}
+
+// Only files below the folder itself are served: a path that climbs out of
+// it with ".." is not found.
+bool LocalWebServer::readFromFolder(const QString &path, Page *page) const
+{
+    for (auto folder = m_folders.constBegin(); folder != m_folders.constEnd(); ++folder) {
+        if (!path.startsWith(folder.key()))
+            continue;
+        const QString relative = QDir::cleanPath(path.mid(folder.key().size()));
+        if (relative.isEmpty() || relative.startsWith(QLatin1String("..")) ||
+            QDir::isAbsolutePath(relative))
+            return false;
+        QFile file(folder.value().filePath(relative));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        page->body = file.readAll();
+        page->contentType = contentTypeOf(relative);
+        return true;
+    }
+    return false;
 }
 
 QUrl LocalWebServer::url(const QString &path) const
@@ -75,20 +125,24 @@ void LocalWebServer::serve(QTcpSocket *socket)
 
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
     QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
-    path = path.left(path.indexOf(QLatin1Char('?')) < 0 ? path.size() : path.indexOf(QLatin1Char('?')));
+    path = path.left(path.indexOf(QLatin1Char('?')) < 0 ? path.size()
+                                                        : path.indexOf(QLatin1Char('?')));
     m_requests[path] += 1;
     m_requestHeaders[path].append(request.left(request.indexOf("\r\n\r\n")));
 
     QByteArray response;
-    const auto page = m_pages.constFind(path);
-    if (page == m_pages.constEnd()) {
+    Page page;
+    const auto fixed = m_pages.constFind(path);
+    if (fixed != m_pages.constEnd())
+        page = *fixed;
+    if (fixed == m_pages.constEnd() && !readFromFolder(path, &page)) {
         const QByteArray body = "not found";
-        response = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: "
-                   + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        response = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: " +
+                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     } else {
-        response = "HTTP/1.1 200 OK\r\nContent-Type: " + page->contentType + "\r\n" +
-                   page->headers + "Content-Length: " + QByteArray::number(page->body.size()) +
-                   "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page->body;
+        response = "HTTP/1.1 200 OK\r\nContent-Type: " + page.contentType + "\r\n" +
+                   page.headers + "Content-Length: " + QByteArray::number(page.body.size()) +
+                   "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page.body;
     }
     socket->write(response);
     socket->disconnectFromHost();

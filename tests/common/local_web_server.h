@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -26,6 +27,10 @@ public:
                  const QByteArray &contentType = QByteArrayLiteral("text/html; charset=utf-8"),
                  const QByteArray &headers = {});
 
+    // Serves the files under folder as <prefix>/<relative path>, for pages
+    // built on libraries that consist of many files.
+    void setFolder(const QString &prefix, const QDir &folder);
+
     // http://127.0.0.1:<port><path>
     QUrl url(const QString &path) const;
     // http://<host>:<port><path>, for a second origin on the same server.
@@ -45,9 +50,11 @@ private:
     };
 
     void serve(QTcpSocket *socket);
+    bool readFromFolder(const QString &path, Page *page) const;
 
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
+    QHash<QString, QDir> m_folders;
     QHash<QString, int> m_requests;
     QHash<QString, QList<QByteArray>> m_requestHeaders;
 };

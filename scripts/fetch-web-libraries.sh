@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Fetches the web libraries that the browser tests build their pages on, at
+# fixed versions, from the npm registry into a folder of the build tree:
+#   scripts/fetch-web-libraries.sh <folder>
+# Each package is unpacked as it is published into <folder>/<name>/; nothing
+# is installed, and no package script runs. A folder that already holds these
+# versions is kept as it is, so a run without the network after one with it
+# still has everything.
+#
+# When the registry cannot be reached the folder is left without its stamp
+# file and the tests that need it say so and skip; under CI (CI=true) this is
+# a failure instead.
+set -uo pipefail
+
+dest=${1:?usage: fetch-web-libraries.sh <folder>}
+
+# folder name and package, with its exact version
+libraries=(
+    "react react@18.3.1"
+    "react-dom react-dom@18.3.1"
+    "vue vue@3.4.38"
+    "jquery jquery@3.7.1"
+    "jquery-validation jquery-validation@1.20.1"
+    "tinymce-6 tinymce@6.8.6"
+    "tinymce-7 tinymce@7.9.1"
+    "tinymce-8 tinymce@8.3.2"
+    "ckeditor4 ckeditor4@4.22.1"
+    "ckeditor5 @ckeditor/ckeditor5-build-classic@41.4.2"
+    "quill quill@2.0.3"
+)
+
+stamp="$dest/versions.txt"
+wanted=$(printf '%s\n' "${libraries[@]}")
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
+    exit 0
+fi
+
+fail() {
+    echo "fetch-web-libraries: $*" >&2
+    if [ "${CI:-}" = "true" ]; then
+        exit 1
+    fi
+    echo "fetch-web-libraries: the tests that need these libraries will be skipped" >&2
+    exit 0
+}
+
+command -v npm >/dev/null || fail "npm is not installed (scripts/install-deps.sh --test installs it)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/packed" "$work/unpacked"
+
+for entry in "${libraries[@]}"; do
+    folder=${entry%% *}
+    package=${entry#* }
+    # --prefer-offline answers from npm's own cache when it can.
+    if ! tarball=$(cd "$work/packed" && npm pack --silent --prefer-offline --ignore-scripts \
+        "$package" 2>"$work/npm.log" | tail -n 1) || [ ! -f "$work/packed/$tarball" ]; then
+        cat "$work/npm.log" >&2
+        fail "could not fetch $package from the npm registry"
+    fi
+    mkdir -p "$work/unpacked/$folder"
+    tar -xzf "$work/packed/$tarball" -C "$work/unpacked/$folder" --strip-components=1 \
+        || fail "could not unpack $package"
+done
+
+# Swap the whole set in at once, so a folder never mixes two sets.
+rm -rf "$dest.new"
+mkdir -p "$(dirname "$dest")"
+mv "$work/unpacked" "$dest.new" || fail "could not write $dest"
+printf '%s\n' "$wanted" >"$dest.new/versions.txt"
+rm -rf "$dest"
+mv "$dest.new" "$dest" || fail "could not write $dest"
+echo "fetch-web-libraries: $(wc -l <"$stamp") packages in $dest"

@@ -1,0 +1,742 @@
+// Forms as article sites build them today, on the web libraries they use,
+// served over a real origin and filled in the real browser. The libraries come
+// from the npm registry at pinned versions, fetched into the build tree before
+// these tests run (scripts/fetch-web-libraries.sh).
+
+#include "common/local_web_server.h"
+#include "test_config.h"
+
+#include "filler/web_page_filler.h"
+#include "profiles/article_profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+
+using namespace Qt::StringLiterals;
+using namespace Scrivolt;
+
+namespace {
+
+// Paragraphs, a single line break, spacing that markup would collapse, and
+// text that must never turn into markup.
+const QString articleText =
+    u"First paragraph, line one\r\nline two of the first paragraph\r\n\r\n"
+    u"</textarea><script>window.injected = 1</script> & <b>not bold</b>\r\n\r\n"
+    u"Last  paragraph, two spaces in it"_s;
+
+// What the page would send for an editor's box, as paragraphs of lines (as
+// JSON text, so a failure shows both sides). An editor without line breaks
+// inside a paragraph has each line a paragraph, and blank ones between.
+QString paragraphsOfText(const QString &text, bool lineBreaks = true)
+{
+    QJsonArray paragraphs;
+    if (lineBreaks) {
+        for (const QString &block : text.split(u"\r\n\r\n"_s))
+            paragraphs.append(QJsonArray::fromStringList(block.split(u"\r\n"_s)));
+    } else {
+        for (const QString &line : text.split(u"\r\n"_s))
+            paragraphs.append(QJsonArray{line});
+    }
+    return QString::fromUtf8(QJsonDocument(paragraphs).toJson(QJsonDocument::Compact));
+}
+
+// Reads editor markup the way a reader of the page would see it: each block a
+// paragraph, each <br> a line break, white space as the browser shows it.
+const QString paragraphsOfHtml = uR"((function (html) {
+    const doc = new DOMParser().parseFromString(String(html), 'text/html');
+    if (doc.querySelector('script'))
+        return JSON.stringify('holds a script element: ' + html);
+    const clean = (line) => line.replace(/[\t\n\r ]+/g, ' ').trim().replace(/\u00a0/g, ' ');
+    const blockTags = new Set(['P', 'DIV', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'LI', 'BLOCKQUOTE', 'PRE']);
+    const paragraphs = [];
+    const linesOf = (block) => {
+        const lines = [''];
+        const walk = (node) => {
+            for (const child of node.childNodes) {
+                if (child.nodeName === 'BR')
+                    lines.push('');
+                else if (child.nodeType === Node.TEXT_NODE)
+                    lines[lines.length - 1] += child.nodeValue;
+                else
+                    walk(child);
+            }
+        };
+        walk(block);
+        if (lines.length > 1 && lines[lines.length - 1] === '')
+            lines.pop();
+        return lines.map(clean);
+    };
+    const visit = (node) => {
+        for (const child of node.childNodes) {
+            if (child.nodeType === Node.TEXT_NODE) {
+                if (child.nodeValue.trim() !== '')
+                    paragraphs.push([clean(child.nodeValue)]);
+            } else if (blockTags.has(child.nodeName) && !child.querySelector('p, div')) {
+                paragraphs.push(linesOf(child));
+            } else if (child.nodeType === Node.ELEMENT_NODE) {
+                visit(child);
+            }
+        }
+    };
+    visit(doc.body);
+    return JSON.stringify(paragraphs);
+}))"_s;
+
+// Calls the filler's editor script as the filler does, in the program's own
+// world, on the box the selector names.
+const QString editorRequest = uR"((function (editors, request) {
+    const box = document.querySelector(request.box);
+    const handle = box ? editors.editorFor(box) : null;
+    if (request.op === 'write') {
+        // What the filler does with a box that has no editor (yet): it writes
+        // a TEXTAREA and leaves a hidden INPUT alone.
+        if (box.tagName === 'TEXTAREA')
+            box.value = request.text;
+        return '';
+    }
+    if (request.op === 'watch') {
+        // As the filler's watch for late content does: at each change of the
+        // page the box is asked about again, until an editor over it has been
+        // filled.
+        const observer = new MutationObserver(() => {
+            const found = editors.editorFor(box);
+            if (!found)
+                return;
+            observer.disconnect();
+            const focused = document.activeElement;
+            globalThis.watched = editors.fill(found, request.text) ? editors.name(found) : 'refused';
+            setTimeout(() => { globalThis.focusKept = document.activeElement === focused; }, 200);
+        });
+        observer.observe(document, { childList: true, subtree: true, attributes: true });
+        return '';
+    }
+    if (!handle)
+        return '';
+    if (request.op === 'fill' && !editors.fill(handle, request.text))
+        return 'refused';
+    if (request.op === 'snapshot')
+        globalThis.savedEditor = editors.snapshot(handle);
+    if (request.op === 'restore' && !editors.restore(handle, globalThis.savedEditor))
+        return 'refused';
+    return editors.name(handle);
+}))"_s;
+
+QByteArray escapedHtml(const QString &text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+struct EditorPage
+{
+    QByteArray head;
+    QByteArray box;   // the source box and whatever the editor needs beside it
+    QByteArray start; // defines startEditor()
+};
+
+// The form every editor page uses: the page's own submit handlers run (the
+// editors save into their boxes there), and what the form would send is read
+// from it.
+QByteArray editorPage(const EditorPage &editor)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>editor</title>" +
+           editor.head +
+           "</head><body><div style=\"height: 3000px\">The form is below.</div>"
+           "<form id=\"article\" action=\"/sent\" method=\"post\">"
+           "<p><input name=\"title\" id=\"title\"></p>" +
+           editor.box +
+           "<p><button type=\"submit\">Send</button></p></form>"
+           "<script>window.editorReady = false;"
+           "function submitted(name) {"
+           "  const form = document.getElementById('article');"
+           "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+           "  form.requestSubmit();"
+           "  return new FormData(form).get(name);"
+           "}" +
+           editor.start + "</script></body></html>";
+}
+
+// The article's boxes, each starting with `initial`; startEditor() starts an
+// editor over each, and editorReady turns true once all of them are.
+const QList<QByteArray> articleBox = {"body"};
+
+QByteArray textareas(const QList<QByteArray> &names, const QByteArray &initial)
+{
+    QByteArray html;
+    for (const QByteArray &name : names)
+        html += "<p><textarea id=\"" + name + "\" name=\"" + name + "\" rows=\"8\">" + initial +
+                "</textarea></p>";
+    return html;
+}
+
+QByteArray whenAllStarted(const QList<QByteArray> &names)
+{
+    return "let started = 0;"
+           "const oneStarted = () => { window.editorReady = ++started === " +
+           QByteArray::number(names.size()) + "; };";
+}
+
+EditorPage tinyMcePage(const QByteArray &folder, const QByteArray &initial,
+                       const QList<QByteArray> &names = articleBox)
+{
+    return {"<script src=\"/lib/" + folder + "/tinymce.min.js\"></script>",
+            textareas(names, initial),
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  tinymce.init({ selector: 'textarea', license_key: 'gpl', promotion: false,"
+                "    branding: false, menubar: false,"
+                "    setup: (editor) => editor.on('init', oneStarted) });"
+                "};"};
+}
+
+EditorPage ckEditor5Page(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {"<script src=\"/lib/ckeditor5/build/ckeditor.js\"></script>", textareas(names, initial),
+            whenAllStarted(names) + "window.startEditor = function () {"
+                                    "  for (const box of document.querySelectorAll('textarea'))"
+                                    "    ClassicEditor.create(box).then(oneStarted);"
+                                    "};"};
+}
+
+EditorPage ckEditor4Page(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {
+        "<script src=\"/lib/ckeditor4/ckeditor.js\"></script>", textareas(names, initial),
+        whenAllStarted(names) +
+            "window.startEditor = function () {"
+            "  for (const box of document.querySelectorAll('textarea'))"
+            "    CKEDITOR.replace(box.id, { versionCheck: false }).on('instanceReady', oneStarted);"
+            "};"};
+}
+
+// Quill edits a DIV of its own; the page keeps the article in a hidden input
+// and copies the editor's content there when the form is sent.
+EditorPage quillPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"editor\" data-box=\"" + name + "\"></div>";
+    return {"<link rel=\"stylesheet\" href=\"/lib/quill/dist/quill.snow.css\">"
+            "<script src=\"/lib/quill/dist/quill.js\"></script>",
+            boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const quill = new Quill(area, { theme: 'snow' });"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    quill.clipboard.dangerouslyPasteHTML(box.value);"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = quill.getSemanticHTML();"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
+}
+
+// A page's own editable areas, each copying what it holds into its box
+// (data-box) as it changes; another form holds one more that no box of the
+// first form may reach.
+QByteArray editableAreasPage(const QByteArray &form)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>editable areas</title></head>"
+           "<body><form id=\"article\">" +
+           form +
+           "</form><form id=\"other\"><div id=\"e9\" contenteditable=\"true\">"
+           "<p>untouched</p></div></form><script>"
+           "function submitted(name) {"
+           "  return new FormData(document.getElementById('article')).get(name);"
+           "}"
+           "function mirror(area, body) {"
+           "  body.addEventListener('input', () => {"
+           "    document.getElementById(area.dataset.box).value = body.innerHTML;"
+           "  });"
+           "}"
+           "for (const area of document.querySelectorAll('[data-box]')) {"
+           "  if (area.tagName === 'IFRAME')"
+           "    area.addEventListener('load', () => mirror(area, area.contentDocument.body));"
+           "  else"
+           "    mirror(area, area);"
+           "}"
+           "</script></body></html>";
+}
+
+const QString editableHtml = uR"((function (selector) {
+    const area = document.querySelector(selector);
+    return area.tagName === 'IFRAME' ? area.contentDocument.body.innerHTML : area.innerHTML;
+}))"_s;
+
+// A page that shows, in #state, what its own script holds for the form.
+QByteArray frameworkPage(const QByteArray &head, const QByteArray &body)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>framework</title>" + head +
+           "</head><body>" + body + "</body></html>";
+}
+
+// Three controlled fields: each one's input makes the framework render the
+// whole form again from its own state.
+const QByteArray reactForm = frameworkPage(
+    "<script src=\"/lib/react/umd/react.production.min.js\"></script>"
+    "<script src=\"/lib/react-dom/umd/react-dom.production.min.js\"></script>",
+    "<div id=\"root\"></div><script>"
+    "const e = React.createElement;"
+    "function ArticleForm() {"
+    "  const [fields, setFields] = React.useState({ title: '', email: '', first_name: '' });"
+    "  const field = (name) => e('input', { name: name, value: fields[name],"
+    "    onChange: (event) => setFields({ ...fields, [name]: event.target.value }) });"
+    "  return e('form', null, field('title'), field('email'), field('first_name'),"
+    "    e('output', { id: 'state' }, JSON.stringify(fields)));"
+    "}"
+    "const root = ReactDOM.createRoot(document.getElementById('root'));"
+    "ReactDOM.flushSync(() => root.render(e(ArticleForm)));"
+    "</script>");
+
+const QByteArray vueForm = frameworkPage(
+    "<script src=\"/lib/vue/dist/vue.global.prod.js\"></script>",
+    "<div id=\"app\"><form><input name=\"title\" v-model=\"title\">"
+    "<input name=\"email\" v-model=\"email\"><input name=\"first_name\" v-model=\"first_name\">"
+    "<output id=\"state\">{{ JSON.stringify({ title, email, first_name }) }}</output></form></div>"
+    "<script>Vue.createApp({ data: () => ({ title: '', email: '', first_name: '' }) })"
+    ".mount('#app');</script>");
+
+// A counter of the characters left that follows keyup, and a validator that
+// lets the form be sent once every field is valid, checked on keyup and blur.
+const QByteArray jQueryForm = frameworkPage(
+    "<script src=\"/lib/jquery/dist/jquery.min.js\"></script>"
+    "<script src=\"/lib/jquery-validation/dist/jquery.validate.min.js\"></script>",
+    "<form id=\"article\"><input name=\"title\" required minlength=\"3\">"
+    "<input name=\"email\" type=\"email\" required>"
+    "<textarea name=\"summary\" maxlength=\"200\" required></textarea>"
+    "<span id=\"left\">200</span> characters left"
+    "<button id=\"send\" type=\"submit\" disabled>Send</button></form><script>"
+    "const validator = $('#article').validate();"
+    "$('[name=summary]').on('keyup', function () { $('#left').text(200 - $(this).val().length); });"
+    "$('#article :input').on('keyup blur', function () {"
+    "  $('#send').prop('disabled', !validator.checkForm());"
+    "});"
+    "</script>");
+
+} // namespace
+
+class TestWebLibraryPages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void editorSubmitsTheText_data();
+    void editorSubmitsTheText();
+    void undoPutsTheEditorBack_data();
+    void undoPutsTheEditorBack();
+    void eachEditorTakesItsOwnBox_data();
+    void eachEditorTakesItsOwnBox();
+    void editableAreaBesideTheBox_data();
+    void editableAreaBesideTheBox();
+    void frameworkFormKeepsEveryField_data();
+    void frameworkFormKeepsEveryField();
+    void keyAndFocusScriptsSeeTheTyping();
+
+private:
+    void addEditorColumns();
+    void addEditorRows(const QByteArray &initial, const char *when, bool startsLater);
+    bool requireLibraries();
+    QUrl serve(const QByteArray &body);
+    bool load(const QUrl &url);
+    QVariant evaluate(const QString &script, quint32 world = QWebEngineScript::ApplicationWorld);
+    QVariant mainWorld(const QString &script)
+    {
+        return evaluate(script, QWebEngineScript::MainWorld);
+    }
+    bool fillPage();
+    QString editors(const QString &op, const QString &box, const QString &text = {});
+    QString submittedParagraphs(const QString &name);
+    QString paragraphsOf(const QVariant &html);
+
+    LocalWebServer m_server;
+    QWebEngineProfile *m_profile = nullptr;
+    QWebEnginePage *m_page = nullptr;
+    QString m_editorScript;
+    QString m_librariesMissing;
+    int m_pageCount = 0;
+};
+
+void TestWebLibraryPages::initTestCase()
+{
+    QVERIFY(m_server.listen());
+    m_profile = new QWebEngineProfile(this);
+    m_page = new QWebEnginePage(m_profile, this);
+
+    QFile script(u":/filler/rich_text_editors.js"_s);
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    m_editorScript = QString::fromUtf8(script.readAll());
+
+    const QDir libraries(QString::fromUtf8(SCRIVOLT_WEB_LIBRARIES_DIR));
+    if (libraries.exists(u"versions.txt"_s))
+        m_server.setFolder(u"/lib/"_s, libraries);
+    else
+        m_librariesMissing = u"the web libraries are not in "_s + libraries.path() +
+                             u": the npm registry could not be reached when the tests began"
+                             u" (scripts/fetch-web-libraries.sh)"_s;
+}
+
+void TestWebLibraryPages::cleanupTestCase()
+{
+    delete m_page;
+    delete m_profile;
+}
+
+void TestWebLibraryPages::init()
+{
+    CurrentProfile = ArticleProfile();
+}
+
+// Without the libraries a test cannot build its page. Outside CI it says so
+// and skips; under CI the fetch must have worked.
+bool TestWebLibraryPages::requireLibraries()
+{
+    if (m_librariesMissing.isEmpty())
+        return true;
+    if (qEnvironmentVariable("CI") == u"true"_s)
+        QTest::qFail(qPrintable(m_librariesMissing), __FILE__, __LINE__);
+    else
+        QTest::qSkip(qPrintable(m_librariesMissing), __FILE__, __LINE__);
+    return false;
+}
+
+QUrl TestWebLibraryPages::serve(const QByteArray &body)
+{
+    const QString path = u"/page"_s + QString::number(++m_pageCount) + u".html"_s;
+    m_server.setPage(path, body);
+    return m_server.url(path);
+}
+
+bool TestWebLibraryPages::load(const QUrl &url)
+{
+    QSignalSpy finished(m_page, &QWebEnginePage::loadFinished);
+    m_page->load(url);
+    if (!finished.wait(30000))
+        return false;
+    return finished.first().first().toBool();
+}
+
+QVariant TestWebLibraryPages::evaluate(const QString &script, quint32 world)
+{
+    std::optional<QVariant> result;
+    m_page->runJavaScript(script, world, [&result](const QVariant &value) { result = value; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+        qWarning("script did not answer: %s", qPrintable(script.left(200)));
+    return result.value_or(QVariant());
+}
+
+bool TestWebLibraryPages::fillPage()
+{
+    bool ended = false;
+    FillPage(m_page, [&ended](const FillResult &) { ended = true; });
+    return QTest::qWaitFor([&ended] { return ended; }, 20000);
+}
+
+// Answers the editor's name, or nothing when the box has no editor.
+QString TestWebLibraryPages::editors(const QString &op, const QString &box, const QString &text)
+{
+    const QJsonObject request{{u"op"_s, op}, {u"box"_s, box}, {u"text"_s, text}};
+    return evaluate(editorRequest + u"(\n"_s + m_editorScript + u"\n, "_s +
+                    QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)) +
+                    u")"_s)
+        .toString();
+}
+
+QString TestWebLibraryPages::submittedParagraphs(const QString &name)
+{
+    return paragraphsOf(mainWorld(u"submitted('"_s + name + u"')"_s));
+}
+
+QString TestWebLibraryPages::paragraphsOf(const QVariant &html)
+{
+    return evaluate(paragraphsOfHtml + u"("_s +
+                    QString::fromUtf8(
+                        QJsonDocument(QJsonArray{html.toString()}).toJson(QJsonDocument::Compact))
+                        .mid(1)
+                        .chopped(1) +
+                    u")"_s)
+        .toString();
+}
+
+void TestWebLibraryPages::addEditorColumns()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("lineBreaks");
+    QTest::addColumn<bool>("startsLater");
+}
+
+void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *when,
+                                        bool startsLater)
+{
+    const QList<std::tuple<const char *, EditorPage, QString, bool>> editorsUnderTest = {
+        {"TinyMCE 6", tinyMcePage("tinymce-6", initial), u"TinyMCE"_s, true},
+        {"TinyMCE 7", tinyMcePage("tinymce-7", initial), u"TinyMCE"_s, true},
+        {"TinyMCE 8", tinyMcePage("tinymce-8", initial), u"TinyMCE"_s, true},
+        {"CKEditor 5", ckEditor5Page(initial), u"CKEditor 5"_s, true},
+        {"CKEditor 4", ckEditor4Page(initial), u"CKEditor 4"_s, true},
+        {"Quill", quillPage(initial), u"Quill"_s, false},
+    };
+    for (const auto &[row, page, name, lineBreaks] : editorsUnderTest)
+        QTest::addRow("%s, %s", row, when) << editorPage(page) << name << lineBreaks << startsLater;
+}
+
+void TestWebLibraryPages::editorSubmitsTheText_data()
+{
+    addEditorColumns();
+    addEditorRows(QByteArray(), "ready before the fill", false);
+    addEditorRows(QByteArray(), "starting after the fill", true);
+}
+
+// The editor shows the article and the page sends it: paragraphs, line
+// breaks and text that looks like markup all arrive as text. An editor that
+// starts after its box was written is filled once it has appeared, as the
+// filler's watch for late content does.
+void TestWebLibraryPages::editorSubmitsTheText()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, name);
+    QFETCH(bool, lineBreaks);
+    QFETCH(bool, startsLater);
+    if (!requireLibraries())
+        return;
+
+    QVERIFY(load(serve(page)));
+    const QString box = u"[name=body]"_s;
+    if (startsLater) {
+        // The box is written as it is (no editor yet), and the editor is
+        // filled as soon as it has started; not before, which would upset
+        // its start.
+        QCOMPARE(editors(u"fill"_s, box, articleText), QString());
+        editors(u"write"_s, box, articleText);
+        editors(u"watch"_s, box, articleText);
+        mainWorld(u"startEditor()"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+        QTRY_COMPARE(evaluate(u"globalThis.watched"_s).toString(), name);
+        // Whatever had the focus then (the editor itself may take it as it
+        // starts) keeps it.
+        QTRY_COMPARE(evaluate(u"globalThis.focusKept"_s), QVariant(true));
+    } else {
+        mainWorld(u"startEditor()"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+        // Whoever had the focus keeps it.
+        mainWorld(u"document.getElementById('title').focus({ preventScroll: true })"_s);
+        QCOMPARE(editors(u"fill"_s, box, articleText), name);
+    }
+    QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
+    if (!startsLater)
+        QCOMPARE(mainWorld(u"document.activeElement.id"_s).toString(), u"title"_s);
+    // The page stays where it was.
+    QCOMPARE(mainWorld(u"window.scrollY"_s).toInt(), 0);
+    QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
+}
+
+void TestWebLibraryPages::undoPutsTheEditorBack_data()
+{
+    addEditorColumns();
+    addEditorRows(escapedHtml(u"<p>A draft of <strong>mine</strong></p><p>second line</p>"_s),
+                  "over a draft", false);
+    addEditorRows(QByteArray(), "over an empty editor", false);
+}
+
+void TestWebLibraryPages::undoPutsTheEditorBack()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, name);
+    QFETCH(bool, lineBreaks);
+    if (!requireLibraries())
+        return;
+
+    QVERIFY(load(serve(page)));
+    mainWorld(u"startEditor()"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+    const QString box = u"[name=body]"_s;
+    QTRY_COMPARE(editors(u"find"_s, box), name);
+    const QString before = submittedParagraphs(u"body"_s);
+    if (QByteArray(QTest::currentDataTag()).endsWith("draft"))
+        QCOMPARE(before, uR"([["A draft of mine"],["second line"]])"_s);
+
+    QCOMPARE(editors(u"snapshot"_s, box), name);
+    QCOMPARE(editors(u"fill"_s, box, articleText), name);
+    QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
+    QCOMPARE(editors(u"restore"_s, box), name);
+    QTRY_COMPARE(submittedParagraphs(u"body"_s), before);
+}
+
+void TestWebLibraryPages::eachEditorTakesItsOwnBox_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("lineBreaks");
+    const QList<QByteArray> boxes = {"summary", "body"};
+    QTest::newRow("TinyMCE 7") << editorPage(tinyMcePage("tinymce-7", {}, boxes)) << true;
+    QTest::newRow("CKEditor 5") << editorPage(ckEditor5Page({}, boxes)) << true;
+    QTest::newRow("CKEditor 4") << editorPage(ckEditor4Page({}, boxes)) << true;
+    QTest::newRow("Quill") << editorPage(quillPage({}, boxes)) << false;
+}
+
+// A form with an editor for the summary and another for the article.
+void TestWebLibraryPages::eachEditorTakesItsOwnBox()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, lineBreaks);
+    if (!requireLibraries())
+        return;
+
+    QVERIFY(load(serve(page)));
+    mainWorld(u"startEditor()"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+    const QString summary = u"A short summary\r\nin two lines"_s;
+    QVERIFY(!editors(u"fill"_s, u"[name=summary]"_s, summary).isEmpty());
+    QVERIFY(!editors(u"fill"_s, u"[name=body]"_s, articleText).isEmpty());
+    QTRY_COMPARE(submittedParagraphs(u"summary"_s), paragraphsOfText(summary, lineBreaks));
+    QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
+}
+
+void TestWebLibraryPages::editableAreaBesideTheBox_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("editor"); // the area that takes the text; empty: none
+
+    const QByteArray area = "contenteditable=\"true\"><p>untouched</p></div>";
+    QTest::newRow("area after a hidden input")
+        << "<input type=\"hidden\" name=\"body\" id=\"body\"><div id=\"e1\" data-box=\"body\" " +
+               area
+        << u"#body"_s << u"#e1"_s;
+    QTest::newRow("area before a hidden textarea")
+        << "<div><div id=\"e1\" data-box=\"body\" " + area +
+               "</div><textarea name=\"body\" id=\"body\" hidden></textarea>"
+        << u"#body"_s << u"#e1"_s;
+    QTest::newRow("editable frame after a hidden textarea")
+        << QByteArray("<textarea name=\"body\" id=\"body\" style=\"display:none\"></textarea>"
+                      "<iframe id=\"e1\" data-box=\"body\" srcdoc=\"<body contenteditable>"
+                      "<p>untouched</p></body>\"></iframe>")
+        << u"#body"_s << u"#e1"_s;
+    const QByteArray twoAreas =
+        "<input type=\"hidden\" name=\"summary\" id=\"summary\"><div id=\"e1\" "
+        "data-box=\"summary\" " +
+        area +
+        "<input type=\"hidden\" name=\"body\" id=\"body\"><div id=\"e2\" data-box=\"body\" " + area;
+    QTest::newRow("two areas, the first box") << twoAreas << u"#summary"_s << u"#e1"_s;
+    QTest::newRow("two areas, the second box") << twoAreas << u"#body"_s << u"#e2"_s;
+    const QByteArray twoAreasFirst =
+        "<div id=\"e1\" data-box=\"summary\" " + area +
+        "<input type=\"hidden\" name=\"summary\" id=\"summary\"><div id=\"e2\" data-box=\"body\" " +
+        area + "<input type=\"hidden\" name=\"body\" id=\"body\">";
+    QTest::newRow("two areas before their boxes, the first box")
+        << twoAreasFirst << u"#summary"_s << u"#e1"_s;
+    QTest::newRow("two areas before their boxes, the second box")
+        << twoAreasFirst << u"#body"_s << u"#e2"_s;
+    // A token the page keeps beside the editor's box, with a name the rules
+    // match (AUTH), is not the editor's source.
+    const QByteArray token = "<input type=\"hidden\" name=\"authenticity_token\" id=\"token\" "
+                             "value=\"Zx81kQp0\"><input type=\"hidden\" name=\"body\" "
+                             "id=\"body\"><div id=\"e1\" data-box=\"body\" " +
+                             area;
+    QTest::newRow("token beside the box, the token") << token << u"#token"_s << QString();
+    QTest::newRow("token beside the box, the box") << token << u"#body"_s << u"#e1"_s;
+    // A form's controls stand for its members of the same name.
+    QTest::newRow("form with controls named after its members")
+        << "<input name=\"contains\"><input name=\"parentElement\"><input "
+           "name=\"querySelectorAll\">"
+           "<input name=\"tagName\"><input name=\"id\"><input type=\"hidden\" name=\"body\" "
+           "id=\"body\"><div id=\"e1\" data-box=\"body\" " +
+               area
+        << u"#body"_s << u"#e1"_s;
+    QTest::newRow("textarea the user sees")
+        << "<textarea name=\"body\" id=\"body\"></textarea><div id=\"e1\" " + area << u"#body"_s
+        << QString();
+    QTest::newRow("no area in the box's own form")
+        << QByteArray("<input type=\"hidden\" name=\"body\" id=\"body\">") << u"#body"_s
+        << QString();
+    QTest::newRow("area that cannot be edited")
+        << QByteArray("<input type=\"hidden\" name=\"body\" id=\"body\">"
+                      "<div id=\"e1\" contenteditable=\"false\"><p>untouched</p></div>")
+        << u"#body"_s << QString();
+}
+
+// Any editable area a page places over a hidden box takes the text, and the
+// page hears it as input; no other area is touched.
+void TestWebLibraryPages::editableAreaBesideTheBox()
+{
+    QFETCH(QByteArray, form);
+    QFETCH(QString, box);
+    QFETCH(QString, editor);
+
+    QVERIFY(load(serve(editableAreasPage(form))));
+    QCOMPARE(editors(u"fill"_s, box, articleText),
+             editor.isEmpty() ? QString() : u"rich-text editor"_s);
+
+    const QString untouched = uR"([["untouched"]])"_s;
+    const QStringList areas =
+        evaluate(u"Array.from(document.querySelectorAll('[id^=e]'), (area) => '#' + area.id)"_s)
+            .toStringList();
+    QVERIFY(areas.contains(u"#e9"_s));
+    for (const QString &area : areas) {
+        const QString shown = paragraphsOf(evaluate(editableHtml + u"('"_s + area + u"')"_s));
+        QCOMPARE(shown, area == editor ? paragraphsOfText(articleText) : untouched);
+    }
+    if (!editor.isEmpty())
+        QCOMPARE(submittedParagraphs(box.mid(1)), paragraphsOfText(articleText));
+}
+
+void TestWebLibraryPages::frameworkFormKeepsEveryField_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::newRow("React 18") << reactForm;
+    QTest::newRow("Vue 3") << vueForm;
+}
+
+// The framework's own state holds every field the filler wrote, not only the
+// first: each element's events follow its own write.
+void TestWebLibraryPages::frameworkFormKeepsEveryField()
+{
+    QFETCH(QByteArray, page);
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Email = u"ann@example.org"_s;
+    CurrentProfile.FirstName = u"Ann"_s;
+    CurrentProfile.FullName = u"Ann Smith"_s;
+
+    QVERIFY(load(serve(page)));
+    QVERIFY(fillPage());
+    const QString expected =
+        uR"({"title":"How to plant a tree","email":"ann@example.org","first_name":"Ann"})"_s;
+    QTRY_COMPARE(mainWorld(u"document.getElementById('state').textContent"_s).toString(), expected);
+    QCOMPARE(mainWorld(u"Array.from(document.querySelectorAll('input'), (box) => box.value)"_s)
+                 .toStringList(),
+             QStringList({u"How to plant a tree"_s, u"ann@example.org"_s, u"Ann"_s}));
+}
+
+void TestWebLibraryPages::keyAndFocusScriptsSeeTheTyping()
+{
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Email = u"ann@example.org"_s;
+    CurrentProfile.Summary = u"Trees need room.\r\nAnd water."_s;
+
+    QVERIFY(load(serve(jQueryForm)));
+    QVERIFY(fillPage());
+    // The line end counts once, as the box holds it.
+    QTRY_COMPARE(mainWorld(u"document.getElementById('left').textContent"_s).toString(),
+                 QString::number(200 - QStringLiteral("Trees need room.\nAnd water.").size()));
+    QTRY_COMPARE(mainWorld(u"document.getElementById('send').disabled"_s).toBool(), false);
+}
+
+QTEST_MAIN(TestWebLibraryPages)
+#include "test_web_library_pages.moc"
