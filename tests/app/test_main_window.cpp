@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/site_catalogue.h"
+#include "common/dialog_driver.h"
 #include "common/file_bytes.h"
 #include "common/local_web_server.h"
 #include "platform/key_file_store.h"
@@ -7,12 +8,16 @@
 #include "platform/progress_bar.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
+#include "profiles/article_manager_dialog.h"
+#include "profiles/article_profile.h"
 #include "profiles/fake_key_store.h"
 #include "profiles/password_protection.h"
+#include "profiles/profile_file.h"
 #include "support/built_in_settings.h"
 #include "support/catalogue_decoder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -27,7 +32,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <optional>
 
 #include <cmath>
 
@@ -117,11 +125,15 @@ private Q_SLOTS:
     void helpWithoutAWebBrowser();
     void newWindowsOpenInTheView_data();
     void newWindowsOpenInTheView();
+    void fillsAreReportedAndUndone();
     void keyringNoticeReadsInFull();
     void missingFilesAreToldInTheWindow();
 
 private:
     void openWindow();
+    QVariant evaluate(const QString &script);
+    void openAndWait(const QString &path);
+    void chooseProfile(const QString &title);
     QUrl siteUrl(const QString &path) const { return m_server.url(path); }
     // Confirms the Add Links dialog that the click opens, with the lines typed.
     void addLinks(const QStringList &lines);
@@ -167,6 +179,7 @@ void TestMainWindow::cleanup()
 {
     m_window.reset();
     Shell::setOpener({});
+    CurrentProfile = ArticleProfile();
 }
 
 void TestMainWindow::openWindow()
@@ -659,6 +672,110 @@ void TestMainWindow::newWindowsOpenInTheView()
     QCOMPARE(itemsOf(m_list), items);
     QCOMPARE(m_window->currentSiteIndex(), 2);
     QCOMPARE(m_list->row(m_list->selectedItems().value(0)), 2);
+}
+
+QVariant TestMainWindow::evaluate(const QString &script)
+{
+    std::optional<QVariant> result;
+    m_browser->page()->runJavaScript(script, QWebEngineScript::MainWorld,
+                                     [&result](const QVariant &value) { result = value; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+        qWarning("script did not answer: %s", qPrintable(script));
+    return result.value_or(QVariant());
+}
+
+void TestMainWindow::openAndWait(const QString &path)
+{
+    QSignalSpy loaded(m_browser, &QWebEngineView::loadFinished);
+    m_browser->load(siteUrl(path));
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 20000);
+}
+
+void TestMainWindow::chooseProfile(const QString &title)
+{
+    whenOpened<ArticleManagerDialog>([&title](ArticleManagerDialog *manager) {
+        auto *list = child<QListWidget>(manager, u"List1"_s);
+        const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        list->setCurrentItem(found.first());
+        QTest::mouseClick(child<QPushButton>(manager, u"Command4"_s), Qt::LeftButton);
+    });
+    m_window->findChild<QAction *>(u"mnuConDetail"_s)->trigger();
+}
+
+void TestMainWindow::fillsAreReportedAndUndone()
+{
+    // A form, and one whose script keeps every box's value in a state of
+    // its own and writes all boxes back from it on each input, as script
+    // frameworks do.
+    m_server.setPage(u"/form"_s, "<html><body><form><input name=title value=Draft>"
+                                 "<input name=email><textarea name=body></textarea>"
+                                 "<input name=state></form></body></html>");
+    m_server.setPage(u"/framework"_s,
+                     "<html><body><form><input name=title><input name=email></form><script>"
+                     "window.state = {title: 'Mine', email: ''};"
+                     "const boxes = [...document.querySelectorAll('input')];"
+                     "const render = () => boxes.forEach(b => { b.value = state[b.name]; });"
+                     "boxes.forEach(b => b.addEventListener('input', () => {"
+                     "  state[b.name] = b.value; render(); }));"
+                     "render();</script></body></html>");
+    ArticleProfile profile;
+    profile.Title = u"Ten Tips"_s;
+    profile.Email = u"me@example.org"_s;
+    profile.Article = u"First line\r\nSecond line"_s;
+    QVERIFY(QDir().mkpath(programFile(u"Info"_s)));
+    QVERIFY(WriteProfileFile(profile));
+    openWindow();
+    auto *profileLine = m_window->findChild<QLabel *>(u"profileLabel"_s);
+    auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
+    QAction *undo = m_window->findChild<QAction *>(u"mnuConUndoFill"_s);
+
+    // The start page has nothing to fill and is not reported.
+    QCOMPARE(fillLine->text(), QString());
+    chooseProfile(u"Ten Tips"_s);
+    QCOMPARE(profileLine->text(), u"Profile: Ten Tips"_s);
+
+    openAndWait(u"/form"_s);
+    QTRY_COMPARE(fillLine->text(), u"Filled 3 boxes from 'Ten Tips'"_s);
+    QVERIFY(undo->isEnabled());
+    // Content that appears later is filled and counted.
+    evaluate(u"document.forms[0].insertAdjacentHTML('beforeend', '<input name=summary_email>')"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(fillLine->text(), u"Filled 4 boxes from 'Ten Tips'"_s, 10000);
+
+    // What the user typed after the fill stays; the rest goes back.
+    m_window->activateWindow();
+    m_browser->setFocus();
+    QTRY_VERIFY(evaluate(u"document.querySelector('[name=email]').focus(), "
+                         u"document.activeElement.name === 'email' && document.hasFocus()"_s)
+                    .toBool());
+    QTest::keyClicks(m_browser->focusProxy(), u"!"_s);
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=email]').value"_s).toString(),
+                 u"me@example.org!"_s);
+    undo->trigger();
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
+                 u"Draft"_s);
+    QCOMPARE(evaluate(u"document.querySelector('[name=body]').value"_s).toString(), QString());
+    QCOMPARE(evaluate(u"document.querySelector('[name=summary_email]').value"_s).toString(),
+             QString());
+    QCOMPARE(evaluate(u"document.querySelector('[name=email]').value"_s).toString(),
+             u"me@example.org!"_s);
+    QTRY_VERIFY(!undo->isEnabled());
+
+    // The page's own state follows the undo, as it followed the fill.
+    openAndWait(u"/framework"_s);
+    QTRY_COMPARE(fillLine->text(), u"Filled 2 boxes from 'Ten Tips'"_s);
+    QCOMPARE(evaluate(u"state.title + '|' + state.email"_s).toString(),
+             u"Ten Tips|me@example.org"_s);
+    m_window->findChild<QAction *>(u"mnuConUndoFill"_s)->trigger();
+    QTRY_COMPARE(evaluate(u"state.title + '|' + state.email"_s).toString(), u"Mine|"_s);
+    QCOMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(), u"Mine"_s);
+
+    // A new page leaves nothing to undo.
+    openAndWait(u"/framework"_s);
+    QTRY_VERIFY(undo->isEnabled());
+    openAndWait(u"/added"_s);
+    QTRY_VERIFY(!undo->isEnabled());
+    QCOMPARE(fillLine->text(), QString());
 }
 
 void TestMainWindow::keyringNoticeReadsInFull()

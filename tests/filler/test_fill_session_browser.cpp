@@ -280,7 +280,8 @@ void TestFillSessionBrowser::boxTheUserTypedIntoIsNeverFilled()
         u"document.body.insertAdjacentHTML('beforeend', '<input name=email><input name=city>')"_s,
         QWebEngineScript::MainWorld);
     typeInto(u"[name=email]"_s, u"mine"_s);
-    QCOMPARE(valueOf(u"[name=email]"_s), u"mine"_s);
+    // The keys reach the page in their own time.
+    QTRY_COMPARE(valueOf(u"[name=email]"_s), u"mine"_s);
     QTRY_COMPARE_WITH_TIMEOUT(valueOf(u"[name=city]"_s), CurrentProfile.City, 10000);
     QCOMPARE(valueOf(u"[name=email]"_s), u"mine"_s);
     QCOMPARE(m_session->report().boxes, 1);
