@@ -176,6 +176,8 @@ void MainWindow::buildStatusLine()
     rows->addWidget(m_noticeBar);
 
     auto *statusRow = new QHBoxLayout;
+    // Room enough between the profile and the report to read them apart.
+    statusRow->setSpacing(24);
     m_profileLabel = new QLabel(line);
     m_profileLabel->setObjectName(QStringLiteral("profileLabel"));
     m_profileLabel->setTextFormat(Qt::PlainText);
