@@ -29,7 +29,9 @@
     // sees; unlike a weak set, it also keeps that view from being dropped
     // and made anew, unmarked, while the node lives.
     const reportedMark = Symbol('reported');
-    const typedMark = Symbol('typed by the user');
+    // The typing mark is shared with the script that follows the user's
+    // typing from the moment each document is created (typing_watch.js).
+    const typedMark = Symbol.for('scrivolt: typed by the user');
     const followedMark = Symbol('followed');
 
     // One page load: the elements read and not yet written, and what the

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <functional>
+#include <utility>
 
 // A page held in memory: it reports the elements it was given and records
 // what it was asked to do, answering with set outcomes, at once or when the

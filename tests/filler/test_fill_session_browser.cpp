@@ -74,6 +74,7 @@ private Q_SLOTS:
     void lateContentIsFilledOnce_data();
     void lateContentIsFilledOnce();
     void boxTheUserTypedIntoIsNeverFilled();
+    void typingBeforeTheLoadCompletedIsKept();
     void undoPutsBackAllButWhatTheUserTyped_data();
     void undoPutsBackAllButWhatTheUserTyped();
     void navigationEndsUndoAndTheWatch();
@@ -92,6 +93,7 @@ private:
     QWebEngineView *m_view = nullptr;
     QWebEnginePage *m_page = nullptr;
     WebPageFillSession *m_session = nullptr;
+    QMetaObject::Connection m_fillOnLoad;
     int m_pageCount = 0;
 };
 
@@ -106,7 +108,8 @@ void TestFillSessionBrowser::initTestCase()
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view));
     m_session = new WebPageFillSession(m_page, this);
-    connect(m_page, &QWebEnginePage::loadFinished, m_session, &PageFillSession::pageLoaded);
+    m_fillOnLoad =
+        connect(m_page, &QWebEnginePage::loadFinished, m_session, &PageFillSession::pageLoaded);
 }
 
 void TestFillSessionBrowser::cleanupTestCase()
@@ -284,6 +287,29 @@ void TestFillSessionBrowser::boxTheUserTypedIntoIsNeverFilled()
     QTRY_COMPARE(valueOf(u"[name=email]"_s), u"mine"_s);
     QTRY_COMPARE_WITH_TIMEOUT(valueOf(u"[name=city]"_s), CurrentProfile.City, 10000);
     QCOMPARE(valueOf(u"[name=email]"_s), u"mine"_s);
+    QCOMPARE(m_session->report().boxes, 1);
+}
+
+void TestFillSessionBrowser::typingBeforeTheLoadCompletedIsKept()
+{
+    // The page is shown but its load not yet reported when the user types.
+    disconnect(m_fillOnLoad);
+    QSignalSpy finished(m_page, &QWebEnginePage::loadFinished);
+    m_page->load(serve(page("<input name=title><input name=email>")));
+    const bool loaded = finished.wait(20000);
+    m_fillOnLoad =
+        connect(m_page, &QWebEnginePage::loadFinished, m_session, &PageFillSession::pageLoaded);
+    QVERIFY(loaded);
+    // A page that has just arrived takes keys once its first frame is up.
+    QTest::qWait(500);
+    typeInto(u"[name=title]"_s, u"mine"_s);
+    QTRY_COMPARE(valueOf(u"[name=title]"_s), u"mine"_s);
+
+    QSignalSpy reported(m_session, &PageFillSession::fillReported);
+    m_session->pageLoaded(true);
+    QTRY_VERIFY(!reported.isEmpty());
+    QCOMPARE(valueOf(u"[name=title]"_s), u"mine"_s);
+    QCOMPARE(valueOf(u"[name=email]"_s), CurrentProfile.Email);
     QCOMPARE(m_session->report().boxes, 1);
 }
 
