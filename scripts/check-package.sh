@@ -32,7 +32,10 @@ done
 
 # What a program folder holds: its entries and their kinds, as the build lays
 # them out. Tests may leave profiles in build/program/Info; only the top counts.
-layout() { (cd "$1" && find . -mindepth 1 -maxdepth 1 -printf '%y %P\n' | LC_ALL=C sort); }
+# Browser/ is made by the program on its first run, never by the build.
+layout() {
+    (cd "$1" && find . -mindepth 1 -maxdepth 1 ! -name Browser -printf '%y %P\n' | LC_ALL=C sort)
+}
 same_layout() {
     diff -u <(layout "$build/program") <(layout "$1") >&2 ||
         die "$1 is not laid out as $build/program"
