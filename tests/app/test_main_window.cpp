@@ -3,6 +3,7 @@
 #include "common/dialog_driver.h"
 #include "common/file_bytes.h"
 #include "common/local_web_server.h"
+#include "common/page_script.h"
 #include "platform/key_file_store.h"
 #include "platform/program_folder.h"
 #include "platform/progress_bar.h"
@@ -676,12 +677,7 @@ void TestMainWindow::newWindowsOpenInTheView()
 
 QVariant TestMainWindow::evaluate(const QString &script)
 {
-    std::optional<QVariant> result;
-    m_browser->page()->runJavaScript(script, QWebEngineScript::MainWorld,
-                                     [&result](const QVariant &value) { result = value; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
-        qWarning("script did not answer: %s", qPrintable(script));
-    return result.value_or(QVariant());
+    return ::evaluate(m_browser->page(), script, QWebEngineScript::MainWorld);
 }
 
 void TestMainWindow::openAndWait(const QString &path)

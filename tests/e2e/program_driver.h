@@ -10,6 +10,7 @@
 
 #include "common/dialog_driver.h"
 #include "common/file_bytes.h"
+#include "common/page_script.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,25 +89,6 @@ template<typename Predicate> bool waitUntil(Predicate predicate, int timeout = 2
     poll.start();
     loop.exec();
     return predicate();
-}
-
-// Runs a script in the page and waits for its answer; no answer gives an
-// invalid value.
-inline QVariant evaluate(QWebEnginePage *page, const QString &script,
-                         quint32 world = QWebEngineScript::ApplicationWorld)
-{
-    auto result = std::make_shared<std::optional<QVariant>>();
-    QEventLoop loop;
-    page->runJavaScript(script, world, [result, &loop](const QVariant &value) {
-        *result = value;
-        loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    if (!result->has_value())
-        loop.exec();
-    if (!result->has_value())
-        qWarning("the page did not answer: %s", qPrintable(script.left(200)));
-    return result->value_or(QVariant());
 }
 
 // What the element that a selector finds holds, from the program's world;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/site_catalogue.h"
 #include "common/local_web_server.h"
+#include "common/page_script.h"
 #include "platform/program_folder.h"
 #include "profiles/article_profile.h"
 #include "support/catalogue_decoder.h"
@@ -33,13 +34,9 @@ private:
 
 QString TestFillOnLoad::valueIn(QWebEngineView *browser, const QString &selector)
 {
-    std::optional<QVariant> result;
-    browser->page()->runJavaScript(u"(document.querySelector('"_s + selector + u"') || {}).value"_s,
-                                   QWebEngineScript::ApplicationWorld,
-                                   [&result](const QVariant &value) { result = value; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
-        qWarning("the page did not answer");
-    return result.value_or(QVariant()).toString();
+    return evaluate(browser->page(),
+                    u"(document.querySelector('"_s + selector + u"') || {}).value"_s)
+        .toString();
 }
 
 void TestFillOnLoad::siteOpenedFromTheListIsFilled()

@@ -1,4 +1,5 @@
 #include "common/local_web_server.h"
+#include "common/page_script.h"
 
 #include "filler/web_page_filler.h"
 #include "profiles/article_profile.h"
@@ -155,11 +156,7 @@ bool TestFillSessionBrowser::load(const QUrl &url)
 
 QVariant TestFillSessionBrowser::evaluate(const QString &script, quint32 world)
 {
-    std::optional<QVariant> result;
-    m_page->runJavaScript(script, world, [&result](const QVariant &value) { result = value; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
-        qWarning("script did not answer: %s", qPrintable(script));
-    return result.value_or(QVariant());
+    return ::evaluate(m_page, script, world);
 }
 
 QString TestFillSessionBrowser::valueOf(const QString &selector)

@@ -1,4 +1,5 @@
 #include "common/local_web_server.h"
+#include "common/page_script.h"
 
 #include "filler/web_page_filler.h"
 #include "platform/web_page_document.h"
@@ -115,11 +116,7 @@ bool TestPageFillerBrowser::load(const QUrl &url)
 
 QVariant TestPageFillerBrowser::evaluate(const QString &script, quint32 world)
 {
-    std::optional<QVariant> result;
-    m_page->runJavaScript(script, world, [&result](const QVariant &value) { result = value; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
-        qWarning("script did not answer: %s", qPrintable(script));
-    return result.value_or(QVariant());
+    return ::evaluate(m_page, script, world);
 }
 
 QVariant TestPageFillerBrowser::valueOf(const QString &selector)

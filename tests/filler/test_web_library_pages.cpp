@@ -4,6 +4,7 @@
 // these tests run (scripts/fetch-web-libraries.sh).
 
 #include "common/local_web_server.h"
+#include "common/page_script.h"
 #include "test_config.h"
 
 #include "filler/web_page_filler.h"
@@ -431,11 +432,7 @@ bool TestWebLibraryPages::load(const QUrl &url)
 
 QVariant TestWebLibraryPages::evaluate(const QString &script, quint32 world)
 {
-    std::optional<QVariant> result;
-    m_page->runJavaScript(script, world, [&result](const QVariant &value) { result = value; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
-        qWarning("script did not answer: %s", qPrintable(script.left(200)));
-    return result.value_or(QVariant());
+    return ::evaluate(m_page, script, world);
 }
 
 bool TestWebLibraryPages::fillPage()
