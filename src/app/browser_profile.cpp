@@ -5,11 +5,13 @@
 #include "platform/notices.h"
 #include "platform/program_folder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -26,6 +28,10 @@ constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner | 
 // Enough for the pages of a few dozen sites, small enough that the program
 // folder stays quick to copy.
 constexpr int HttpCacheBytes = 64 * 1024 * 1024;
+
+// How long a closing program waits at most for the browser to put the last
+// cookies on disk. It takes milliseconds unless the machine is very busy.
+constexpr int CookieWriteWaitMs = 5000;
 
 QString storageName()
 {
@@ -81,6 +87,36 @@ bool canWriteIn(const QString &folder)
     return probe.open() && probe.write("-", 1) == 1 && probe.flush();
 }
 
+// Whether this process holds the file open. Linux lists a process's open
+// files in /proc; where nothing is listed, the answer is no.
+bool isOpenHere(const QString &path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty())
+        return false;
+    const QFileInfoList descriptors =
+        QDir(QStringLiteral("/proc/self/fd"))
+            .entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    return std::any_of(descriptors.cbegin(), descriptors.cend(), [&](const QFileInfo &descriptor) {
+        return descriptor.symLinkTarget() == file;
+    });
+}
+
+// The browser keeps the cookies it is given in memory and writes them to its
+// database in batches, half a minute apart, and once more when the profile
+// is released. That last write is set off from the browser's network thread,
+// which the browser's own shutdown at the end of the program does not wait
+// for: on a busy machine the program ended first and the login set just
+// before closing was lost. The database is closed right after that write, so
+// the profile is truly released once nothing holds it open.
+void waitUntilCookiesAreWritten(const QString &folder)
+{
+    const QString database = folder + QStringLiteral("/Storage/Cookies");
+    const QDeadlineTimer deadline(CookieWriteWaitMs);
+    while (isOpenHere(database) && !deadline.hasExpired())
+        QThread::msleep(5);
+}
+
 // Qt's profile makes a folder of its own in the user's application data
 // before it is told where its data goes, and leaves a settings file there once
 // it has been told. Nothing of the user's is in it, but the browser's data
@@ -134,10 +170,13 @@ BrowserProfile::~BrowserProfile()
 {
     // The page must go before its profile; the view may have taken it along already.
     delete m_page;
-    const bool persistent = isPersistent();
+    const QString folder = m_folder;
     m_profile.reset();
-    if (persistent)
-        removeStrayDefaultFolder();
+    if (folder.isEmpty())
+        return;
+    // The folder stays locked until the browser has let go of it.
+    waitUntilCookiesAreWritten(folder);
+    removeStrayDefaultFolder();
 }
 
 QString BrowserProfile::cannotKeepNotice()

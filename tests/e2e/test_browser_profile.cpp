@@ -270,7 +270,9 @@ void TestBrowserProfile::loginsOutliveTheRun()
     const QString browserFolder = m_folder + u'/' + BrowserProfile::folderName();
     const QList<QByteArray> login{"remember=yes", "session="_ba + SessionToken};
 
-    // The first run logs in; the browser's folder is the user's alone.
+    // The first run logs in, and the login is on disk by the time it has
+    // ended, however soon after it the window closed; the browser's folder
+    // is the user's alone.
     QCOMPARE(run({u"open 0"_s}), QStringList{u"storage "_s + QLatin1StringView(StoredToken)});
     if (QTest::currentTestFailed())
         return;
@@ -278,6 +280,7 @@ void TestBrowserProfile::loginsOutliveTheRun()
     QVERIFY(browser.isDir());
     QCOMPARE(browser.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(someFileHolds(browserFolder, SessionToken));
     QVERIFY(someFileHolds(browserFolder, StoredToken));
 
     // The logins go with the program folder when it moves.
