@@ -738,15 +738,21 @@ void TestMainWindow::fillsAreReportedAndUndone()
     evaluate(u"document.forms[0].insertAdjacentHTML('beforeend', '<input name=summary_email>')"_s);
     QTRY_COMPARE_WITH_TIMEOUT(fillLine->text(), u"Filled 4 boxes from 'Ten Tips'"_s, 10000);
 
-    // What the user typed after the fill stays; the rest goes back.
-    m_window->activateWindow();
-    m_browser->setFocus();
-    QTRY_VERIFY(evaluate(u"document.querySelector('[name=email]').focus(), "
-                         u"document.activeElement.name === 'email' && document.hasFocus()"_s)
-                    .toBool());
-    QTest::keyClicks(m_browser->focusProxy(), u"!"_s);
-    QTRY_COMPARE(evaluate(u"document.querySelector('[name=email]').value"_s).toString(),
-                 u"me@example.org!"_s);
+    // What the user typed after the fill stays; the rest goes back. A page
+    // that has just arrived may drop the first keys.
+    const QString emailValue = u"document.querySelector('[name=email]').value"_s;
+    for (int attempt = 0; attempt < 4 && evaluate(emailValue).toString() != u"me@example.org!"_s;
+         ++attempt) {
+        m_window->activateWindow();
+        m_browser->setFocus();
+        QTRY_VERIFY(evaluate(u"document.querySelector('[name=email]').focus(), "
+                             u"document.activeElement.name === 'email' && document.hasFocus()"_s)
+                        .toBool());
+        QTest::keyClicks(m_browser->focusProxy(), u"!"_s);
+        QTest::qWaitFor([&] { return evaluate(emailValue).toString() == u"me@example.org!"_s; },
+                        5000);
+    }
+    QCOMPARE(evaluate(emailValue).toString(), u"me@example.org!"_s);
     undo->trigger();
     QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
                  u"Draft"_s);

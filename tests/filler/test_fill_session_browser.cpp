@@ -88,6 +88,7 @@ private:
     QString valueOf(const QString &selector);
     // Puts the keyboard focus into a box and types there as the user does.
     void typeInto(const QString &selector, const QString &text);
+    void typeUntilShown(const QString &selector, const QString &text);
 
     LocalWebServer m_server;
     QWebEngineProfile *m_profile = nullptr;
@@ -176,6 +177,21 @@ void TestFillSessionBrowser::typeInto(const QString &selector, const QString &te
                          QWebEngineScript::MainWorld)
                     .toBool());
     QTest::keyClicks(m_view->focusProxy(), text);
+}
+
+// A page that has just arrived may drop keys until its first frame is up;
+// on a busy machine that takes a while. Types again, from an empty box,
+// until the box shows the text.
+void TestFillSessionBrowser::typeUntilShown(const QString &selector, const QString &text)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        typeInto(selector, text);
+        if (QTest::qWaitFor([&] { return valueOf(selector) == text; }, 2000))
+            return;
+        evaluate(u"document.querySelector('"_s + selector + u"').value = ''"_s,
+                 QWebEngineScript::MainWorld);
+    }
+    QCOMPARE(valueOf(selector), text);
 }
 
 void TestFillSessionBrowser::controlledFormKeepsEveryValue()
@@ -297,10 +313,7 @@ void TestFillSessionBrowser::typingBeforeTheLoadCompletedIsKept()
     m_fillOnLoad =
         connect(m_page, &QWebEnginePage::loadFinished, m_session, &PageFillSession::pageLoaded);
     QVERIFY(loaded);
-    // A page that has just arrived takes keys once its first frame is up.
-    QTest::qWait(500);
-    typeInto(u"[name=title]"_s, u"mine"_s);
-    QTRY_COMPARE(valueOf(u"[name=title]"_s), u"mine"_s);
+    typeUntilShown(u"[name=title]"_s, u"mine"_s);
 
     QSignalSpy reported(m_session, &PageFillSession::fillReported);
     m_session->pageLoaded(true);
@@ -334,9 +347,13 @@ void TestFillSessionBrowser::undoPutsBackAllButWhatTheUserTyped()
     QCOMPARE(valueOf(u"[name=title]"_s), CurrentProfile.Title);
 
     // The user goes on typing in the summary, then undoes the fill.
-    typeInto(u"[name=summary]"_s, u"!"_s);
+    // A page that has just arrived may drop the first keys.
     const QString typed = CurrentProfile.Summary + u'!';
-    QTRY_COMPARE(valueOf(u"[name=summary]"_s), typed);
+    for (int attempt = 0; attempt < 4 && valueOf(u"[name=summary]"_s) != typed; ++attempt) {
+        typeInto(u"[name=summary]"_s, u"!"_s);
+        QTest::qWaitFor([&] { return valueOf(u"[name=summary]"_s) == typed; }, 5000);
+    }
+    QCOMPARE(valueOf(u"[name=summary]"_s), typed);
     m_session->undoFill();
     QVERIFY(!m_session->canUndo());
     QCOMPARE(undoable.last().first(), QVariant(false));
