@@ -749,8 +749,9 @@ void TestMainWindow::fillsAreReportedAndUndone()
                              u"document.activeElement.name === 'email' && document.hasFocus()"_s)
                         .toBool());
         QTest::keyClicks(m_browser->focusProxy(), u"!"_s);
-        QTest::qWaitFor([&] { return evaluate(emailValue).toString() == u"me@example.org!"_s; },
-                        5000);
+        if (QTest::qWaitFor([&] { return evaluate(emailValue).toString() == u"me@example.org!"_s; },
+                            5000))
+            break;
     }
     QCOMPARE(evaluate(emailValue).toString(), u"me@example.org!"_s);
     undo->trigger();

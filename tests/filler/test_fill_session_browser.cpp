@@ -351,7 +351,8 @@ void TestFillSessionBrowser::undoPutsBackAllButWhatTheUserTyped()
     const QString typed = CurrentProfile.Summary + u'!';
     for (int attempt = 0; attempt < 4 && valueOf(u"[name=summary]"_s) != typed; ++attempt) {
         typeInto(u"[name=summary]"_s, u"!"_s);
-        QTest::qWaitFor([&] { return valueOf(u"[name=summary]"_s) == typed; }, 5000);
+        if (QTest::qWaitFor([&] { return valueOf(u"[name=summary]"_s) == typed; }, 5000))
+            break;
     }
     QCOMPARE(valueOf(u"[name=summary]"_s), typed);
     m_session->undoFill();
