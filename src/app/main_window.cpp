@@ -336,8 +336,7 @@ void MainWindow::onOnlineHelpTriggered()
     if (Shell::open(this, QUrl(BuiltInSettings::OnlineHelpAddress)))
         return;
     // The copy that comes with the program says the same.
-    Stop();
-    Navigate(programFile(QStringLiteral("scrivolthelp.html")));
+    onStartPageTriggered();
     showNotice(tr("No web browser is set up on this system to open the online help; the help "
                   "that comes with Scrivolt is shown instead."),
                {});
@@ -455,7 +454,7 @@ void MainWindow::updateNextButton()
 
 void MainWindow::updateProfileStatus()
 {
-    if (CurrentProfile == ArticleProfile()) {
+    if (CurrentProfile.isEmpty()) {
         m_profileLabel->setText(tr("No profile chosen: Information > Select... chooses one."));
         return;
     }

@@ -12,15 +12,6 @@ namespace Scrivolt {
 
 namespace {
 
-bool hasAnyValue(const ArticleProfile &profile)
-{
-    for (int number = 1; number <= ProfileFieldCount; ++number) {
-        if (!profile.field(number).isEmpty())
-            return true;
-    }
-    return false;
-}
-
 // How long planning may hold the user interface at a time. A page of many
 // thousand boxes is planned in slices, with the event loop turning between.
 constexpr qint64 PlanSliceMs = 15;
@@ -113,7 +104,7 @@ void FillPage(std::shared_ptr<PageDocument> document, FillCallback done, ReadSco
         finish(done, FillResult::Outcome::NoDocument);
         return;
     }
-    if (!hasAnyValue(CurrentProfile)) {
+    if (CurrentProfile.isEmpty()) {
         finish(done, FillResult::Outcome::Filled);
         return;
     }

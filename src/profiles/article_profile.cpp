@@ -64,6 +64,15 @@ const QString &ArticleProfile::field(int number) const
     return this->*Members[indexOf(number)];
 }
 
+bool ArticleProfile::isEmpty() const
+{
+    for (int number = 1; number <= ProfileFieldCount; ++number) {
+        if (!field(number).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 void applyFields(ArticleProfile &target, const ProfileFields &fields)
 {
     for (int number = 1; number <= ProfileFieldCount; ++number) {

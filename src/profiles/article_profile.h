@@ -38,6 +38,10 @@ struct ArticleProfile
     QString &field(int number);
     const QString &field(int number) const;
 
+    // Whether every field is empty: no profile has been chosen yet, or the
+    // one chosen gives nothing to fill a page with.
+    bool isEmpty() const;
+
     friend bool operator==(const ArticleProfile &, const ArticleProfile &) = default;
 };
 
