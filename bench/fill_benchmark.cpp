@@ -11,7 +11,6 @@
 // all the time: the page's own work done in a fixed time, with and without
 // the watch running.
 
-#include "filler/field_rules.h"
 #include "filler/web_page_filler.h"
 #include "profiles/article_profile.h"
 
@@ -19,6 +18,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -116,15 +116,15 @@ private:
 };
 
 // The loop inside the page that nothing can beat. It walks the same
-// elements, reads the same tag names, names and types, matches the names
-// against the same rules and writes each box with the same events the
-// filler sends, but is handed the rules and every field's text ready-made.
-const QString referenceLoop = uR"((function (plan) {
+// elements, reads the same tag names and types, recognises each box with the
+// filler's own recognition and writes each box with the same events the
+// filler sends, but is handed every field's text ready-made.
+const QString referenceLoop = uR"((function (newRecognizer, plan) {
     const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
     const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value');
     const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
     const wanted = new Set(['INPUT', 'TEXTAREA', 'PASSWORD']);
-    const has = (name, fragments) => fragments.some(fragment => name.includes(fragment));
+    const recognize = newRecognizer(() => false);
     let written = 0;
     const all = document.getElementsByTagName('*');
     const count = all.length;
@@ -133,24 +133,14 @@ const QString referenceLoop = uR"((function (plan) {
         const tag = String(element.tagName).toUpperCase();
         if (!wanted.has(tag))
             continue;
-        const name = element.getAttribute('name');
-        if (name === null || name === '')
-            continue;
         if (tag === 'INPUT' ? !textTypes.has(element.type) || element.readOnly ||
                                   element.matches(':disabled')
                             : element.readOnly || element.matches(':disabled'))
             continue;
         const password = tag === 'INPUT' && element.type === 'password';
-        const upper = name.toUpperCase();
-        let field = 0;
-        for (const rule of plan.rules) {
-            if (rule.password && !password)
-                continue;
-            if (has(upper, rule.fragments) && !has(upper, rule.exceptions))
-                field = rule.field;
-        }
+        const field = recognize(element, tag);
         const text = plan.values[field];
-        if (field === 0 || !text)
+        if (field === 0 || !text || (field === 20 && !password))
             continue;
         const view = element.ownerDocument.defaultView;
         const focus = { composed: true, view: view };
@@ -172,26 +162,17 @@ const QString referenceLoop = uR"((function (plan) {
     return written;
 }))"_s;
 
-QString referenceArgument()
+QString referenceArguments()
 {
-    QJsonArray rules;
-    for (const FieldRule &rule : FieldRuleTable) {
-        QJsonArray fragments;
-        for (const QStringView fragment : rule.fragments)
-            fragments.append(fragment.toString());
-        QJsonArray exceptions;
-        for (const QStringView exception : rule.exceptions)
-            exceptions.append(exception.toString());
-        rules.append(QJsonObject{{u"fragments"_s, fragments},
-                                 {u"exceptions"_s, exceptions},
-                                 {u"field"_s, rule.field},
-                                 {u"password"_s, rule.passwordBoxesOnly}});
-    }
+    QFile recognition(u":/filler/field_recognition.js"_s);
+    if (!recognition.open(QIODevice::ReadOnly))
+        qFatal("the filler's recognition script is missing");
     QJsonObject values;
     for (int number = 1; number <= ProfileFieldCount; ++number)
         values.insert(QString::number(number), CurrentProfile.field(number));
-    const QJsonObject plan{{u"rules"_s, rules}, {u"values"_s, values}};
-    return QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
+    const QJsonObject plan{{u"values"_s, values}};
+    return QString::fromUtf8(recognition.readAll()) + u",\n"_s +
+           QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
 }
 
 // Makes the page lay itself out with what it now holds, and tells whether
@@ -277,7 +258,7 @@ public:
         m_view.setPage(m_page);
         m_view.resize(1024, 768);
         m_view.show();
-        m_reference = u'(' + referenceLoop + u")("_s + referenceArgument() + u')';
+        m_reference = u'(' + referenceLoop + u")("_s + referenceArguments() + u')';
     }
 
     ~Bench()

@@ -1,6 +1,6 @@
 #include "filler/page_filler.h"
 
-#include "filler/field_rules.h"
+#include "filler/fillable_fields.h"
 #include "profiles/article_profile.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,6 @@ struct Planning
     // The profile as it stood when the page answered, so that a page never
     // receives values of a profile the user has since left, nor a mixture.
     ArticleProfile profile;
-    QSet<int> secretFields;
     PageAssignments plan;
     qsizetype next = 0;
 };
@@ -44,17 +43,21 @@ void planSlice(const std::shared_ptr<Planning> &planning)
     while (planning->next < elements.size()) {
         const qsizetype index = planning->next++;
         const PageElement &element = elements.at(index);
-        if (tags.contains(element.tag)) {
-            const int field = fieldForElement(element.name, element.passwordBox);
-            const QString &value = field == 0 ? QString() : planning->profile.field(field);
-            if (!value.isEmpty()) {
-                plan.items.append({index, field});
-                if (!plan.values.contains(field)) {
-                    plan.values.insert(field, value);
-                    if (planning->secretFields.contains(field))
-                        plan.passwordBoxesOnly.append(field);
-                }
+        const int field = element.field;
+        const bool list = element.tag == u"SELECT";
+        const bool fits = field >= 1 && field <= ProfileFieldCount && tags.contains(element.tag) &&
+                          (!list || isChoiceField(field)) &&
+                          (!isSecretField(field) || element.passwordBox);
+        const QString &value = fits ? planning->profile.field(field) : QString();
+        if (!value.isEmpty()) {
+            plan.items.append({index, field});
+            if (!plan.values.contains(field)) {
+                plan.values.insert(field, value);
+                if (isSecretField(field))
+                    plan.passwordBoxesOnly.append(field);
             }
+            if (list && !plan.choices.contains(field))
+                plan.choices.insert(field, choicesFor(field, value));
         }
         if (index % 256 == 255 && slice.elapsed() >= PlanSliceMs) {
             QTimer::singleShot(0, QCoreApplication::instance(),
@@ -119,10 +122,6 @@ void FillPage(std::shared_ptr<PageDocument> document, FillCallback done, ReadSco
         planning->done = done;
         planning->content = std::move(*content);
         planning->profile = CurrentProfile;
-        for (const FieldRule &rule : FieldRuleTable) {
-            if (rule.passwordBoxesOnly)
-                planning->secretFields.insert(rule.field);
-        }
         planSlice(planning);
     });
 }

@@ -2,15 +2,20 @@
 // document in its own script world: the page shares the elements with it but
 // none of its objects or prototypes, so page scripts can neither watch nor
 // bend what it reads and writes. The factory receives the rich-text editor
-// support and returns the function that answers each request; requests
-// arrive as JSON data and the answer leaves as a JSON text.
-(function (richText) {
+// support and the field recognition, and returns the function that answers
+// each request; requests arrive as JSON data and the answer leaves as a JSON
+// text.
+(function (richText, newRecognizer) {
     'use strict';
 
     // Taken while this world is fresh, so every later call reaches the
     // browser's own code whatever the page does to its copies of them.
     const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
     const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value');
+    const selectedIndex = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'selectedIndex');
+    const optionsOf = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'options').get;
+    const optionText = Object.getOwnPropertyDescriptor(HTMLOptionElement.prototype, 'text').get;
+    const optionValue = Object.getOwnPropertyDescriptor(HTMLOptionElement.prototype, 'value').get;
     const getAttribute = Element.prototype.getAttribute;
     const setAttribute = Element.prototype.setAttribute;
     const matches = Element.prototype.matches;
@@ -74,9 +79,12 @@
         }
     }
 
-    // A box is one to fill when a person types into it, or when it is the
-    // hidden source of an editor the page shows in its place.
+    // A box is one to fill when a person types into it, or chooses from it,
+    // or when it is the hidden source of an editor the page shows in its
+    // place.
     function isFillable(element, tag) {
+        if (tag === 'SELECT')
+            return !element.multiple && !matches.call(element, ':disabled');
         if (isTextBox(element, tag))
             return true;
         return tag === 'INPUT' && element.type === 'hidden' && editorFor(element) !== null;
@@ -166,7 +174,7 @@
         let editors = [];
         if (changesOnly) {
             if (!state.watching)
-                return { token: null, tags: [], names: [], passwordBoxes: [], editors: [] };
+                return { token: null, tags: [], fields: [], passwordBoxes: [], editors: [] };
             editors = fillLateEditors();
         } else {
             state.watching = request.watch === true;
@@ -180,8 +188,9 @@
         const selector = tags.filter(tag => /^[A-Z]+$/.test(tag)).map(tag => tag.toLowerCase()).join(',');
         const elements = [];
         const tagIndexes = [];
-        const names = [];
+        const fields = [];
         const passwordBoxes = [];
+        const recognize = newRecognizer((element) => editorFor(element) !== null);
         for (const current of documents) {
             if (selector === '')
                 break;
@@ -195,27 +204,36 @@
                 const tagIndex = wanted.get(tag);
                 if (tagIndex === undefined)
                     continue;
-                const name = getAttribute.call(element, 'name');
-                // A box without a name asks for nothing; one that is no text
-                // box now may become one while the watch runs.
-                if (name === null || name === '' || !isFillable(element, tag))
+                // A box that is no text box now may become one while the
+                // watch runs.
+                if (!isFillable(element, tag))
                     continue;
                 element[reportedMark] = true;
+                let field = 0;
+                try {
+                    field = recognize(element, tag);
+                } catch (e) {
+                    field = 0;
+                }
+                if (field === 0)
+                    continue;
                 if (isPasswordBox(element, tag))
                     passwordBoxes.push(elements.length);
                 elements.push(element);
                 tagIndexes.push(tagIndex);
-                names.push(name);
+                fields.push(field);
             }
         }
         state.token = String(request.token);
         state.pending = elements;
         // Flat lists keep the answer small and quick to read on the other side.
-        return { token: state.token, tags: tagIndexes, names: names, passwordBoxes: passwordBoxes,
+        return { token: state.token, tags: tagIndexes, fields: fields, passwordBoxes: passwordBoxes,
                  editors: editors };
     }
 
     function valueOf(element, tag) {
+        if (tag === 'SELECT')
+            return selectedIndex.get.call(element);
         if (tag === 'INPUT')
             return inputValue.get.call(element);
         if (tag === 'TEXTAREA')
@@ -230,7 +248,9 @@
         // through the events that follow, as it does when a person types.
         // Elements without a value of their own (a PASSWORD element is not a
         // standard one) keep it as an attribute, where the page finds it.
-        if (tag === 'INPUT')
+        if (tag === 'SELECT')
+            selectedIndex.set.call(element, text);
+        else if (tag === 'INPUT')
             inputValue.set.call(element, text);
         else if (tag === 'TEXTAREA')
             areaValue.set.call(element, text);
@@ -278,6 +298,43 @@
         send(element, new FocusEvent('focusout', bubbling));
     }
 
+    // Chooses an option of a drop-down list as a person's click would.
+    function chooseIn(element, index) {
+        const view = element.ownerDocument.defaultView;
+        const focus = { composed: true, view: view };
+        const bubbling = { bubbles: true, composed: true, view: view };
+        send(element, new FocusEvent('focus', focus));
+        send(element, new FocusEvent('focusin', bubbling));
+        selectedIndex.set.call(element, index);
+        send(element, new Event('input', { bubbles: true, composed: true }));
+        send(element, new Event('change', { bubbles: true }));
+        send(element, new FocusEvent('blur', focus));
+        send(element, new FocusEvent('focusout', bubbling));
+    }
+
+    function writeBox(element, tag, value) {
+        if (tag === 'SELECT')
+            chooseIn(element, value);
+        else
+            typeInto(element, tag, value);
+    }
+
+    const comparable = (text) => String(text).trim().replace(/\s+/g, ' ').toLowerCase();
+
+    // The option whose text or value is one of the accepted ones, or -1.
+    function optionFor(element, accepted) {
+        const wanted = new Set(accepted.map(comparable));
+        const options = optionsOf.call(element);
+        for (let index = 0; index < options.length; ++index) {
+            const option = options[index];
+            if (option.disabled)
+                continue;
+            if (wanted.has(comparable(optionText.call(option))) || wanted.has(comparable(optionValue.call(option))))
+                return index;
+        }
+        return -1;
+    }
+
     // Hands the text to the editor over the box; the editor's name on success.
     function fillEditor(element, editor, text) {
         try {
@@ -321,6 +378,17 @@
             if (typeof text !== 'string') {
                 outcome = 'refused';
                 break;
+            }
+            if (tag === 'SELECT') {
+                const choices = request.choices ? request.choices[key] : undefined;
+                const index = optionFor(element, Array.isArray(choices) ? choices : [text]);
+                const before = selectedIndex.get.call(element);
+                if (index < 0 || index === before)
+                    continue;
+                chooseIn(element, index);
+                state.changes.push({ element: element, tag: tag, before: before });
+                ++written;
+                continue;
             }
             // A password never goes to an editor: none shows a masked box.
             const editor = isPasswordBox(element, tag) ? null : editorFor(element);
@@ -373,7 +441,7 @@
                     if (richText.restore(change.editor, change.saved))
                         ++restored;
                 } else if (change.element.isConnected) {
-                    typeInto(change.element, change.tag, change.before);
+                    writeBox(change.element, change.tag, change.before);
                     ++restored;
                 }
             } catch (e) {

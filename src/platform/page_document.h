@@ -11,11 +11,13 @@
 
 namespace Scrivolt {
 
-// One box of a page that a person could type into, as the page reports it.
+// One box of a page that a person could type into or choose from, as the
+// page reports it: the page itself tells which profile field the box asks
+// for, from everything it says of the box.
 struct PageElement
 {
     QString tag;              // upper-cased
-    QString name;             // the name attribute as written, empty when missing
+    int field = 0;            // the profile field the box asks for, 1 to 20
     bool passwordBox = false; // a box that masks what it holds
 
     friend bool operator==(const PageElement &, const PageElement &) = default;
@@ -31,6 +33,9 @@ struct PageAssignments
     // Keys whose text goes only into password boxes. The page re-checks each
     // element at the moment of writing, as a page may change a box's type.
     QList<int> passwordBoxesOnly;
+    // For drop-down lists: the option texts or values that stand for the
+    // text of a key. A list takes the first option that is one of them.
+    QMap<int, QStringList> choices;
 };
 
 // What a read of the page found.
@@ -77,11 +82,12 @@ public:
     virtual ~PageDocument() = default;
 
     // Reports, in document order, the boxes whose upper-cased tag name is one
-    // of `tags` and that a person could type into now (or that an editor
-    // shows in its place): those of the page itself, then those of each frame
-    // whose document has the page's origin. A box is reported once per page
-    // load, and never one without a name. No value when the page cannot be
-    // read (no document, or a document that is not HTML).
+    // of `tags`, that a person could type into or choose from now (or that an
+    // editor shows in its place) and that ask for a field of the profile:
+    // those of the page itself, then those of each frame whose document has
+    // the page's origin. A box is considered once per page load. No value
+    // when the page cannot be read (no document, or a document that is not
+    // HTML).
     virtual void readElements(const QStringList &tags, ReadScope scope, ElementsCallback done) = 0;
 
     // Writes the values in the order of the items into the elements of the

@@ -33,7 +33,8 @@ const QString &scriptBeforeArgument()
     static const QString text = [] {
         const QString filler = resourceText(u":/filler/page_filler.js"_s);
         const QString editors = resourceText(u":/filler/rich_text_editors.js"_s);
-        if (filler.isEmpty() || editors.isEmpty())
+        const QString recognition = resourceText(u":/filler/field_recognition.js"_s);
+        if (filler.isEmpty() || editors.isEmpty() || recognition.isEmpty())
             return QString();
         return u"(function (request) {\n"
                u"'use strict';\n"
@@ -41,7 +42,7 @@ const QString &scriptBeforeArgument()
                u"let filler = own === undefined ? undefined : own.value;\n"
                u"if (typeof filler !== 'function') {\n"
                u"filler = ("_s +
-               filler + u"\n)((\n"_s + editors +
+               filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition +
                u"\n));\n"
                u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
                u"}\n"
@@ -108,21 +109,22 @@ void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, Ele
     callPageFunction(m_page, request, [tags, done = std::move(done)](const QJsonValue &answer) {
         const QJsonObject object = answer.toObject();
         const QJsonValue tagIndexes = object.value(u"tags"_s);
-        const QJsonValue names = object.value(u"names"_s);
+        const QJsonValue fields = object.value(u"fields"_s);
         const QJsonValue passwordBoxes = object.value(u"passwordBoxes"_s);
-        if (!tagIndexes.isArray() || !names.isArray() || !passwordBoxes.isArray()) {
+        if (!tagIndexes.isArray() || !fields.isArray() || !passwordBoxes.isArray()) {
             done(std::nullopt);
             return;
         }
         const QJsonArray tagArray = tagIndexes.toArray();
-        const QJsonArray nameArray = names.toArray();
-        const qsizetype count = std::min(tagArray.size(), nameArray.size());
+        const QJsonArray fieldArray = fields.toArray();
+        const qsizetype count = std::min(tagArray.size(), fieldArray.size());
         PageContent content;
         content.elements.reserve(count);
         for (qsizetype index = 0; index < count; ++index) {
-            // An index outside the list gives an empty tag, which nothing fills.
+            // An index outside the list gives an empty tag, and a field out
+            // of range none: neither is filled.
             content.elements.append(PageElement{tags.value(tagArray.at(index).toInt(-1)),
-                                                nameArray.at(index).toString(), false});
+                                                fieldArray.at(index).toInt(0), false});
         }
         for (const QJsonValue &box : passwordBoxes.toArray()) {
             const qsizetype index = box.toInteger(-1);
@@ -152,6 +154,9 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
     QJsonArray secret;
     for (const int key : assignments.passwordBoxesOnly)
         secret.append(key);
+    QJsonObject choices;
+    for (auto it = assignments.choices.cbegin(); it != assignments.choices.cend(); ++it)
+        choices.insert(QString::number(it.key()), QJsonArray::fromStringList(it.value()));
 
     const QJsonObject request{
         {u"op"_s, u"assign"_s},
@@ -159,6 +164,7 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         {u"fields"_s, fields},
         {u"values"_s, values},
         {u"passwordBoxesOnly"_s, secret},
+        {u"choices"_s, choices},
     };
     callPageFunction(m_page, request, [done = std::move(done)](const QJsonValue &answer) {
         const QJsonObject object = answer.toObject();

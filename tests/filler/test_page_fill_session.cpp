@@ -12,9 +12,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-PageElement input(const QString &name)
+PageElement input(int field)
 {
-    return PageElement{u"INPUT"_s, name, false};
+    return PageElement{u"INPUT"_s, field, false};
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void TestPageFillSession::init()
     CurrentProfile.Title = u"A title"_s;
     CurrentProfile.Email = u"me@example.org"_s;
     m_document = std::make_shared<FakePageDocument>();
-    m_document->elements = QList<PageElement>{input(u"title"_s), input(u"phone"_s)};
+    m_document->elements = QList<PageElement>{input(1), input(0)};
     m_documentsMade = 0;
 }
 
@@ -77,7 +77,7 @@ void TestPageFillSession::reportAddsLateContentUntilTheWatchEnds()
     QVERIFY(fills->canUndo());
 
     // A form and an editor appear after the load.
-    m_document->lateElements = {input(u"email"_s), input(u"city"_s)};
+    m_document->lateElements = {input(9), input(14)};
     m_document->lateEditors = {u"Quill"_s};
     QTRY_COMPARE(reports.size(), 2);
     QCOMPARE(fills->report(), (FillReport{2, {u"Quill"_s}}));
@@ -89,7 +89,7 @@ void TestPageFillSession::reportAddsLateContentUntilTheWatchEnds()
     QVERIFY(m_document->scopes.mid(1).count(ReadScope::ChangesOnly) ==
             m_document->scopes.size() - 1);
     const int reads = m_document->reads;
-    m_document->lateElements = {input(u"summary"_s)};
+    m_document->lateElements = {input(2)};
     QTest::qWait(100);
     QCOMPARE(m_document->reads, reads);
     QCOMPARE(reports.size(), 2);
@@ -97,7 +97,7 @@ void TestPageFillSession::reportAddsLateContentUntilTheWatchEnds()
 
 void TestPageFillSession::pageWithNothingToFillReportsZero()
 {
-    m_document->elements = QList<PageElement>{input(u"phone"_s), input(u"summary"_s)};
+    m_document->elements = QList<PageElement>{input(0), input(2)};
     const auto fills = session();
     QSignalSpy reports(fills.get(), &PageFillSession::fillReported);
     QSignalSpy undoable(fills.get(), &PageFillSession::undoAvailableChanged);
@@ -119,7 +119,7 @@ void TestPageFillSession::navigationDropsWhatBelongsToTheLeftPage()
 
     // A check is under way when the user leaves the page.
     m_document->holdAnswers = true;
-    m_document->lateElements = {input(u"email"_s)};
+    m_document->lateElements = {input(9)};
     QTRY_VERIFY(m_document->scopes.size() > 1);
     fills->pageLoading();
     QCOMPARE(fills->report(), FillReport());
@@ -163,7 +163,7 @@ void TestPageFillSession::undoRestoresOnceAndEndsTheWatch()
 
     // Late content no longer arrives, and a second undo does nothing.
     const int reads = m_document->reads;
-    m_document->lateElements = {input(u"email"_s)};
+    m_document->lateElements = {input(9)};
     QTest::qWait(60);
     QCOMPARE(m_document->reads, reads);
     fills->undoFill();
@@ -176,7 +176,7 @@ void TestPageFillSession::secondCompletionIsTheSameLoad()
     fills->pageLoaded(true);
     // The page reports each box once per load, so the second read finds
     // only what appeared since; the report goes on.
-    m_document->elements = QList<PageElement>{input(u"email"_s)};
+    m_document->elements = QList<PageElement>{input(9)};
     fills->pageLoaded(false);
     QCOMPARE(m_documentsMade, 1);
     QCOMPARE(fills->report().boxes, 2);

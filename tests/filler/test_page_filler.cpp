@@ -1,6 +1,6 @@
 #include "fake_page_document.h"
 
-#include "filler/field_rules.h"
+#include "filler/fillable_fields.h"
 #include "filler/page_filler.h"
 #include "profiles/article_profile.h"
 
@@ -11,14 +11,33 @@ using namespace Scrivolt;
 
 namespace {
 
-PageElement input(const QString &name)
+// The page tells the field each box asks for; these are the profile's.
+enum Field
 {
-    return PageElement{u"INPUT"_s, name, false};
+    Nothing = 0,
+    Title = 1,
+    Article = 3,
+    FirstName = 5,
+    Email = 9,
+    City = 14,
+    State = 15,
+    Country = 17,
+    Password = 20,
+};
+
+PageElement input(int field)
+{
+    return PageElement{u"INPUT"_s, field, false};
 }
 
-PageElement passwordBox(const QString &name)
+PageElement passwordBox(int field)
 {
-    return PageElement{u"INPUT"_s, name, true};
+    return PageElement{u"INPUT"_s, field, true};
+}
+
+PageElement list(int field)
+{
+    return PageElement{u"SELECT"_s, field, false};
 }
 
 // Every field holds its own label, so a value shows which field it came from.
@@ -53,10 +72,10 @@ class TestPageFiller : public QObject
 private Q_SLOTS:
     void init();
 
-    void namesMatchAsUpperCase_data();
-    void namesMatchAsUpperCase();
+    void countriesAreKnownByAllTheirNames_data();
+    void countriesAreKnownByAllTheirNames();
     void unreadablePageEndsTheRun();
-    void oneWriteWithEachElementsFinalField();
+    void oneWriteWithEachElementsField();
     void passwordLeavesOnlyForPasswordBoxes();
     void pageWithNothingToFillIsNotWritten();
     void fieldsWithoutValueLeaveBoxesAlone_data();
@@ -71,29 +90,46 @@ void TestPageFiller::init()
     CurrentProfile = labelledProfile();
 }
 
-void TestPageFiller::namesMatchAsUpperCase_data()
+void TestPageFiller::countriesAreKnownByAllTheirNames_data()
 {
-    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("among");
+    QTest::addColumn<QStringList>("notAmong");
 
-    QTest::newRow("empty") << QString() << 0;
-    QTest::newRow("lower case") << u"email"_s << 9;
-    QTest::newRow("last rule decides") << u"first_name"_s << 5;
-    QTest::newRow("exception") << u"Article_Name"_s << 1;
-    // Upper-casing turns a dotless i into I, and a long s into S.
-    QTest::newRow("dotless i") << u"t\u0131tle"_s << 1;
-    QTest::newRow("long s") << u"\u017Fum"_s << 2;
-    QTest::newRow("accented letter inside a fragment") << u"ma\u00E9il"_s << 0;
-    QTest::newRow("accented letters around") << u"\u00E9mail\u00E9"_s << 9;
-    QTest::newRow("outside the basic plane") << u"\U0001F600zip"_s << 16;
-    QTest::newRow("nul character") << u"ma\u0000il"_s << 0;
+    QTest::newRow("name") << int(Country) << u"United States"_s
+                          << QStringList{u"United States"_s, u"US"_s} << QStringList{};
+    QTest::newRow("other case and space")
+        << int(Country) << u"  united   kingdom "_s
+        << QStringList{u"United Kingdom"_s, u"GB"_s, u"UK"_s} << QStringList{};
+    QTest::newRow("code") << int(Country) << u"de"_s << QStringList{u"Germany"_s, u"Deutschland"_s}
+                          << QStringList{};
+    QTest::newRow("own language") << int(Country) << u"Deutschland"_s
+                                  << QStringList{u"Germany"_s, u"DE"_s} << QStringList{};
+    QTest::newRow("initials with dots") << int(Country) << u"U.K."_s
+                                        << QStringList{u"United Kingdom"_s} << QStringList{};
+    // "SA" is Saudi Arabia's code, so it never stands for South Africa.
+    QTest::newRow("initials that are another code")
+        << int(Country) << u"South Africa"_s << QStringList{u"ZA"_s} << QStringList{u"SA"_s};
+    QTest::newRow("unknown country") << int(Country) << u"Atlantis"_s << QStringList{u"Atlantis"_s}
+                                     << QStringList{u"AT"_s};
+    QTest::newRow("a state is itself alone")
+        << int(State) << u"Georgia"_s << QStringList{u"Georgia"_s} << QStringList{u"GE"_s};
 }
 
-void TestPageFiller::namesMatchAsUpperCase()
+void TestPageFiller::countriesAreKnownByAllTheirNames()
 {
-    QFETCH(QString, name);
     QFETCH(int, field);
-    QCOMPARE(fieldForElement(name, false), field);
+    QFETCH(QString, value);
+    QFETCH(QStringList, among);
+    QFETCH(QStringList, notAmong);
+
+    const QStringList choices = choicesFor(field, value);
+    QCOMPARE(choices.first(), value);
+    for (const QString &expected : among)
+        QVERIFY2(choices.contains(expected), qPrintable(expected + u" in "_s + choices.join(u", ")));
+    for (const QString &unexpected : notAmong)
+        QVERIFY2(!choices.contains(unexpected), qPrintable(unexpected));
 }
 
 void TestPageFiller::unreadablePageEndsTheRun()
@@ -106,41 +142,48 @@ void TestPageFiller::unreadablePageEndsTheRun()
     QCOMPARE(fill(nullptr).outcome, FillResult::Outcome::NoDocument);
 }
 
-void TestPageFiller::oneWriteWithEachElementsFinalField()
+void TestPageFiller::oneWriteWithEachElementsField()
 {
+    CurrentProfile.Country = u"Deutschland"_s;
     auto document = std::make_shared<FakePageDocument>();
     document->elements = QList<PageElement>{
-        input(u"first_name"_s), // FullName, then FirstName
-        PageElement{u"TEXTAREA"_s, u"Body"_s, false},
-        input(u"phone"_s),                             // no rule
-        PageElement{u"SELECT"_s, u"country"_s, false}, // never a fillable tag
-        input(u"email_address"_s),                     // AddressLine1, then Email
-        input(u"contact_email"_s),                     // Article, then Email
+        input(FirstName),
+        PageElement{u"TEXTAREA"_s, Article, false},
+        input(Nothing),
+        list(Country),
+        list(Title), // a drop-down list takes only a country or a state
+        input(Email),
+        input(99), // no such field
+        PageElement{u"DIV"_s, Email, false},
+        input(Email),
     };
     const FillResult result = fill(document);
-    QCOMPARE(document->tagsAskedFor, (QStringList{u"INPUT"_s, u"TEXTAREA"_s, u"PASSWORD"_s}));
+    QCOMPARE(document->tagsAskedFor,
+             (QStringList{u"INPUT"_s, u"TEXTAREA"_s, u"PASSWORD"_s, u"SELECT"_s}));
     QCOMPARE(result.outcome, FillResult::Outcome::Filled);
     QCOMPARE(document->writes.size(), 1);
 
     const PageAssignments &write = document->writes.first();
-    const QList<std::pair<qsizetype, int>> items = {{0, 5}, {1, 3}, {4, 9}, {5, 9}};
+    const QList<std::pair<qsizetype, int>> items = {{0, 5}, {1, 3}, {3, 17}, {5, 9}, {8, 9}};
     QCOMPARE(write.items, items);
     // Only the texts that some element receives leave the program.
-    QCOMPARE(write.values.keys(), (QList<int>{3, 5, 9}));
+    QCOMPARE(write.values.keys(), (QList<int>{3, 5, 9, 17}));
     QCOMPARE(write.values.value(9), u"value of field 9"_s);
+    QCOMPARE(write.choices.keys(), QList<int>{17});
+    QVERIFY(write.choices.value(17).contains(u"Germany"_s));
 }
 
 void TestPageFiller::passwordLeavesOnlyForPasswordBoxes()
 {
     auto document = std::make_shared<FakePageDocument>();
-    document->elements = QList<PageElement>{input(u"password"_s), input(u"mail_pass"_s)};
+    document->elements = QList<PageElement>{input(Password), input(Email)};
     fill(document);
     QCOMPARE(document->writes.size(), 1);
     QCOMPARE(document->writes.first().values.keys(), QList<int>{9});
     QCOMPARE(document->writes.first().passwordBoxesOnly, QList<int>{});
 
     document->elements =
-        QList<PageElement>{passwordBox(u"password"_s), PageElement{u"PASSWORD"_s, u"Pass"_s, true}};
+        QList<PageElement>{passwordBox(Password), PageElement{u"PASSWORD"_s, Password, true}};
     fill(document);
     QCOMPARE(document->writes.size(), 2);
     const PageAssignments &write = document->writes.last();
@@ -156,8 +199,7 @@ void TestPageFiller::pageWithNothingToFillIsNotWritten()
     document->elements = QList<PageElement>{};
     QCOMPARE(fill(document).outcome, FillResult::Outcome::Filled);
 
-    document->elements =
-        QList<PageElement>{input(QString()), input(u"phone"_s), input(u"password"_s)};
+    document->elements = QList<PageElement>{input(Nothing), list(City), input(Password)};
     const FillResult result = fill(document);
     QCOMPARE(result.outcome, FillResult::Outcome::Filled);
     QCOMPARE(result.written, 0);
@@ -197,7 +239,7 @@ void TestPageFiller::fieldsWithoutValueLeaveBoxesAlone()
         CurrentProfile.field(field).clear();
     auto document = std::make_shared<FakePageDocument>();
     document->elements =
-        QList<PageElement>{input(u"title"_s), input(u"email"_s), passwordBox(u"password"_s)};
+        QList<PageElement>{input(Title), input(Email), passwordBox(Password)};
     const FillResult result = fill(document);
     QCOMPARE(result.outcome, FillResult::Outcome::Filled);
     QCOMPARE(document->reads, reads);
@@ -233,7 +275,7 @@ void TestPageFiller::writeOutcomes()
     QFETCH(FillResult::Outcome, outcome);
 
     auto document = std::make_shared<FakePageDocument>();
-    document->elements = QList<PageElement>{input(u"title"_s), input(u"email"_s), input(u"city"_s)};
+    document->elements = QList<PageElement>{input(Title), input(Email), input(City)};
     document->answer = AssignResult{answer, written, {}};
     const FillResult result = fill(document);
     QCOMPARE(result.outcome, outcome);
@@ -245,7 +287,7 @@ void TestPageFiller::noSixteenBitBound()
 {
     const int count = 40000;
     auto document = std::make_shared<FakePageDocument>();
-    document->elements = QList<PageElement>(count, input(u"email"_s));
+    document->elements = QList<PageElement>(count, input(Email));
     fill(document);
     QCOMPARE(document->writes.size(), 1);
     const PageAssignments &write = document->writes.first();

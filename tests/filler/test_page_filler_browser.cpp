@@ -52,6 +52,10 @@ private Q_SLOTS:
 
     void elementEndsWithField_data();
     void elementEndsWithField();
+    void boxIsReadInItsContext_data();
+    void boxIsReadInItsContext();
+    void dropDownListTakesTheMatchingOption_data();
+    void dropDownListTakesTheMatchingOption();
     void valueArrivesExactlyAndNeverRuns_data();
     void valueArrivesExactlyAndNeverRuns();
     void fieldsWithoutValueLeaveBoxesAsThePageHasThem_data();
@@ -146,7 +150,7 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     row("article_title", 1);
     row("article_name", 1);
     row("articlename", 1);
-    row("website_title", 1);
+    row("website_title", 10);
     row("webtitle", 10);
     row("web_title", 10);
     row("description", 3);
@@ -164,12 +168,12 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     row("name", 7);
     row("full_name", 7);
     row("author", 7);
-    row("author_bio", 7);
+    row("author_bio", 18);
     row("bio", 18);
     row("resource", 18);
     row("about", 18);
     row("address", 12);
-    row("address2", 12);
+    row("address2", 13);
     row("city", 14);
     row("zip", 16);
     row("postcode", 16);
@@ -178,24 +182,57 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     row("email_address", 9);
     row("username", 19);
     row("logon", 19);
-    row("user_name", 7);
-    row("state", 0);
-    row("company", 0);
+    row("user_name", 19);
+    row("state", 15);
+    row("company", 11);
     row("phone", 0);
+    // Words inside other words are no words of their own.
+    row("post_title", 1);
+    row("post_content", 3);
+    row("post_excerpt", 2);
+    row("newtag[post_tag]", 4);
+    row("post_tags", 4);
+    row("ap_form_post_title", 1);
+    row("post_password", 0);
+    row("confirm_code", 0);
+    row("ap_captcha_result", 0);
+    row("additional_authors", 0);
+    row("new-account-email", 9);
+    row("Department", 0);
+    // The words sites use.
+    row("blog_title", 10);
+    row("article_authorinfo", 18);
+    row("about_the_author", 18);
+    row("address_line_2", 13);
+    row("subject", 1);
+    row("headline", 1);
+    row("tags", 4);
+    row("excerpt", 2);
+    row("signature", 18);
+    row("website", 8);
+    row("homepage", 8);
+    row("log", 19);
+    row("location", 14);
+    row("organization", 11);
+    row("province", 15);
+    row("articleTitle", 1);
     row("EMAIL", 9);
     row("Email", 9);
     row("eMaIl_AdDrEsS", 9);
     // The password is a secret: only a box that masks it receives it.
     row("password", 0);
-    row("mail_pass", 9);
+    row("mail_pass", 0); // the password of a mail account is no e-mail address
     QTest::newRow("password box") << QByteArray("<input type=password name=password id=target>")
                                   << 20;
     QTest::newRow("password box confirm_password")
         << QByteArray("<input type=password name=confirm_password id=target>") << 20;
-    QTest::newRow("password box without a rule")
-        << QByteArray("<input type=password name=pwd id=target>") << 0;
+    QTest::newRow("password box pwd") << QByteArray("<input type=password name=pwd id=target>")
+                                      << 20;
+    QTest::newRow("password box passwrd")
+        << QByteArray("<input type=password name=passwrd id=target>") << 20;
+    // What the box is says more than its name.
     QTest::newRow("password box named title")
-        << QByteArray("<input type=password name=title id=target>") << 1;
+        << QByteArray("<input type=password name=title id=target>") << 20;
     QTest::newRow("PASSWORD element")
         << QByteArray("<password name=Pass id=target></password>") << 20;
     // Only boxes a person types text into.
@@ -205,10 +242,10 @@ void TestPageFillerBrowser::elementEndsWithField_data()
             << field;
     };
     typed("text", "email", 9);
-    typed("search", "keywords", 4);
+    typed("search", "keywords", 0);
     typed("email", "email", 9);
     typed("url", "website_url", 8);
-    typed("tel", "zip", 16);
+    typed("tel", "zip", 0);
     // A number box takes only numbers, and the profile's text is none.
     typed("number", "zip", 0);
     typed("unknown-to-the-browser", "title", 1);
@@ -236,14 +273,21 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     QTest::newRow("box in a disabled field set")
         << QByteArray("<fieldset disabled><input name=email id=target value=before></fieldset>")
         << 0;
+    // An article box that hides itself may wait for its editor.
     QTest::newRow("hidden text area")
         << QByteArray("<textarea hidden name=summary id=target>before</textarea>") << 2;
+    QTest::newRow("hidden box") << QByteArray("<input hidden name=email id=target value=before>")
+                                << 0;
     QTest::newRow("textarea") << QByteArray("<textarea name=summary id=target>before</textarea>")
                               << 2;
     QTest::newRow("no name") << QByteArray("<input id=target value=before>") << 0;
     QTest::newRow("select") << QByteArray("<select name=country id=target><option>before</option>"
                                           "<option>value of field 17</option></select>")
-                            << 0;
+                            << 17;
+    QTest::newRow("select of no country or state")
+        << QByteArray("<select name=title id=target><option>before</option>"
+                      "<option>value of field 1</option></select>")
+        << 0;
     QTest::newRow("div with a name")
         << QByteArray("<div name=email id=target value=before></div>") << 0;
 }
@@ -257,6 +301,160 @@ void TestPageFillerBrowser::elementEndsWithField()
     const QVariant before = valueOf(u"#target"_s);
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
     QCOMPARE(valueOf(u"#target"_s), field == 0 ? before : QVariant(CurrentProfile.field(field)));
+}
+
+// Everything a page says of a box decides what it gets, and a box a person
+// would leave alone gets nothing.
+void TestPageFillerBrowser::boxIsReadInItsContext_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("field"); // 0: left as it was
+
+    // What the page says for people.
+    QTest::newRow("label beats name")
+        << QByteArray("<label for=target>Biographical Info</label>"
+                      "<textarea name=description id=target>before</textarea>")
+        << 18;
+    QTest::newRow("wrapping label, no name")
+        << QByteArray("<label>Username or Email Address <input id=target value=before></label>") << 19;
+    QTest::newRow("aria-labelledby")
+        << QByteArray("<span id=caption>Title of your article</span>"
+                      "<input aria-labelledby=caption id=target value=before>")
+        << 1;
+    QTest::newRow("aria-label") << QByteArray("<input aria-label=\"Company name\" id=target>") << 11;
+    QTest::newRow("placeholder") << QByteArray("<input placeholder=\"Your e-mail\" id=target>") << 9;
+    QTest::newRow("table cell to the left")
+        << QByteArray("<table><tr><td>Article Title:</td><td><input name=f1 id=target></td></tr></table>")
+        << 1;
+    QTest::newRow("more exact name") << QByteArray("<label for=target>Name</label>"
+                                                   "<input name=first_name id=target>")
+                                     << 5;
+    QTest::newRow("autocomplete")
+        << QByteArray("<input autocomplete=\"shipping postal-code\" name=f2 id=target>") << 16;
+    QTest::newRow("autocomplete of something else")
+        << QByteArray("<input autocomplete=tel name=email id=target value=before>") << 0;
+    QTest::newRow("leave this blank")
+        << QByteArray("<label for=target>Leave this field blank</label><input name=url id=target>") << 0;
+
+    // The form around it.
+    QTest::newRow("log-in form")
+        << QByteArray("<form><input name=name id=target><input type=password name=pass></form>") << 19;
+    QTest::newRow("search form") << QByteArray("<form role=search><input name=keywords id=target></form>")
+                                 << 0;
+    QTest::newRow("search form by its address")
+        << QByteArray("<form action=\"./search.php\"><input name=keywords id=target>"
+                      "<input type=submit></form>")
+        << 0;
+    QTest::newRow("site listing")
+        << QByteArray("<form><input name=url><input name=title id=target>"
+                      "<input name=reciprocal_url></form>")
+        << 10;
+
+    // Traps for robots, hidden from people.
+    const QByteArray title = "<form><input name=title>";
+    QTest::newRow("hidden by its style")
+        << title + "<input name=url id=target style=\"display:none\"></form>" << 0;
+    QTest::newRow("hidden by its container")
+        << title + "<div style=\"display:none\"><input name=website id=target></div></form>" << 0;
+    QTest::newRow("off-screen")
+        << title + "<div style=\"position:absolute;left:-9999px\"><input name=address2 id=target>"
+                   "</div></form>"
+        << 0;
+    QTest::newRow("no size")
+        << title + "<input name=email id=target style=\"width:0;height:0;border:0;padding:0\"></form>"
+        << 0;
+    QTest::newRow("faded out") << title + "<input name=email id=target style=\"opacity:0\"></form>"
+                               << 0;
+    QTest::newRow("invisible") << title + "<input name=email id=target style=\"visibility:hidden\"></form>"
+                               << 0;
+    QTest::newRow("hidden from assistive technology")
+        << title + "<div aria-hidden=true><input name=email id=target tabindex=-1></div></form>" << 0;
+
+    // Panels a person opens before typing.
+    QTest::newRow("closed details")
+        << QByteArray("<details><summary>More</summary><input name=excerpt id=target></details>") << 2;
+    QTest::newRow("collapsed panel with its button")
+        << title + "<button type=button aria-expanded=false aria-controls=panel>Tags</button>"
+                   "<div id=panel style=\"display:none\"><input name=tags id=target></div></form>"
+        << 4;
+    QTest::newRow("closed box")
+        << QByteArray("<style>.closed .inside{display:none}</style><div class=\"postbox closed\">"
+                      "<div class=inside><input name=tags id=target></div></div>")
+        << 4;
+}
+
+void TestPageFillerBrowser::boxIsReadInItsContext()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, field);
+
+    QVERIFY(load(serve(page(body))));
+    const QVariant before = valueOf(u"#target"_s);
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"#target"_s), field == 0 ? before : QVariant(CurrentProfile.field(field)));
+}
+
+void TestPageFillerBrowser::dropDownListTakesTheMatchingOption_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("chosen"); // the list's value afterwards
+
+    const QByteArray countries = "<select name=country id=target><option value=\"\">Choose</option>"
+                                 "<option value=DE>Germany</option><option value=GB>United Kingdom"
+                                 "</option><option value=US>United States</option></select>";
+    QTest::newRow("by name") << countries << u"United Kingdom"_s << QString() << u"GB"_s;
+    QTest::newRow("case and space") << countries << u" united  states "_s << QString() << u"US"_s;
+    QTest::newRow("by code") << countries << u"de"_s << QString() << u"DE"_s;
+    QTest::newRow("by another name") << countries << u"UK"_s << QString() << u"GB"_s;
+    QTest::newRow("in its own language") << countries << u"Deutschland"_s << QString() << u"DE"_s;
+    QTest::newRow("no option matches") << countries << u"Atlantis"_s << QString() << QString();
+    QTest::newRow("names only")
+        << QByteArray("<label for=target>Country</label><select id=target><option>-</option>"
+                      "<option>Germany</option><option>United States</option></select>")
+        << u"US"_s << QString() << u"United States"_s;
+    QTest::newRow("state by its value")
+        << QByteArray("<select name=state id=target><option value=\"\">-</option>"
+                      "<option value=CA>California</option><option value=NY>New York</option></select>")
+        << QString() << u"NY"_s << u"NY"_s;
+    QTest::newRow("province by its text")
+        << QByteArray("<label for=target>Province</label><select id=target><option>-</option>"
+                      "<option>Ontario</option><option>Quebec</option></select>")
+        << QString() << u"quebec"_s << u"Quebec"_s;
+    QTest::newRow("another list")
+        << QByteArray("<select name=category id=target><option value=\"\">-</option>"
+                      "<option value=US>United States</option></select>")
+        << u"United States"_s << QString() << QString();
+}
+
+void TestPageFillerBrowser::dropDownListTakesTheMatchingOption()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, country);
+    QFETCH(QString, state);
+    QFETCH(QString, chosen);
+
+    CurrentProfile.Country = country;
+    CurrentProfile.State = state;
+    QVERIFY(load(serve(page("<form>" + list + "</form>"))));
+    const QVariant before = valueOf(u"#target"_s);
+    QVERIFY(evaluate(uR"(window.heard = [];
+        for (const type of ['input', 'change'])
+            document.querySelector('#target').addEventListener(type, () => heard.push(type));
+        true)"_s, QWebEngineScript::MainWorld).toBool());
+    const FillResult result = fill();
+    QCOMPARE(result.outcome, FillResult::Outcome::Filled);
+    if (chosen.isEmpty()) {
+        QCOMPARE(valueOf(u"#target"_s), before);
+        QCOMPARE(result.written, 0);
+        return;
+    }
+    QCOMPARE(valueOf(u"#target"_s).toString(), chosen);
+    QCOMPARE(result.written, 1);
+    // The page hears the choice as it hears a person's.
+    QCOMPARE(evaluate(u"heard.join(' ')"_s, QWebEngineScript::MainWorld).toString(),
+             u"input change"_s);
 }
 
 void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns_data()
@@ -496,15 +694,14 @@ void TestPageFillerBrowser::passwordBoxCheckedAgainWhenWriting()
                                elements = found ? found->elements : QList<PageElement>{};
                            });
     QTRY_VERIFY(elements.has_value());
-    QCOMPARE(*elements, (QList<PageElement>{{u"INPUT"_s, u"password"_s, true},
-                                            {u"INPUT"_s, u"email"_s, false}}));
+    QCOMPARE(*elements, (QList<PageElement>{{u"INPUT"_s, 20, true}, {u"INPUT"_s, 9, false}}));
 
     // The page unmasks the box between the read and the write.
     evaluate(u"document.querySelector('[name=password]').type = 'text'"_s,
              QWebEngineScript::MainWorld);
     std::optional<AssignResult> result;
     document->assignValues(
-        PageAssignments{{{0, 20}, {1, 9}}, {{20, u"secret"_s}, {9, u"mail"_s}}, {20}},
+        PageAssignments{{{0, 20}, {1, 9}}, {{20, u"secret"_s}, {9, u"mail"_s}}, {20}, {}},
         [&result](AssignResult ended) { result = ended; });
     QTRY_VERIFY(result.has_value());
     QCOMPARE(result->outcome, AssignResult::Outcome::Completed);
@@ -524,7 +721,7 @@ void TestPageFillerBrowser::navigationBetweenReadAndWriteWritesNothing()
 
     QVERIFY(load(serve(page("<input name=email value=old>"))));
     std::optional<AssignResult> result;
-    document->assignValues(PageAssignments{{{0, 9}}, {{9, u"mail"_s}}, {}},
+    document->assignValues(PageAssignments{{{0, 9}}, {{9, u"mail"_s}}, {}, {}},
                            [&result](AssignResult ended) { result = ended; });
     QTRY_VERIFY(result.has_value());
     QCOMPARE(result->outcome, AssignResult::Outcome::PageChanged);

@@ -1,0 +1,840 @@
+// Which profile field a box asks for, read from everything the page says
+// about it: the autocomplete tokens of the HTML standard, the box's type, its
+// labels, aria-label and placeholder, its name and id read as words, the text
+// beside it in a table layout, and the form around it. A box a person would
+// leave alone (a search box, a CAPTCHA answer, a trap for robots hidden from
+// people, a post's own password) asks for nothing.
+//
+// Evaluated in Scrivolt's own script world, like the rest of the filler. The
+// factory returns a recognizer for one read of a page: it keeps what it
+// learns of each form and document for that read only.
+(function () {
+    'use strict';
+
+    // The profile's fields by their numbers; 0 is "nothing".
+    const F = {
+        none: 0, title: 1, summary: 2, article: 3, keywords: 4, firstName: 5, lastName: 6,
+        fullName: 7, websiteUrl: 8, email: 9, websiteTitle: 10, company: 11, address1: 12,
+        address2: 13, city: 14, state: 15, zip: 16, country: 17, bio: 18, username: 19,
+        password: 20,
+    };
+
+    // Taken while this world is fresh; see page_filler.js.
+    const getAttribute = Element.prototype.getAttribute;
+    const closest = Element.prototype.closest;
+    const matches = Element.prototype.matches;
+    const querySelectorAll = Element.prototype.querySelectorAll;
+    const getElementById = Document.prototype.getElementById;
+    // A document lets the names of its forms and images stand for its own
+    // members, so these come from the prototype too.
+    const documentTitle = Object.getOwnPropertyDescriptor(Document.prototype, 'title').get;
+    const documentQuery = Document.prototype.querySelector;
+    const getClientRects = Element.prototype.getClientRects;
+    const getBoundingClientRect = Element.prototype.getBoundingClientRect;
+    const ownerDocumentOf = Object.getOwnPropertyDescriptor(Node.prototype, 'ownerDocument').get;
+    const viewOf = Object.getOwnPropertyDescriptor(Document.prototype, 'defaultView').get;
+    const documentElementOf = Object.getOwnPropertyDescriptor(Document.prototype, 'documentElement').get;
+    const documentQueryAll = Document.prototype.querySelectorAll;
+    const viewOfElement = (element) => viewOf.call(ownerDocumentOf.call(element));
+    const computedStyle = (element) => viewOfElement(element).getComputedStyle(element);
+    const formGetters = {
+        INPUT: Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'form').get,
+        TEXTAREA: Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'form').get,
+        SELECT: Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'form').get,
+    };
+    const parentOf = Object.getOwnPropertyDescriptor(Node.prototype, 'parentElement').get;
+    const previousSiblingOf = Object.getOwnPropertyDescriptor(Node.prototype, 'previousSibling').get;
+    const childNodesOf = Object.getOwnPropertyDescriptor(Node.prototype, 'childNodes').get;
+    const tagNameOf = Object.getOwnPropertyDescriptor(Element.prototype, 'tagName').get;
+    const attribute = (element, name) => getAttribute.call(element, name);
+
+    // ---------------------------------------------------------------------
+    // Words
+
+    // Words a page uses for what a box asks, each mapped to the word it
+    // stands for here ('' for words that say nothing of the field).
+    const synonyms = new Map(Object.entries({
+        // the article
+        title: 'title', titel: 'title', headline: 'title', heading: 'title', subject: 'title',
+        topic: 'title', caption: 'title',
+        summary: 'summary', excerpt: 'summary', teaser: 'summary', abstract: 'summary',
+        synopsis: 'summary', intro: 'summary', introduction: 'summary', sum: 'summary',
+        article: 'article', articles: 'article', body: 'article', content: 'article',
+        contents: 'article', message: 'article', msg: 'article', description: 'description',
+        desc: 'description', descr: 'description', story: '', post: 'post', text: '',
+        keywords: 'keywords', keyword: 'keywords', keyphrases: 'keywords', keyphrase: 'keywords',
+        tags: 'keywords', tag: 'keywords', kw: 'keywords', key: 'key', words: 'words', phrases: 'words',
+        // the author
+        name: 'name', names: 'name', author: 'author', authors: 'author', fullname: 'fullname',
+        realname: 'fullname', yourname: 'fullname',
+        first: 'first', firstname: 'firstname', fname: 'firstname', forename: 'firstname',
+        given: 'first', givenname: 'firstname',
+        last: 'last', lastname: 'lastname', lname: 'lastname', surname: 'lastname',
+        family: 'last', familyname: 'lastname',
+        email: 'email', mail: 'email', emailaddress: 'email', e: 'e',
+        bio: 'bio', biography: 'bio', biographical: 'bio', signature: 'bio', sig: 'bio',
+        resource: 'resource', about: 'about', info: 'info', information: 'info', me: 'me',
+        yourself: 'me', you: 'me', profile: '',
+        company: 'company', organization: 'company', organisation: 'company', org: 'company',
+        business: 'company', employer: 'company', firm: 'company',
+        address: 'address', addr: 'address', adress: 'address', street: 'street',
+        apartment: 'apartment', suite: 'apartment', apt: 'apartment',
+        city: 'city', town: 'city', locality: 'city', location: 'city', suburb: 'city',
+        state: 'state', province: 'state', region: 'state', county: 'state', prefecture: 'state',
+        zip: 'zip', zipcode: 'zip', postcode: 'zip', postalcode: 'zip', postal: 'postal',
+        plz: 'zip', pin: '',
+        country: 'country', nation: 'country', countries: 'country',
+        // the author's site
+        url: 'url', uri: 'url', website: 'website', homepage: 'website', site: 'site', web: 'web',
+        www: 'website', blog: 'site', link: 'link', links: 'link', home: 'home', page: 'page',
+        webtitle: 'webtitle', sitename: 'sitename', blogname: 'sitename', sitetitle: 'sitename',
+        // the log-in
+        username: 'username', uname: 'username', userid: 'username', usr: 'user', user: 'user',
+        login: 'login', logon: 'login', log: 'log', signin: 'login', account: '', member: '',
+        password: 'password', pass: 'password', pwd: 'password', passwd: 'password',
+        passwrd: 'password', pword: 'password', pw: 'password', passphrase: 'password',
+        // boxes a person submitting an article leaves alone
+        captcha: 'nothing!', recaptcha: 'nothing!', honeypot: 'nothing!', hp: 'nothing!',
+        spam: 'nothing!', antispam: 'nothing!', bot: 'nothing!', robot: 'nothing!', robots: 'nothing!',
+        human: 'nothing!', trap: 'nothing!', reciprocal: 'nothing!', recip: 'nothing!',
+        backlink: 'nothing!', fake: 'nothing!',
+        code: 'code', security: 'security', verification: 'nothing', answer: 'nothing',
+        question: 'nothing', result: '', math: 'nothing',
+        phone: 'nothing', telephone: 'nothing', tel: 'nothing', mobile: 'nothing', cell: 'nothing',
+        fax: 'nothing', search: 'search', query: 'nothing', q: 'nothing', s: '',
+        coupon: 'nothing', promo: 'nothing', voucher: 'nothing', price: 'nothing', amount: 'nothing',
+        quantity: 'nothing', qty: 'nothing', date: 'nothing', birthday: 'nothing', dob: 'nothing',
+        birthdate: 'nothing', age: 'nothing', year: 'nothing', month: 'nothing', day: 'nothing',
+        nickname: 'nothing', nick: 'nothing', middle: 'nothing', slug: 'nothing', permalink: 'nothing',
+        twitter: 'nothing', facebook: 'nothing', linkedin: 'nothing', skype: 'nothing',
+        aim: 'nothing', yim: 'nothing', jabber: 'nothing', icq: 'nothing', msn: 'nothing',
+        occupation: 'nothing', job: 'nothing', interests: 'nothing', hobbies: 'nothing',
+        gender: 'nothing', sex: 'nothing', image: 'nothing', photo: 'nothing', avatar: 'nothing',
+        picture: 'nothing', file: 'nothing', invite: 'nothing', invitation: 'nothing',
+        referral: 'nothing', referrer: 'nothing', comment: 'nothing', comments: 'nothing',
+        reply: 'nothing', hint: 'nothing', reminder: 'nothing', coauthor: 'coauthor',
+        coauthors: 'coauthor', timezone: 'nothing', language: 'nothing', category: 'nothing',
+        categories: 'nothing', note: 'nothing', notes: 'nothing',
+        // words that say nothing of the field
+        the: '', a: '', an: '', your: '', my: '', our: '', this: '', for: '', to: '', in: '',
+        on: '', and: '', is: '', are: '', please: '', enter: '', type: '', here: '',
+        required: '', optional: '', field: '', fields: '', input: '', inp: '', txt: '',
+        form: '', new: 'new', posts: 'post', submitted: '', submit: '', add: '', edit: '',
+        create: '', jform: '', wpforms: '', data: '', value: '', details: '', primary: '',
+        main: '', default: '', id: 'id', box: '', area: '', line: 'line', textarea: '',
+        frm: '', f: '', ap: '', number: '', no: '', nr: '', num: '', confirm: '', confirmation: '',
+        repeat: '', again: '', retype: '', re: '', verify: '', public: '', publicly: '',
+        full: 'full', real: 'full', contact: '', short: 'short', brief: 'short', long: 'long',
+        meta: 'meta', more: '', other: 'other', additional: 'other', co: 'other', display: 'display',
+        screen: 'screen', sign: 'sign', up: '', one: '1', two: '2', second: '2', current: '',
+        old: '', wp: '', be: '', will: '', not: '', published: '', shared: '', never: '',
+        we: '', us: '', used: '', only: '', with: '', at: '', least: '', characters: '',
+        must: '', should: '', of: 'of', or: 'or', leave: 'leave', blank: 'blank',
+        empty: 'blank', unchanged: 'blank', dont: 'dont', fill: '', it: '', as: '',
+        que: '', en: '', de: '', html: '', allowed: '', separated: '', commas: '', comma: '',
+        by: '', max: '', min: '', chars: '', http: '', https: '', com: '',
+        example: '', eg: '', i: '', ie: '', etc: '', lines: '', plain: '',
+    }));
+
+    // Word sequences (of the words above) and the field they ask for; the
+    // longest sequence found at a place wins. 'none' is a box a person
+    // leaves alone, 'veto' one that must never be written whatever else the
+    // page says of it.
+    const sequences = [
+        ['website title', 'websiteTitle'], ['site title', 'websiteTitle'], ['web title', 'websiteTitle'],
+        ['website name', 'websiteTitle'], ['site name', 'websiteTitle'], ['webtitle', 'websiteTitle'],
+        ['sitename', 'websiteTitle'], ['site', 'websiteUrl'], ['website', 'websiteUrl'],
+        ['web site', 'websiteUrl'], ['web site title', 'websiteTitle'], ['web site name', 'websiteTitle'],
+        ['web', 'websiteUrl'], ['home page', 'websiteUrl'], ['web page', 'websiteUrl'],
+        ['website url', 'websiteUrl'], ['site url', 'websiteUrl'], ['web address', 'websiteUrl'],
+        ['website address', 'websiteUrl'], ['site address', 'websiteUrl'], ['url', 'websiteUrl'],
+        ['link', 'websiteUrl'], ['home', 'none'], ['page', 'none'],
+        ['title', 'title'], ['article title', 'title'], ['article name', 'title'],
+        ['post title', 'title'], ['summary', 'summary'], ['short description', 'summary'],
+        ['article summary', 'summary'], ['description', 'article'], ['long description', 'article'],
+        ['full description', 'article'], ['article', 'article'], ['post', null],
+        ['post password', 'veto'], ['post code', 'zip'],
+        ['site description', 'none'], ['website description', 'none'], ['link description', 'none'],
+        ['web description', 'none'], ['meta description', 'none'], ['site summary', 'none'],
+        ['keywords', 'keywords'], ['key words', 'keywords'], ['key', null], ['words', null],
+        ['meta keywords', 'keywords'], ['search keywords', 'none'], ['search', 'none'],
+        ['name', 'fullName'], ['author', 'fullName'], ['fullname', 'fullName'],
+        ['full name', 'fullName'], ['author name', 'fullName'], ['full', null],
+        ['first', 'firstName'], ['first name', 'firstName'], ['firstname', 'firstName'],
+        ['name first', 'firstName'], ['last', 'lastName'], ['last name', 'lastName'],
+        ['lastname', 'lastName'], ['name last', 'lastName'],
+        ['display name', 'none'], ['display', null], ['screen name', 'username'], ['screen', null],
+        ['email', 'email'], ['e email', 'email'], ['email address', 'email'],
+        ['e email address', 'email'], ['e', null],
+        ['bio', 'bio'], ['author bio', 'bio'], ['resource', 'bio'], ['resource box', 'bio'],
+        ['author resource', 'bio'], ['about', 'bio'], ['about author', 'bio'], ['about me', 'bio'],
+        ['author info', 'bio'], ['author about', 'bio'], ['info', null], ['me', null],
+        ['company', 'company'], ['company name', 'company'],
+        ['address', 'address1'], ['street', 'address1'], ['street address', 'address1'],
+        ['address 1', 'address1'], ['address line 1', 'address1'], ['line 1', 'address1'],
+        ['street 1', 'address1'], ['address 2', 'address2'], ['address line 2', 'address2'],
+        ['line 2', 'address2'], ['street 2', 'address2'], ['apartment', 'address2'],
+        ['address 3', 'none'], ['address line 3', 'none'], ['line', null],
+        ['city', 'city'], ['state', 'state'], ['zip', 'zip'], ['postal', 'zip'],
+        ['zip code', 'zip'], ['postal code', 'zip'], ['code', 'none'], ['security code', 'none'],
+        ['postal address', 'address1'], ['country', 'country'],
+        ['username', 'username'], ['user', 'username'], ['user name', 'username'],
+        ['login', 'username'], ['log', 'username'], ['login name', 'username'],
+        ['log in', 'username'], ['sign in', 'username'], ['user id', 'username'],
+        ['login id', 'username'], ['sign', null], ['id', null],
+        ['password', 'password'],
+        ['other author', 'none'], ['coauthor', 'none'], ['other', null],
+        ['security', 'none'], ['nothing', 'none'], ['nothing!', 'veto'],
+        ['leave blank', 'veto'], ['dont', null], ['leave', null], ['blank', null],
+        ['new', null], ['short', null], ['long', null], ['meta', null], ['of', null], ['or', null],
+        ['1', null], ['2', null],
+    ].map(([words, field]) => ({ words: words.split(' '), field }));
+
+    const sequencesByFirst = new Map();
+    for (const sequence of sequences) {
+        const first = sequence.words[0];
+        if (!sequencesByFirst.has(first))
+            sequencesByFirst.set(first, []);
+        sequencesByFirst.get(first).push(sequence);
+    }
+    for (const list of sequencesByFirst.values())
+        list.sort((a, b) => b.words.length - a.words.length);
+
+    // Splits a name, id or label into lower-case words: at every character
+    // that is no letter or digit (the separators _ - [ ] . among them), at
+    // each change from lower to upper case and between letters and digits.
+    function splitWords(text) {
+        const spaced = text
+            .replace(/([a-z])([A-Z])/g, '$1 $2')
+            .replace(/([A-Z]+)([A-Z][a-z])/g, '$1 $2')
+            .replace(/([^\W\d_])(\d)/g, '$1 $2')
+            .replace(/(\d)([^\W\d_])/g, '$1 $2');
+        return spaced.toLowerCase().split(/[^\p{L}\p{N}]+/u).filter((w) => w !== '');
+    }
+
+    // A word written as several (articletitle, emailaddress, newtag): its
+    // shortest division into known words of two letters or more, or null.
+    const divisions = new Map();
+    function divide(word) {
+        if (divisions.has(word))
+            return divisions.get(word);
+        let result = null;
+        if (word.length >= 5 && word.length <= 40 && /^[a-z]+$/.test(word)) {
+            const best = new Array(word.length + 1).fill(null);
+            best[0] = [];
+            for (let end = 2; end <= word.length; ++end) {
+                for (let start = Math.max(0, end - 14); start <= end - 2; ++start) {
+                    if (best[start] === null)
+                        continue;
+                    const piece = word.slice(start, end);
+                    if (!synonyms.has(piece))
+                        continue;
+                    const candidate = best[start].concat([piece]);
+                    if (best[end] === null || candidate.length < best[end].length)
+                        best[end] = candidate;
+                }
+            }
+            result = best[word.length] !== null && best[word.length].length > 1 ? best[word.length] : null;
+        }
+        divisions.set(word, result);
+        return result;
+    }
+
+    // The name fragments of the original rules, for words nothing else
+    // explains. A fragment counts at the start of such a word; the long,
+    // unmistakable ones count anywhere in it.
+    const fragmentRules = [
+        [['DES', 'BOD', 'ART', 'CONT', 'MESSAGE'], F.article],
+        [['TIT', 'ARTICLENAME', 'ARTICLE_NAME'], F.title],
+        [['SUM'], F.summary],
+        [['KEY'], F.keywords],
+        [['URL'], F.websiteUrl],
+        [['RES', 'BIO', 'ABO'], F.bio],
+        [['NAM', 'AUTH'], F.fullName],
+        [['FIR', 'FNAME'], F.firstName],
+        [['LAS', 'LNAME'], F.lastName],
+        [['WEBTITLE', 'WEB_TITLE'], F.websiteTitle],
+        [['ZIP', 'POS'], F.zip],
+        [['ADD'], F.address1],
+        [['CIT'], F.city],
+        [['COUN'], F.country],
+        [['MAIL'], F.email],
+        [['USERNAME', 'LOGON'], F.username],
+        [['PASS'], F.password],
+    ];
+    const anywhere = new Set(['MAIL', 'USERNAME', 'LOGON', 'ARTICLENAME', 'WEBTITLE', 'FNAME', 'LNAME']);
+
+    function fieldByFragments(word) {
+        const upper = word.toUpperCase();
+        let field = null;
+        for (const [fragments, ruleField] of fragmentRules) {
+            for (const fragment of fragments) {
+                if (upper.startsWith(fragment) || (anywhere.has(fragment) && upper.includes(fragment))) {
+                    field = ruleField;
+                    break;
+                }
+            }
+        }
+        return field;
+    }
+
+    // The known words of a text, with the words that nothing explains kept
+    // apart for the fragments.
+    function knownWords(text, unknown) {
+        const known = [];
+        for (const word of splitWords(text)) {
+            if (synonyms.has(word)) {
+                const meaning = synonyms.get(word);
+                if (meaning !== '')
+                    known.push(meaning);
+                continue;
+            }
+            if (/^\d+$/.test(word)) {
+                known.push(word);
+                continue;
+            }
+            const parts = divide(word);
+            if (parts !== null) {
+                for (const part of parts) {
+                    const meaning = synonyms.get(part);
+                    if (meaning !== '')
+                        known.push(meaning);
+                }
+                continue;
+            }
+            if (unknown)
+                unknown.push(word);
+        }
+        return known;
+    }
+
+    // "Title of your article" asks for the article's title.
+    function turnOf(words) {
+        const at = words.indexOf('of');
+        if (at <= 0 || at === words.length - 1)
+            return words.filter((w) => w !== 'of');
+        return words.slice(at + 1).concat(words.slice(0, at)).filter((w) => w !== 'of');
+    }
+
+    // The meaning of a run of known words: the field of the last word
+    // sequence with one (a name's main word comes last: article_title,
+    // user_email), 'veto' wherever a sequence forbids writing, null when
+    // nothing is said.
+    function meaningOf(words) {
+        let meaning = null;
+        let veto = false;
+        for (let at = 0; at < words.length;) {
+            const candidates = sequencesByFirst.get(words[at]);
+            let taken = null;
+            if (candidates) {
+                for (const sequence of candidates) {
+                    const length = sequence.words.length;
+                    if (at + length > words.length)
+                        continue;
+                    let same = true;
+                    for (let k = 1; k < length && same; ++k)
+                        same = words[at + k] === sequence.words[k];
+                    if (same) {
+                        taken = sequence;
+                        break;
+                    }
+                }
+            }
+            if (taken === null) {
+                ++at;
+                continue;
+            }
+            if (taken.field === 'veto')
+                veto = true;
+            else if (taken.field !== null)
+                meaning = taken.field;
+            at += taken.words.length;
+        }
+        return veto ? 'veto' : meaning;
+    }
+
+    const nameMeanings = new Map();
+    // What a name or id says: its words, then the fragments of the words
+    // nothing else explains.
+    function meaningOfName(text) {
+        if (text === null || text === '')
+            return null;
+        if (nameMeanings.has(text))
+            return nameMeanings.get(text);
+        const unknown = [];
+        let meaning = meaningOf(knownWords(text, unknown));
+        // Case that changes at random ("eMaIl") parts no words.
+        if (meaning === null && /[a-z][A-Z]/.test(text)) {
+            unknown.length = 0;
+            meaning = meaningOf(knownWords(text.toLowerCase(), unknown));
+        }
+        if (meaning === null) {
+            for (const word of unknown) {
+                const field = fieldByFragments(word);
+                if (field !== null)
+                    meaning = field;
+            }
+            meaning = meaning === null ? null : fieldName(meaning);
+        }
+        if (nameMeanings.size < 20000)
+            nameMeanings.set(text, meaning);
+        return meaning;
+    }
+
+    function fieldName(number) {
+        for (const key in F) {
+            if (F[key] === number)
+                return key;
+        }
+        return null;
+    }
+
+    // What a label or other text for people says. Notes in brackets and
+    // explanations after a colon or dash say less than what comes first;
+    // of alternatives ("Username or Email", "Zip / Postal code") the first
+    // one with a meaning counts.
+    const textMeanings = new Map();
+    function meaningOfText(text) {
+        if (text === null)
+            return null;
+        text = text.trim();
+        if (text === '' || text.length > 300)
+            return null;
+        if (textMeanings.has(text))
+            return textMeanings.get(text);
+        let meaning = null;
+        if (/\b(leave|left|keep|kept)\b[^.]*\b(blank|empty|unchanged)\b|\bdo(n'?t| not) (fill|change|enter|type)/i.test(text)) {
+            meaning = 'veto';
+        } else {
+            const clear = text.replace(/\([^)]*\)|\[[^\]]*\]/g, ' ').split(/:|\s[-–—]\s|\.\s|\?/)[0];
+            for (const alternative of clear.split(/\s+or\s+|\/|\|/i)) {
+                const unknown = [];
+                const found = meaningOf(turnOf(knownWords(alternative, unknown)));
+                if (found !== null) {
+                    meaning = found;
+                    break;
+                }
+            }
+        }
+        if (textMeanings.size < 20000)
+            textMeanings.set(text, meaning);
+        return meaning;
+    }
+
+    function meaningOfPlaceholder(text) {
+        if (text === null)
+            return null;
+        if (/^\S+@\S+\.\S+$/.test(text.trim()))
+            return 'email';
+        if (/^(https?:\/\/|www\.)/i.test(text.trim()))
+            return 'websiteUrl';
+        return meaningOfText(text);
+    }
+
+    // The autocomplete tokens of the HTML standard that name a field of the
+    // profile, and those that name something else a person types.
+    const autocompleteFields = new Map(Object.entries({
+        name: 'fullName', 'given-name': 'firstName', 'family-name': 'lastName',
+        email: 'email', username: 'username', 'current-password': 'password',
+        'new-password': 'password', organization: 'company', 'street-address': 'address1',
+        'address-line1': 'address1', 'address-line2': 'address2', 'address-level2': 'city',
+        'address-level1': 'state', 'postal-code': 'zip', country: 'country',
+        'country-name': 'country', url: 'websiteUrl',
+    }));
+    const autocompleteOthers = new Set([
+        'honorific-prefix', 'additional-name', 'honorific-suffix', 'nickname',
+        'organization-title', 'one-time-code', 'address-line3', 'address-level3',
+        'address-level4', 'cc-name', 'cc-given-name', 'cc-additional-name', 'cc-family-name',
+        'cc-number', 'cc-exp', 'cc-exp-month', 'cc-exp-year', 'cc-csc', 'cc-type',
+        'transaction-currency', 'transaction-amount', 'language', 'bday', 'bday-day',
+        'bday-month', 'bday-year', 'sex', 'photo', 'tel', 'tel-country-code', 'tel-national',
+        'tel-area-code', 'tel-local', 'tel-extension', 'impp',
+    ]);
+
+    function meaningOfAutocomplete(value) {
+        if (value === null)
+            return null;
+        const tokens = value.trim().toLowerCase().split(/\s+/);
+        // The field is the last token; those before it name a section, a
+        // billing or shipping address, or a kind of contact.
+        const last = tokens[tokens.length - 1];
+        if (autocompleteFields.has(last))
+            return autocompleteFields.get(last);
+        if (autocompleteOthers.has(last) || tokens.includes('webauthn'))
+            return 'none';
+        return null;
+    }
+
+    // ---------------------------------------------------------------------
+    // What the page says of a box
+
+    // The text a label shows, without that of the controls inside it.
+    function textOf(node, budget) {
+        let text = '';
+        const walk = (current) => {
+            for (const child of childNodesOf.call(current)) {
+                if (text.length > budget)
+                    return;
+                if (child.nodeType === Node.TEXT_NODE) {
+                    text += child.data;
+                } else if (child.nodeType === Node.ELEMENT_NODE) {
+                    const tag = tagNameOf.call(child);
+                    if (tag === 'SELECT' || tag === 'TEXTAREA' || tag === 'OPTION' || tag === 'SCRIPT' ||
+                        tag === 'STYLE' || tag === 'BUTTON' || tag === 'INPUT')
+                        continue;
+                    walk(child);
+                }
+            }
+        };
+        walk(node);
+        return text.replace(/\s+/g, ' ').trim();
+    }
+
+    // The labels of a document, read once per read of the page: asking a
+    // box for its labels walks the whole document each time.
+    function labelMap(doc) {
+        const byId = new Map();
+        const byControl = new Map();
+        for (const label of documentQueryAll.call(doc, 'label')) {
+            const text = textOf(label, 200);
+            if (text === '')
+                continue;
+            const target = attribute(label, 'for');
+            if (target !== null) {
+                if (!byId.has(target))
+                    byId.set(target, []);
+                byId.get(target).push(text);
+                continue;
+            }
+            const inner = querySelectorAll.call(label, 'input,textarea,select');
+            if (inner.length > 0)
+                byControl.set(inner[0], [text]);
+        }
+        return { byId, byControl };
+    }
+
+    function labelTexts(element, labels) {
+        const texts = [];
+        const id = attribute(element, 'id');
+        if (id !== null && labels.byId.has(id))
+            texts.push(...labels.byId.get(id));
+        if (labels.byControl.has(element))
+            texts.push(...labels.byControl.get(element));
+        const labelledBy = attribute(element, 'aria-labelledby');
+        if (labelledBy) {
+            for (const part of labelledBy.split(/\s+/)) {
+                const target = part === '' ? null : getElementById.call(ownerDocumentOf.call(element), part);
+                if (target)
+                    texts.push(textOf(target, 200));
+            }
+        }
+        const ariaLabel = attribute(element, 'aria-label');
+        if (ariaLabel)
+            texts.push(ariaLabel);
+        return texts;
+    }
+
+    const rowTags = new Set(['TD', 'TH']);
+    const blockTags = new Set(['DIV', 'P', 'LI', 'DD', 'FIELDSET', 'FORM', 'SECTION', 'TR', 'TD', 'TH', 'BODY']);
+
+    // Text that stands before a box without a label element: the cell to
+    // its left in a table layout, or the words just before it.
+    function textBefore(element) {
+        let current = element;
+        for (let level = 0; level < 3 && current; ++level) {
+            let text = '';
+            for (let sibling = previousSiblingOf.call(current); sibling && text.length < 80;
+                 sibling = previousSiblingOf.call(sibling)) {
+                if (sibling.nodeType === Node.TEXT_NODE) {
+                    text = sibling.data + ' ' + text;
+                } else if (sibling.nodeType === Node.ELEMENT_NODE) {
+                    const siblingTag = tagNameOf.call(sibling);
+                    if (siblingTag === 'INPUT' || siblingTag === 'TEXTAREA' || siblingTag === 'SELECT')
+                        break;
+                    if (querySelectorAll.call(sibling, 'input,textarea,select').length > 0)
+                        break;
+                    text = textOf(sibling, 80) + ' ' + text;
+                    if (siblingTag === 'BR' || blockTags.has(siblingTag)) {
+                        if (text.trim() !== '')
+                            break;
+                    }
+                }
+            }
+            if (text.trim() !== '')
+                return text.replace(/\s+/g, ' ').trim();
+            const parent = parentOf.call(current);
+            if (!parent)
+                break;
+            if (rowTags.has(tagNameOf.call(parent))) {
+                // The cell to the left holds the label.
+                for (let cell = previousSiblingOf.call(parent); cell; cell = previousSiblingOf.call(cell)) {
+                    if (cell.nodeType === Node.ELEMENT_NODE) {
+                        const cellText = textOf(cell, 80);
+                        if (cellText !== '')
+                            return cellText;
+                        break;
+                    }
+                }
+                return null;
+            }
+            if (tagNameOf.call(parent) === 'FORM')
+                break;
+            current = parent;
+        }
+        return null;
+    }
+
+    // ---------------------------------------------------------------------
+    // Where a box stands
+
+    // A box hidden from people while the rest of its form shows: a trap that
+    // a site sets for robots. A box in a collapsed panel, a closed section or
+    // a step not yet shown is one a person opens and fills.
+    function isHiddenTrap(element, boxesIn, waitsForEditor) {
+        if (closest.call(element, '[aria-hidden="true"]') !== null) {
+            const hider = closest.call(element, '[aria-hidden="true"]');
+            if (boxesIn(hider) <= 1)
+                return true;
+        }
+        const rects = getClientRects.call(element);
+        if (rects.length === 0) {
+            // Not rendered: find what hides it.
+            let hider = null;
+            for (let current = element; current; current = parentOf.call(current)) {
+                if (computedStyle(current).display === 'none') {
+                    hider = current;
+                    break;
+                }
+            }
+            if (hider === null)
+                return false;
+            // An article box that hides itself is often the source of an
+            // editor that has yet to start.
+            if (hider === element)
+                return !waitsForEditor;
+            if (tagNameOf.call(hider) === 'DETAILS' || tagNameOf.call(hider) === 'FORM')
+                return false;
+            if (closest.call(element, 'details:not([open])') !== null)
+                return false;
+            const role = attribute(hider, 'role');
+            if (role === 'tabpanel' || role === 'region' || role === 'dialog')
+                return false;
+            const id = attribute(hider, 'id');
+            if (id && documentQueryAll.call(ownerDocumentOf.call(element),
+                '[aria-controls~="' + CSS.escape(id) + '"],[href="#' + CSS.escape(id) + '"],[data-target="#' +
+                CSS.escape(id) + '"],[data-bs-target="#' + CSS.escape(id) + '"]').length > 0)
+                return false;
+            const className = String(attribute(hider, 'class') || '') + ' ' +
+                String(attribute(parentOf.call(hider) || hider, 'class') || '');
+            if (/collaps|closed|accordion|tab|panel|toggle|inside|more|advanced|step|section|modal|dropdown|popup/i.test(className))
+                return false;
+            return boxesIn(hider) <= 1;
+        }
+        const style = computedStyle(element);
+        if (style.visibility === 'hidden' || style.visibility === 'collapse')
+            return true;
+        const rect = getBoundingClientRect.call(element);
+        if (rect.width <= 1 || rect.height <= 1)
+            return true;
+        const view = viewOfElement(element);
+        if (rect.right + view.scrollX <= 0 || rect.bottom + view.scrollY <= 0)
+            return true;
+        // Faded out, or clipped away by a container of no size.
+        for (let current = element, level = 0; current && level < 4; current = parentOf.call(current), ++level) {
+            const currentStyle = level === 0 ? style : computedStyle(current);
+            if (currentStyle.opacity === '0')
+                return true;
+            if (level > 0 && currentStyle.overflow === 'hidden') {
+                const box = getBoundingClientRect.call(current);
+                if (box.width <= 1 || box.height <= 1)
+                    return true;
+            }
+            if (currentStyle.position === 'absolute' || currentStyle.position === 'fixed') {
+                const box = getBoundingClientRect.call(current);
+                if (box.right + view.scrollX <= 0 || box.bottom + view.scrollY <= 0 ||
+                    box.left >= Math.max(view.innerWidth, documentElementOf.call(ownerDocumentOf.call(element)).scrollWidth))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // ---------------------------------------------------------------------
+    // The recognizer for one read
+
+    // `coveredByEditor` tells whether an editor the page shows stands in a
+    // box's place, so that the box is hidden from people by design.
+    return function newRecognizer(coveredByEditor) {
+        const forms = new Map();
+        const documents = new Map();
+        const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
+
+        function isTextControl(control) {
+            const tag = tagNameOf.call(control);
+            if (tag === 'TEXTAREA')
+                return true;
+            return tag === 'INPUT' && textTypes.has(control.type);
+        }
+
+        function controlsOf(container) {
+            return querySelectorAll.call(container, 'input,textarea');
+        }
+
+        function boxesIn(container) {
+            let count = 0;
+            for (const control of controlsOf(container)) {
+                if (isTextControl(control))
+                    ++count;
+            }
+            return count;
+        }
+
+        // What the page's headings say it is for, and its labels.
+        function pageOf(doc) {
+            if (documents.has(doc))
+                return documents.get(doc);
+            let heading = String(documentTitle.call(doc) || '');
+            const first = documentQuery.call(doc, 'h1, h2');
+            if (first)
+                heading += ' ' + textOf(first, 120);
+            const info = {
+                labels: labelMap(doc),
+                linkListing: /\b(submit|add|suggest)\s+(a\s+|your\s+)?(link|site|url|website|listing)\b/i.test(heading),
+            };
+            documents.set(doc, info);
+            return info;
+        }
+
+        // What a form is for: a search, a log-in, or something else.
+        function formOf(element, tag) {
+            let form = null;
+            try {
+                form = formGetters[tag] ? formGetters[tag].call(element) : closest.call(element, 'form');
+            } catch (e) {
+                form = null;
+            }
+            const key = form || ownerDocumentOf.call(element);
+            if (forms.has(key))
+                return forms.get(key);
+            const info = { search: false, login: false, linkListing: false };
+            if (form) {
+                const marks = [attribute(form, 'role'), attribute(form, 'id'), attribute(form, 'class'),
+                    attribute(form, 'name'), attribute(form, 'action'), attribute(form, 'aria-label')]
+                    .filter((v) => v !== null).join(' ');
+                const searchMark = /search|(^|[^a-z])(find|lookup)([^a-z]|$)/i.test(marks);
+                const inSearchRegion = closest.call(form, '[role="search"]') !== null;
+                let texts = 0;
+                let passwords = 0;
+                let searchBoxes = 0;
+                let reciprocal = false;
+                for (const control of controlsOf(form)) {
+                    if (!isTextControl(control) || getClientRects.call(control).length === 0)
+                        continue;
+                    if (control.type === 'password')
+                        ++passwords;
+                    else if (control.type === 'search')
+                        ++searchBoxes;
+                    else
+                        ++texts;
+                    const controlName = String(attribute(control, 'name') || '') + ' ' +
+                        String(attribute(control, 'id') || '');
+                    if (/recip|backlink|link[_-]?back/i.test(controlName))
+                        reciprocal = true;
+                }
+                info.search = inSearchRegion || (searchMark && passwords === 0 && texts + searchBoxes <= 3) ||
+                    (searchBoxes > 0 && texts === 0 && passwords === 0);
+                info.login = passwords === 1 && texts === 1;
+                info.linkListing = reciprocal;
+            }
+            info.linkListing = info.linkListing || pageOf(ownerDocumentOf.call(element)).linkListing;
+            forms.set(key, info);
+            return info;
+        }
+
+        // The first thing said with a meaning, in order of how clearly it is said.
+        function firstMeaning(candidates) {
+            for (const candidate of candidates) {
+                if (candidate !== null && candidate !== undefined)
+                    return candidate;
+            }
+            return null;
+        }
+
+        // A more exact word for the same box: "Name" on a box whose name
+        // says first_name.
+        const refinements = {
+            fullName: ['firstName', 'lastName', 'username', 'company', 'websiteTitle'],
+            address1: ['address2'],
+            title: ['websiteTitle'],
+            article: ['summary', 'bio'],
+        };
+
+        return function recognize(element, tag) {
+            const type = tag === 'INPUT' ? element.type : '';
+            if (type === 'search' || type === 'tel' || type === 'number')
+                return F.none;
+            const form = formOf(element, tag);
+            if (form.search)
+                return F.none;
+
+            const fromAutocomplete = meaningOfAutocomplete(attribute(element, 'autocomplete'));
+            const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels);
+            let fromLabels = null;
+            for (const text of labels) {
+                const found = meaningOfText(text);
+                if (found !== null && fromLabels !== 'veto')
+                    fromLabels = found;
+            }
+            const name = attribute(element, 'name');
+            const id = attribute(element, 'id');
+            const fromName = meaningOfName(name);
+            const fromId = id === name ? null : meaningOfName(id);
+            const placeholder = attribute(element, 'placeholder');
+            const fromPlaceholder = meaningOfPlaceholder(placeholder);
+            const fromTitle = meaningOfText(attribute(element, 'title'));
+            const fromNearby = (fromLabels === null && fromPlaceholder === null && fromAutocomplete === null)
+                ? meaningOfText(textBefore(element)) : null;
+
+            const said = [fromAutocomplete, fromLabels, fromName, fromId, fromPlaceholder, fromTitle, fromNearby];
+            if (said.includes('veto'))
+                return F.none;
+            const articleBox = tag === 'TEXTAREA' && ['article', 'summary', 'bio'].includes(
+                firstMeaning([fromAutocomplete, fromLabels, fromName, fromId, fromPlaceholder]));
+            if (tag !== 'PASSWORD' && isHiddenTrap(element, boxesIn, articleBox) && !coveredByEditor(element))
+                return F.none;
+
+            let meaning = fromAutocomplete;
+            if (meaning === null) {
+                meaning = firstMeaning([fromLabels, fromName, fromId, fromPlaceholder, fromTitle, fromNearby]);
+                const exact = fromName !== null ? fromName : fromId;
+                if (meaning !== null && exact !== null && (refinements[meaning] || []).includes(exact))
+                    meaning = exact;
+            }
+
+            // What the box is says more than any word near it.
+            if (type === 'password' || tag === 'PASSWORD')
+                return meaning === 'none' ? F.none : F.password;
+            if (type === 'email')
+                return meaning === 'none' ? F.none : F.email;
+            if (type === 'url')
+                return meaning === 'none' ? F.none : F.websiteUrl;
+
+            // The one box beside the password of a log-in form takes the
+            // log-in name, whatever the form calls it.
+            if (form.login && (meaning === 'fullName' || meaning === null))
+                meaning = 'username';
+            if (form.linkListing) {
+                if (meaning === 'title')
+                    meaning = 'websiteTitle';
+                else if (meaning === 'article' || meaning === 'summary')
+                    meaning = 'none';
+            }
+
+            if (tag === 'SELECT')
+                return meaning === 'country' || meaning === 'state' ? F[meaning] : F.none;
+            if (meaning === null || meaning === 'none')
+                return F.none;
+            return F[meaning] || F.none;
+        };
+    };
+})()
