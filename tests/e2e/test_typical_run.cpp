@@ -65,8 +65,8 @@ const QList<QList<FormField>> Forms{
      {Kind::Line, "zip", 16},
      {Kind::Line, "country", 17},
      {Kind::Line, "logon", 19},
-     {Kind::Line, "state", 0},
-     {Kind::Line, "company", 0}},
+     {Kind::Line, "state", 15},
+     {Kind::Line, "company", 11}},
 };
 
 QByteArray formPage(const QList<FormField> &form)
