@@ -34,6 +34,10 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#endif
 #include <memory>
 #include <optional>
 
@@ -204,12 +208,11 @@ struct Miss
 class Evaluation
 {
 public:
-    explicit Evaluation(LocalWebServer &server)
-        : m_server(server), m_page(new QWebEnginePage(&m_profile, &m_view)), m_session(m_page)
+    explicit Evaluation(LocalWebServer &server) : m_server(server)
     {
-        m_view.setPage(m_page);
         m_view.resize(1024, 768);
         m_view.show();
+        freshPage();
     }
 
     // Loads, fills and judges one page; false when it could not be judged.
@@ -219,11 +222,13 @@ public:
         QString failure;
         if (!loadAndFill(m_server.url(u"/forms/"_s + relativePath), &failure)) {
             m_failures.append(relativePath + u"  "_s + failure);
+            freshPage();
             return false;
         }
         const std::optional<QJsonArray> boxes = readBoxes();
         if (!boxes) {
             m_failures.append(relativePath + u"  its boxes could not be read"_s);
+            freshPage();
             return false;
         }
         Tally &tally = m_tallies[kind];
@@ -286,6 +291,25 @@ private:
                     tally.others);
     }
 
+    // A page that failed may have left its renderer hanging, and the next
+    // page of the same origin would share it: the renderer is ended and the
+    // next page starts in a new one, with a fill session of its own.
+    void freshPage()
+    {
+        if (m_page) {
+#ifdef Q_OS_UNIX
+            if (const qint64 renderer = m_page->renderProcessPid(); renderer > 0)
+                ::kill(static_cast<pid_t>(renderer), SIGKILL);
+#endif
+            m_session.reset();
+            m_view.setPage(nullptr);
+            delete m_page;
+        }
+        m_page = new QWebEnginePage(&m_profile, &m_view);
+        m_view.setPage(m_page);
+        m_session = std::make_unique<WebPageFillSession>(m_page);
+    }
+
     // Loads the page and has the session fill it as the main window does on
     // each completed load; waits for the fill's first report, then a little
     // for late fills.
@@ -299,9 +323,9 @@ private:
                                                [&](bool ok) {
                                                    loaded = true;
                                                    loadedWell = ok;
-                                                   m_session.pageLoaded(ok);
+                                                   m_session->pageLoaded(ok);
                                                });
-        const auto onReport = QObject::connect(&m_session, &PageFillSession::fillReported, &loop,
+        const auto onReport = QObject::connect(m_session.get(), &PageFillSession::fillReported, &loop,
                                                [&] {
                                                    if (loaded && !reported) {
                                                        reported = true;
@@ -416,8 +440,8 @@ private:
     LocalWebServer &m_server;
     QWebEngineProfile m_profile; // off the record: nothing of one run reaches the next
     QWebEngineView m_view;
-    QWebEnginePage *m_page;
-    WebPageFillSession m_session;
+    QWebEnginePage *m_page = nullptr;
+    std::unique_ptr<WebPageFillSession> m_session;
     QMap<QString, Tally> m_tallies;
     QList<Miss> m_misses;
     QStringList m_collectionProblems;
