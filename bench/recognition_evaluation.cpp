@@ -172,7 +172,7 @@ QString fieldOfText(const QString &value)
 }
 
 // The field a chosen option stands for: its text or value is the field's
-// value, or its text starts with it ("United States of America").
+// value, or its text is the longer form of it ("United States of America").
 QString fieldOfOption(const QString &text, const QString &value)
 {
     for (int number = 1; number <= ProfileFieldCount; ++number) {
@@ -181,7 +181,7 @@ QString fieldOfOption(const QString &text, const QString &value)
             continue;
         if (text.compare(field, Qt::CaseInsensitive) == 0 ||
             value.compare(field, Qt::CaseInsensitive) == 0 ||
-            text.startsWith(field + u' ', Qt::CaseInsensitive))
+            text.startsWith(field + u" of "_s, Qt::CaseInsensitive))
             return FieldKeys.at(number - 1);
     }
     return {};
@@ -195,6 +195,8 @@ struct Tally
     int writtenWhereNone = 0; // boxes marked none, and unmarked controls, that changed
     int leftEmpty = 0;
     int others = 0; // unmarked controls judged
+
+    static double percent(int count, int of) { return of == 0 ? 0.0 : 100.0 * count / of; }
 };
 
 struct Miss
@@ -240,7 +242,7 @@ public:
     int report(bool check) const
     {
         Tally total;
-        std::printf("%-20s %6s %6s %6s %13s %11s %7s\n", "kind", "boxes", "right", "wrong",
+        std::printf("%-18s %6s %14s %14s %14s %14s %7s\n", "kind", "boxes", "right", "wrong",
                     "written-none", "left-empty", "others");
         for (auto kind = m_tallies.constBegin(); kind != m_tallies.constEnd(); ++kind) {
             printRow(kind.key(), kind.value());
@@ -252,14 +254,9 @@ public:
             total.others += kind->others;
         }
         printRow(u"total"_s, total);
-        const auto percent = [&](int count) {
-            return total.boxes == 0 ? 0.0 : 100.0 * count / total.boxes;
-        };
-        std::printf("%-20s %6s %5.1f%% %5.1f%% %12.1f%% %10.1f%%\n", "per cent", "",
-                    percent(total.right), percent(total.wrong), percent(total.writtenWhereNone),
-                    percent(total.leftEmpty));
-        std::printf("(written-none also counts the unmarked hidden inputs, check boxes, radio and "
-                    "submit buttons that changed; per cent of the marked boxes)\n");
+        std::printf("(per cent of the marked boxes; written-none also counts the unmarked hidden "
+                    "inputs, check boxes, radio and submit buttons that changed)\n");
+        const auto percent = [&](int count) { return Tally::percent(count, total.boxes); };
 
         if (!m_misses.isEmpty())
             std::printf("\nmisses:\n");
@@ -286,8 +283,12 @@ public:
 private:
     static void printRow(const QString &name, const Tally &tally)
     {
-        std::printf("%-20s %6d %6d %6d %13d %11d %7d\n", qPrintable(name), tally.boxes,
-                    tally.right, tally.wrong, tally.writtenWhereNone, tally.leftEmpty,
+        const auto cell = [&](int count) {
+            return QString::asprintf("%d %5.1f%%", count, Tally::percent(count, tally.boxes));
+        };
+        std::printf("%-18s %6d %14s %14s %14s %14s %7d\n", qPrintable(name), tally.boxes,
+                    qPrintable(cell(tally.right)), qPrintable(cell(tally.wrong)),
+                    qPrintable(cell(tally.writtenWhereNone)), qPrintable(cell(tally.leftEmpty)),
                     tally.others);
     }
 
