@@ -108,20 +108,25 @@
         nickname: 'nothing', nick: 'nothing', middle: 'nothing', slug: 'nothing', permalink: 'nothing',
         twitter: 'nothing', facebook: 'nothing', linkedin: 'nothing', skype: 'nothing',
         aim: 'nothing', yim: 'nothing', jabber: 'nothing', icq: 'nothing', msn: 'nothing',
-        occupation: 'nothing', job: 'nothing', interests: 'nothing', hobbies: 'nothing',
+        occupation: 'nothing', job: 'job', interests: 'nothing', hobbies: 'nothing',
         gender: 'nothing', sex: 'nothing', image: 'nothing', photo: 'nothing', avatar: 'nothing',
         picture: 'nothing', file: 'nothing', invite: 'nothing', invitation: 'nothing',
         referral: 'nothing', referrer: 'nothing', comment: 'nothing', comments: 'nothing',
         reply: 'nothing', hint: 'nothing', reminder: 'nothing', coauthor: 'coauthor',
         coauthors: 'coauthor', timezone: 'nothing', language: 'nothing', category: 'nothing',
-        categories: 'nothing', note: 'nothing', notes: 'nothing',
+        categories: 'nothing', note: 'note', notes: 'note',
+        box: 'box', anchor: 'anchor', pitch: 'summary', draft: 'article', preview: 'summary',
+        dek: 'summary', lede: 'summary', lead: 'summary', topics: 'keywords', boilerplate: 'bio',
+        byline: 'author', revision: 'nothing', alias: 'alias', sub: 'sub', trackback: 'nothing!', canonical: 'canonical',
+        subtitle: 'subtitle', release: 'release', forgot: 'nothing!', forgotten: 'nothing!',
+        lost: 'nothing!', recover: 'nothing!', write: 'write', based: 'city', located: 'city',
         // words that say nothing of the field
         the: '', a: '', an: '', your: '', my: '', our: '', this: '', for: '', to: '', in: '',
         on: '', and: '', is: '', are: '', please: '', enter: '', type: '', here: '',
         required: '', optional: '', field: '', fields: '', input: '', inp: '', txt: '',
-        form: '', new: 'new', posts: 'post', submitted: '', submit: '', add: '', edit: '',
+        form: '', new: 'new', posts: 'post', submitted: 'submitted', submit: '', add: '', edit: '',
         create: '', jform: '', wpforms: '', data: '', value: '', details: '', primary: '',
-        main: '', default: '', id: 'id', box: '', area: '', line: 'line', textarea: '',
+        main: '', default: '', id: 'id', area: '', line: 'line', textarea: '',
         frm: '', f: '', ap: '', number: '', no: '', nr: '', num: '', confirm: '', confirmation: '',
         repeat: '', again: '', retype: '', re: '', verify: '', public: '', publicly: '',
         full: 'full', real: 'full', contact: '', short: 'short', brief: 'short', long: 'long',
@@ -155,7 +160,7 @@
         ['full description', 'article'], ['article', 'article'], ['post', null],
         ['post password', 'veto'], ['post code', 'zip'],
         ['site description', 'none'], ['website description', 'none'], ['link description', 'none'],
-        ['web description', 'none'], ['meta description', 'none'], ['site summary', 'none'],
+        ['web description', 'none'], ['meta description', 'summary'], ['site summary', 'none'],
         ['keywords', 'keywords'], ['key words', 'keywords'], ['key', null], ['words', null],
         ['meta keywords', 'keywords'], ['search keywords', 'none'], ['search', 'none'],
         ['name', 'fullName'], ['author', 'fullName'], ['fullname', 'fullName'],
@@ -163,7 +168,7 @@
         ['first', 'firstName'], ['first name', 'firstName'], ['firstname', 'firstName'],
         ['name first', 'firstName'], ['last', 'lastName'], ['last name', 'lastName'],
         ['lastname', 'lastName'], ['name last', 'lastName'],
-        ['display name', 'none'], ['display', null], ['screen name', 'username'], ['screen', null],
+        ['display name', 'fullName'], ['display', null], ['screen name', 'username'], ['screen', null],
         ['email', 'email'], ['e email', 'email'], ['email address', 'email'],
         ['e email address', 'email'], ['e', null],
         ['bio', 'bio'], ['author bio', 'bio'], ['resource', 'bio'], ['resource box', 'bio'],
@@ -188,6 +193,12 @@
         ['leave blank', 'veto'], ['dont', null], ['leave', null], ['blank', null],
         ['new', null], ['short', null], ['long', null], ['meta', null], ['of', null], ['or', null],
         ['1', null], ['2', null],
+        ['author box', 'bio'], ['bio box', 'bio'], ['box', null], ['anchor', 'websiteTitle'],
+        ['canonical', 'none'], ['canonical url', 'none'], ['post url', 'none'], ['meta title', 'none'],
+        ['post link', 'none'], ['log article', 'none'], ['job', 'none'], ['job title', 'none'],
+        ['subtitle', null], ['release', null], ['write', null], ['write about', 'summary'],
+        ['note', 'none'], ['author note', 'bio'], ['submitted', null],
+        ['alias', 'none'], ['author alias', 'fullName'], ['sub', null], ['sub title', 'none'],
     ].map(([words, field]) => ({ words: words.split(' '), field }));
 
     const sequencesByFirst = new Map();
@@ -356,9 +367,13 @@
     const nameMeanings = new Map();
     // What a name or id says: its words, then the fragments of the words
     // nothing else explains.
-    function meaningOfName(text) {
+    function meaningOfName(text, withoutFragments) {
         if (text === null || text === '')
             return null;
+        if (withoutFragments) {
+            const words = knownWords(text, null);
+            return words.length > 6 ? null : meaningOf(words);
+        }
         if (nameMeanings.has(text))
             return nameMeanings.get(text);
         const unknown = [];
@@ -608,10 +623,10 @@
             }
             if (hider === null)
                 return false;
-            // An article box that hides itself is often the source of an
-            // editor that has yet to start.
+            if (waitsForEditor)
+                return false;
             if (hider === element)
-                return !waitsForEditor;
+                return true;
             if (tagNameOf.call(hider) === 'DETAILS' || tagNameOf.call(hider) === 'FORM')
                 return false;
             if (closest.call(element, 'details:not([open])') !== null)
@@ -662,11 +677,21 @@
     // ---------------------------------------------------------------------
     // The recognizer for one read
 
+    // Places of a page that hold forms beside its main one.
+    const asidePlaces = 'header, nav, footer, aside, [role="banner"], [role="navigation"], ' +
+        '[role="contentinfo"], [role="complementary"]';
+    const asideMarks = /nav[-_]?bar|header|footer|sidebar|widget|newsletter|subscribe/i;
+    // A quiz that keeps robots out: "What is the name of this forum?"
+    const quiz = /^\s*(what|which|who|how\s+many|how\s+much)\b(?![^?]*\byou)[^?]*\?\s*$/i;
+    const guardedSection = /verif|captcha|security|spam|human|robot/i;
+    const settingsHeading = /\b(profile|account\s+details|edit\s+account|your\s+account|settings|preferences)\b/i;
+
     // `coveredByEditor` tells whether an editor the page shows stands in a
     // box's place, so that the box is hidden from people by design.
     return function newRecognizer(coveredByEditor) {
         const forms = new Map();
         const documents = new Map();
+        const owns = new Map();
         const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
 
         function isTextControl(control) {
@@ -677,7 +702,7 @@
         }
 
         function controlsOf(container) {
-            return querySelectorAll.call(container, 'input,textarea');
+            return querySelectorAll.call(container, 'input,textarea,select');
         }
 
         function boxesIn(container) {
@@ -687,6 +712,12 @@
                     ++count;
             }
             return count;
+        }
+
+        function marksOf(element) {
+            return [attribute(element, 'id'), attribute(element, 'class'), attribute(element, 'name'),
+                attribute(element, 'action'), attribute(element, 'role'), attribute(element, 'aria-label')]
+                .filter((v) => v !== null).join(' ');
         }
 
         // What the page's headings say it is for, and its labels.
@@ -699,55 +730,172 @@
                 heading += ' ' + textOf(first, 120);
             const info = {
                 labels: labelMap(doc),
+                heading: heading,
                 linkListing: /\b(submit|add|suggest)\s+(a\s+|your\s+)?(link|site|url|website|listing)\b/i.test(heading),
+                settings: settingsHeading.test(heading),
+                mainForms: null,
             };
             documents.set(doc, info);
             return info;
         }
 
-        // What a form is for: a search, a log-in, or something else.
-        function formOf(element, tag) {
-            let form = null;
+        function formElementOf(element, tag) {
             try {
-                form = formGetters[tag] ? formGetters[tag].call(element) : closest.call(element, 'form');
+                return formGetters[tag] ? formGetters[tag].call(element) : closest.call(element, 'form');
             } catch (e) {
-                form = null;
+                return null;
             }
+        }
+
+        // Whether a form stands aside from the page's main content: a log-in
+        // in the header, a newsletter box in the footer.
+        function standsAside(form) {
+            if (closest.call(form, asidePlaces) !== null || asideMarks.test(marksOf(form)))
+                return true;
+            for (let current = parentOf.call(form), level = 0; current && level < 3;
+                current = parentOf.call(current), ++level) {
+                if (asideMarks.test(String(attribute(current, 'id') || '') + ' ' +
+                    String(attribute(current, 'class') || '')))
+                    return true;
+            }
+            return false;
+        }
+
+        // Whether the page has a form of its own content beside `form`.
+        function hasMainFormBesides(form) {
+            const doc = ownerDocumentOf.call(form);
+            const page = pageOf(doc);
+            if (page.mainForms === null) {
+                page.mainForms = [];
+                for (const other of documentQueryAll.call(doc, 'form')) {
+                    if (!standsAside(other) && boxesIn(other) >= 2)
+                        page.mainForms.push(other);
+                }
+            }
+            return page.mainForms.some((other) => other !== form);
+        }
+
+        // What the box itself says, before the form around it is weighed.
+        function ownMeaning(element, tag) {
+            if (owns.has(element))
+                return owns.get(element);
+            const type = tag === 'INPUT' ? element.type : '';
+            const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels);
+            let fromLabels = null;
+            for (const text of labels) {
+                const found = quiz.test(text) ? 'veto' : meaningOfText(text);
+                if (found !== null && fromLabels !== 'veto')
+                    fromLabels = found;
+            }
+            const fromAutocomplete = meaningOfAutocomplete(attribute(element, 'autocomplete'));
+            const name = attribute(element, 'name');
+            const id = attribute(element, 'id');
+            const fromName = meaningOfName(name);
+            const fromId = id === name ? null : meaningOfName(id);
+            // Names that script frameworks leave on the boxes they render.
+            const bound = attribute(element, 'formcontrolname') || attribute(element, 'ng-model') ||
+                attribute(element, 'data-name') || attribute(element, 'data-field');
+            const fromBinding = meaningOfName(bound);
+            const placeholder = attribute(element, 'placeholder');
+            const fromPlaceholder = meaningOfPlaceholder(placeholder);
+            const fromTitle = meaningOfText(attribute(element, 'title'));
+            let fromClass = null;
+            const quiet = fromLabels === null && fromName === null && fromId === null &&
+                fromBinding === null && fromPlaceholder === null && fromAutocomplete === null;
+            if (quiet)
+                fromClass = meaningOfName(attribute(element, 'class'), true);
+            const fromNearby = fromLabels === null && fromPlaceholder === null && fromAutocomplete === null
+                ? meaningOfText(textBefore(element)) : null;
+
+            const said = [fromAutocomplete, fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
+                fromTitle, fromClass, fromNearby];
+            let meaning = null;
+            if (said.includes('veto')) {
+                meaning = 'veto';
+            } else {
+                meaning = fromAutocomplete;
+                if (meaning === null) {
+                    meaning = firstMeaning([fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
+                        fromTitle, fromClass, fromNearby]);
+                    const exact = firstMeaning([fromName, fromId, fromBinding]);
+                    if (meaning !== null && exact !== null && (refinements[meaning] || []).includes(exact))
+                        meaning = exact;
+                }
+                // What the box is says more than any word near it.
+                if (type === 'password' || tag === 'PASSWORD')
+                    meaning = meaning === 'none' ? 'none' : 'password';
+                else if (type === 'email')
+                    meaning = meaning === 'none' ? 'none' : 'email';
+                else if (type === 'url')
+                    meaning = meaning === 'none' ? 'none' : 'websiteUrl';
+                else if (type === 'search' || type === 'tel' || type === 'number')
+                    meaning = 'none';
+            }
+            if (meaning !== 'veto') {
+                const fieldset = closest.call(element, 'fieldset');
+                const legend = fieldset ? querySelectorAll.call(fieldset, 'legend') : [];
+                if (legend.length > 0 && guardedSection.test(textOf(legend[0], 80)))
+                    meaning = 'veto';
+            }
+            const own = { meaning: meaning, prefilled: type !== 'password' && tag !== 'SELECT' &&
+                String(attribute(element, 'value') || (tag === 'TEXTAREA' ? element.defaultValue : '')).trim() !== '' };
+            owns.set(element, own);
+            return own;
+        }
+
+        // What a form is for, from all its boxes: a search, a log-in, a list
+        // of one's own site, a page of account settings, or something else.
+        function formOf(element, tag) {
+            const form = formElementOf(element, tag);
             const key = form || ownerDocumentOf.call(element);
             if (forms.has(key))
                 return forms.get(key);
-            const info = { search: false, login: false, linkListing: false };
-            if (form) {
-                const marks = [attribute(form, 'role'), attribute(form, 'id'), attribute(form, 'class'),
-                    attribute(form, 'name'), attribute(form, 'action'), attribute(form, 'aria-label')]
-                    .filter((v) => v !== null).join(' ');
-                const searchMark = /search|(^|[^a-z])(find|lookup)([^a-z]|$)/i.test(marks);
-                const inSearchRegion = closest.call(form, '[role="search"]') !== null;
-                let texts = 0;
-                let passwords = 0;
-                let searchBoxes = 0;
-                let reciprocal = false;
-                for (const control of controlsOf(form)) {
-                    if (!isTextControl(control) || getClientRects.call(control).length === 0)
-                        continue;
-                    if (control.type === 'password')
-                        ++passwords;
-                    else if (control.type === 'search')
-                        ++searchBoxes;
-                    else
-                        ++texts;
-                    const controlName = String(attribute(control, 'name') || '') + ' ' +
-                        String(attribute(control, 'id') || '');
-                    if (/recip|backlink|link[_-]?back/i.test(controlName))
-                        reciprocal = true;
-                }
-                info.search = inSearchRegion || (searchMark && passwords === 0 && texts + searchBoxes <= 3) ||
-                    (searchBoxes > 0 && texts === 0 && passwords === 0);
-                info.login = passwords === 1 && texts === 1;
-                info.linkListing = reciprocal;
-            }
-            info.linkListing = info.linkListing || pageOf(ownerDocumentOf.call(element)).linkListing;
+            const page = pageOf(ownerDocumentOf.call(element));
+            const info = { search: false, login: false, linkListing: page.linkListing, settings: false,
+                aside: false, bodies: 0, meanings: new Map() };
             forms.set(key, info);
+            if (!form)
+                return info;
+            const marks = marksOf(form);
+            const searchMark = /(^|[^a-z])search|(^|[^a-z])(find|lookup)([^a-z]|$)/i.test(marks);
+            let texts = 0;
+            let passwords = 0;
+            let searchBoxes = 0;
+            let currentPasswords = 0;
+            for (const control of controlsOf(form)) {
+                const controlTag = tagNameOf.call(control);
+                if (controlTag !== 'SELECT' && !isTextControl(control))
+                    continue;
+                const own = ownMeaning(control, controlTag);
+                const counted = own.meaning === null ? 'unknown' : own.meaning;
+                if (counted === 'article' && !isDescription(control))
+                    ++info.bodies;
+                info.meanings.set(counted, (info.meanings.get(counted) || 0) + 1);
+                if (controlTag === 'SELECT' || getClientRects.call(control).length === 0)
+                    continue;
+                if (control.type === 'password') {
+                    ++passwords;
+                    const words = String(attribute(control, 'autocomplete') || '') + ' ' +
+                        String(attribute(control, 'name') || '') + ' ' + String(attribute(control, 'id') || '') +
+                        ' ' + labelTexts(control, page.labels).join(' ');
+                    if (/current|old|existing/i.test(words.replace(/current-password/g, '')))
+                        ++currentPasswords;
+                } else if (control.type === 'search') {
+                    ++searchBoxes;
+                } else {
+                    ++texts;
+                }
+                const controlName = String(attribute(control, 'name') || '') + ' ' +
+                    String(attribute(control, 'id') || '');
+                if (/recip|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
+                    info.linkListing = true;
+            }
+            info.search = closest.call(form, '[role="search"]') !== null ||
+                (searchMark && passwords === 0 && texts + searchBoxes <= 3) ||
+                (searchBoxes > 0 && texts === 0 && passwords === 0);
+            info.login = passwords === 1 && texts === 1;
+            info.settings = (currentPasswords > 0 && passwords >= 2) || (page.settings && !info.login);
+            info.aside = standsAside(form) && hasMainFormBesides(form);
             return info;
         }
 
@@ -769,72 +917,65 @@
             article: ['summary', 'bio'],
         };
 
+        const postal = ['address2', 'city', 'state', 'zip', 'country'];
+
         return function recognize(element, tag) {
-            const type = tag === 'INPUT' ? element.type : '';
-            if (type === 'search' || type === 'tel' || type === 'number')
-                return F.none;
             const form = formOf(element, tag);
-            if (form.search)
+            if (form.search || form.aside)
+                return F.none;
+            const own = ownMeaning(element, tag);
+            let meaning = own.meaning;
+            if (meaning === 'veto' || meaning === 'none')
                 return F.none;
 
-            const fromAutocomplete = meaningOfAutocomplete(attribute(element, 'autocomplete'));
-            const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels);
-            let fromLabels = null;
-            for (const text of labels) {
-                const found = meaningOfText(text);
-                if (found !== null && fromLabels !== 'veto')
-                    fromLabels = found;
-            }
-            const name = attribute(element, 'name');
-            const id = attribute(element, 'id');
-            const fromName = meaningOfName(name);
-            const fromId = id === name ? null : meaningOfName(id);
-            const placeholder = attribute(element, 'placeholder');
-            const fromPlaceholder = meaningOfPlaceholder(placeholder);
-            const fromTitle = meaningOfText(attribute(element, 'title'));
-            const fromNearby = (fromLabels === null && fromPlaceholder === null && fromAutocomplete === null)
-                ? meaningOfText(textBefore(element)) : null;
-
-            const said = [fromAutocomplete, fromLabels, fromName, fromId, fromPlaceholder, fromTitle, fromNearby];
-            if (said.includes('veto'))
-                return F.none;
-            const articleBox = tag === 'TEXTAREA' && ['article', 'summary', 'bio'].includes(
-                firstMeaning([fromAutocomplete, fromLabels, fromName, fromId, fromPlaceholder]));
-            if (tag !== 'PASSWORD' && isHiddenTrap(element, boxesIn, articleBox) && !coveredByEditor(element))
+            // A text area that hides itself is often the source of an
+            // editor that has yet to start.
+            if (tag !== 'PASSWORD' && isHiddenTrap(element, boxesIn, tag === 'TEXTAREA') &&
+                !coveredByEditor(element))
                 return F.none;
 
-            let meaning = fromAutocomplete;
-            if (meaning === null) {
-                meaning = firstMeaning([fromLabels, fromName, fromId, fromPlaceholder, fromTitle, fromNearby]);
-                const exact = fromName !== null ? fromName : fromId;
-                if (meaning !== null && exact !== null && (refinements[meaning] || []).includes(exact))
-                    meaning = exact;
-            }
-
-            // What the box is says more than any word near it.
-            if (type === 'password' || tag === 'PASSWORD')
-                return meaning === 'none' ? F.none : F.password;
-            if (type === 'email')
-                return meaning === 'none' ? F.none : F.email;
-            if (type === 'url')
-                return meaning === 'none' ? F.none : F.websiteUrl;
-
+            const count = (key) => form.meanings.get(key) || 0;
             // The one box beside the password of a log-in form takes the
             // log-in name, whatever the form calls it.
             if (form.login && (meaning === 'fullName' || meaning === null))
                 meaning = 'username';
+            // Settings of an account the author already has: its password
+            // stays, and so does what the page already holds.
+            if (form.settings && (meaning === 'password' ||
+                (own.prefilled && (meaning === 'email' || meaning === 'username'))))
+                return F.none;
+            // A description beside the article's own box is its summary, and
+            // so is that of a link to the article.
+            if (meaning === 'article' && tag !== 'SELECT' && isDescription(element) &&
+                (form.bodies > 0 || (!form.linkListing && (count('websiteUrl') > 0 ||
+                    (count('address1') === 1 && postal.every((key) => count(key) === 0))))))
+                meaning = 'summary';
+            // The address of a bookmark, where nothing else asks for a postal one.
+            if (meaning === 'address1' && count('title') > 0 && postal.every((key) => count(key) === 0))
+                meaning = 'websiteUrl';
             if (form.linkListing) {
                 if (meaning === 'title')
                     meaning = 'websiteTitle';
-                else if (meaning === 'article' || meaning === 'summary')
+                else if (meaning === 'article' || meaning === 'summary' || meaning === 'keywords')
                     meaning = 'none';
             }
 
-            if (tag === 'SELECT')
+            if (tag === 'SELECT') {
+                if (meaning === 'city' || meaning === 'address1')
+                    meaning = 'country';
                 return meaning === 'country' || meaning === 'state' ? F[meaning] : F.none;
+            }
             if (meaning === null || meaning === 'none')
                 return F.none;
             return F[meaning] || F.none;
         };
+
+        // Whether a box asks for a description rather than the article.
+        function isDescription(element) {
+            const words = [attribute(element, 'name'), attribute(element, 'id'),
+                ...labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels)]
+                .filter((v) => v !== null).join(' ');
+            return /desc|about/i.test(words) || /desc/i.test(textBefore(element) || '');
+        }
     };
 })()
