@@ -684,7 +684,7 @@
     // A quiz that keeps robots out: "What is the name of this forum?"
     const quiz = /^\s*(what|which|who|how\s+many|how\s+much)\b(?![^?]*\byou)[^?]*\?\s*$/i;
     const guardedSection = /verif|captcha|security|spam|human|robot/i;
-    const settingsHeading = /\b(profile|account\s+details|edit\s+account|your\s+account|settings|preferences)\b/i;
+    const settingsHeading = /\b(profile|account\s+details|edit\s+account|settings|preferences)\b/i;
 
     // `coveredByEditor` tells whether an editor the page shows stands in a
     // box's place, so that the box is hidden from people by design.
@@ -772,7 +772,18 @@
                         page.mainForms.push(other);
                 }
             }
-            return page.mainForms.some((other) => other !== form);
+            if (page.mainForms.some((other) => other !== form))
+                return true;
+            // Boxes that a script framework shows without a form element.
+            if (page.looseBoxes === undefined) {
+                page.looseBoxes = 0;
+                for (const control of documentQueryAll.call(doc, 'input,textarea')) {
+                    if (isTextControl(control) && formElementOf(control, tagNameOf.call(control)) === null &&
+                        closest.call(control, asidePlaces) === null)
+                        ++page.looseBoxes;
+                }
+            }
+            return page.looseBoxes >= 2;
         }
 
         // What the box itself says, before the form around it is weighed.
@@ -852,7 +863,7 @@
                 return forms.get(key);
             const page = pageOf(ownerDocumentOf.call(element));
             const info = { search: false, login: false, linkListing: page.linkListing, settings: false,
-                aside: false, bodies: 0, meanings: new Map() };
+                aside: false, bodies: 0, carriesLink: false, meanings: new Map() };
             forms.set(key, info);
             if (!form)
                 return info;
@@ -864,6 +875,10 @@
             let currentPasswords = 0;
             for (const control of controlsOf(form)) {
                 const controlTag = tagNameOf.call(control);
+                // A later step of a submission carries the link it is about.
+                if (controlTag === 'INPUT' && control.type === 'hidden' &&
+                    meaningOfName(attribute(control, 'name')) === 'websiteUrl')
+                    info.carriesLink = true;
                 if (controlTag !== 'SELECT' && !isTextControl(control))
                     continue;
                 const own = ownMeaning(control, controlTag);
@@ -895,7 +910,8 @@
                 (searchBoxes > 0 && texts === 0 && passwords === 0);
             info.login = passwords === 1 && texts === 1;
             info.settings = (currentPasswords > 0 && passwords >= 2) || (page.settings && !info.login);
-            info.aside = standsAside(form) && hasMainFormBesides(form);
+            // A log-in in the header shows to guests, and an author logs in.
+            info.aside = !info.login && standsAside(form) && hasMainFormBesides(form);
             return info;
         }
 
@@ -946,9 +962,10 @@
                 return F.none;
             // A description beside the article's own box is its summary, and
             // so is that of a link to the article.
-            if (meaning === 'article' && tag !== 'SELECT' && isDescription(element) &&
-                (form.bodies > 0 || (!form.linkListing && (count('websiteUrl') > 0 ||
-                    (count('address1') === 1 && postal.every((key) => count(key) === 0))))))
+            if (meaning === 'article' && tag !== 'SELECT' && count('summary') === 0 &&
+                isDescription(element) && (form.bodies > 0 || (!form.linkListing &&
+                    (count('websiteUrl') > 0 || form.carriesLink ||
+                        (count('address1') === 1 && postal.every((key) => count(key) === 0))))))
                 meaning = 'summary';
             // The address of a bookmark, where nothing else asks for a postal one.
             if (meaning === 'address1' && count('title') > 0 && postal.every((key) => count(key) === 0))
