@@ -161,7 +161,7 @@ QByteArray addedLinksBytes(QStringView text)
 
 bool writeAddedLinks(QStringView text, QString *error)
 {
-    return TextFile::appendToFile(programFile(AddedLinksFileName), addedLinksBytes(text), error);
+    return TextFile::appendLines(programFile(AddedLinksFileName), addedLinksBytes(text), error);
 }
 
 } // namespace Scrivolt

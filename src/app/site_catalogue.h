@@ -86,9 +86,9 @@ SiteCatalogue &siteCatalogue();
 // more CR LF. Lines may be separated by LF or CR LF.
 QByteArray addedLinksBytes(QStringView text);
 
-// Appends the text to addedlinks.txt of the program folder, creating the file
-// when it is missing. On failure the file keeps its previous length and
-// error says why.
+// Adds the text's lines after the last line of addedlinks.txt of the program
+// folder, creating the file when it is missing. On failure, or a crash
+// part-way, the file stays as it was; error says why.
 bool writeAddedLinks(QStringView text, QString *error);
 
 } // namespace Scrivolt
