@@ -255,6 +255,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::GoToSite(const QString &text)
 {
     const QString address = m_catalogue.FindSiteUrl(text);
+    if (const std::optional<QString> refusal = siteAddressRefusal(address)) {
+        Notices::post(*refusal);
+        return;
+    }
     Stop();
     Navigate(address);
 }

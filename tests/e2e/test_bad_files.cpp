@@ -79,6 +79,7 @@ private Q_SLOTS:
 
     void binaryCatalogue();
     void tenThousandAddedLinks();
+    void linksOfOtherSchemesAreRefused();
     void profileWithAHundredThousandCharacterLine();
     void unreadableProfileIsToldAndKept_data();
     void unreadableProfileIsToldAndKept();
@@ -221,6 +222,61 @@ void TestBadFiles::tenThousandAddedLinks()
     QCOMPARE(m_program.list->count(), SiteUrlCapacity);
     QVERIFY2(notices().contains(u"8011"_s), qPrintable(notices()));
     QCOMPARE(m_program.window->currentSiteIndex(), SiteUrlCapacity - 1);
+}
+
+// Lines of addedlinks.txt that are no web address: a javascript: line would
+// run in the page on show and read its cookies, a file: line show local
+// files, a data: line make a page that the filler fills from the profile.
+// They are listed, but choosing one leaves the page as it is and says why;
+// Add Links takes no more of them.
+void TestBadFiles::linksOfOtherSchemesAreRefused()
+{
+    const QUrl form = m_server.url(u"/form"_s);
+    const QByteArray links = form.toEncoded() +
+                             "\r\njavascript:document.title='ran:'+document.cookie\r\n"
+                             "file:///etc/hostname\r\n"
+                             "data:text/html,<input name=title>\r\n";
+    writeBytes(programFile(u"addedlinks.txt"_s), links);
+    CurrentProfile.Title = u"Not for a page of the profile's own"_s;
+
+    m_program.open();
+    const int first = int(BuiltInSiteKeys.size());
+    QCOMPARE(m_program.list->count(), first + 4);
+    m_program.clickItem(first);
+    QVERIFY(m_program.showsLoaded(form));
+    QVERIFY(evaluate(m_program.page(), u"document.cookie = 'session=secret'; document.title"_s)
+                .isValid());
+    const QString title = evaluate(m_program.page(), u"document.title"_s).toString();
+
+    for (int row = first + 1; row < first + 4; ++row) {
+        const QString item = m_program.list->item(row)->text();
+        m_program.clickItem(row);
+        // Whatever the browser would do with it, it would have done by now.
+        (void)waitUntil(
+            [&] {
+                return m_program.browser->url() != form ||
+                       evaluate(m_program.page(), u"document.title"_s).toString() != title;
+            },
+            1000);
+        QCOMPARE(m_program.browser->url(), form);
+        QCOMPARE(evaluate(m_program.page(), u"document.title"_s).toString(), title);
+        QVERIFY2(notices().contains(item.left(20)) && notices().contains(u"http://"_s),
+                 qPrintable(notices()));
+    }
+
+    QString message;
+    whenOpened<AddLinksDialog>([&](AddLinksDialog *dialog) {
+        typeInto(child(dialog, u"Text1"_s),
+                 u"http://ok.example/\njavascript:alert(1)\nfile:///etc/passwd"_s);
+        acceptMessage(&message);
+        click(dialog, u"Command1"_s);
+    });
+    QTest::mouseClick(m_program.addLinks, Qt::LeftButton);
+    QVERIFY2(message.contains(u"javascript:alert(1)"_s) &&
+                 message.contains(u"file:///etc/passwd"_s) &&
+                 !message.contains(u"ok.example"_s),
+             qPrintable(message));
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)), links + "http://ok.example/\r\n");
 }
 
 void TestBadFiles::profileWithAHundredThousandCharacterLine()
