@@ -132,9 +132,14 @@ void ArticleManagerDialog::onDeleteClicked()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
-        // A file that will not go still loses its item; it is listed again
-        // at the next opening.
-        deleteProfileFile(name);
+        // A file that will not go keeps its item: the list shows what is on disk.
+        QString notDeleted;
+        if (!deleteProfileFile(name, &notDeleted)) {
+            QMessageBox::warning(this, windowTitle(),
+                                 notDeleted + QLatin1String("\n\n") +
+                                     tr("The profile '%1' is kept.").arg(name));
+            return;
+        }
     }
     m_listBox->removeItem(index);
     m_listBox->setSelectedIndex(selectionAfterRemoval(index, m_listBox->count()));

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Scrivolt;
 using namespace E2e;
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void unreadableProfileIsToldAndKept();
     void infoFolderMissingOrAFile_data();
     void infoFolderMissingOrAFile();
+    void deleteOnAReadOnlyDisk();
     void fullDisk_data();
     void fullDisk();
 
@@ -404,6 +406,54 @@ void TestBadFiles::infoFolderMissingOrAFile()
     QVERIFY2(message.contains(isFile ? u"is a file"_s : u"missing"_s), qPrintable(message));
     QCOMPARE(CurrentProfile, ArticleProfile());
     QCOMPARE(contentsBelow(m_folder), before);
+}
+
+// Info/ on a disk mounted read-only, where even the superuser can remove
+// nothing: Delete says why the trash did not take the profile, and when it
+// is to go for good but cannot, says that too and keeps it listed.
+void TestBadFiles::deleteOnAReadOnlyDisk()
+{
+    SmallDisk disk(programFile(u"Info"_s));
+    if (!disk.isMounted())
+        QSKIP(qPrintable(u"no small disk can be mounted here: "_s + disk.whyNot()));
+    ArticleProfile kept;
+    kept.Title = u"Kept"_s;
+    QVERIFY(WriteProfileFile(kept));
+    const QByteArray bytes = readBytes(ProfileFilePath(u"Kept"_s));
+    QVERIFY(disk.makeReadOnly());
+
+    m_program.open();
+    QString question;
+    QString told;
+    inManager([&](ArticleManagerDialog *manager) {
+        auto *list = child<QListWidget>(manager, u"List1"_s);
+        QCOMPARE(list->count(), 1);
+        whenOpened<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+            // The next message, if any, opens once this one has gone.
+            auto *poll = new QTimer(manager);
+            poll->setInterval(10);
+            QObject::connect(poll, &QTimer::timeout, manager, [&told, &question, poll] {
+                auto *next = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!next || next->text() == question)
+                    return;
+                told = next->text();
+                next->accept();
+                poll->stop();
+            });
+            poll->start();
+        });
+        click(manager, u"Command3"_s);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), u"Kept"_s);
+    });
+    QVERIFY2(question.contains(u"read-only"_s) && !question.contains(u"cross-device"_s),
+             qPrintable(question));
+    QVERIFY2(told.contains(u"Kept.txt"_s) && told.contains(u"Read-only"_s) &&
+                 told.contains(u"kept"_s),
+             qPrintable(told));
+    QCOMPARE(readBytes(ProfileFilePath(u"Kept"_s)), bytes);
 }
 
 void TestBadFiles::fullDisk_data()
