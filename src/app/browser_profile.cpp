@@ -19,6 +19,11 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace Scrivolt {
 
 namespace {
@@ -76,6 +81,21 @@ bool makeOwnerOnlyFolder(const QString &path)
     if (info.exists() || info.isSymLink())
         return false;
     return QDir().mkdir(path, OwnerOnly);
+}
+
+// Puts what was just made or renamed in the folder on the disk, so that it
+// outlasts a power cut as well as a crash.
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+#else
+    Q_UNUSED(folder);
+#endif
 }
 
 // Whether a file can be made and written in the folder. The permission bits
@@ -231,6 +251,19 @@ void BrowserProfile::attach(QWebEngineView *view)
 void BrowserProfile::forgetSiteData()
 {
     const QUrl shown = m_view ? m_view->url() : QUrl();
+    const QString forgotten = m_folder;
+    // The next generation's folder is made before anything else: from then
+    // on every start opens it and removes the one forgotten, so a crash at
+    // any later point brings none of the old data back. Where it cannot be
+    // made, the data on disk cannot be forgotten for good; this run goes on
+    // off the record, and the user is told.
+    bool durable = forgotten.isEmpty();
+    if (!durable) {
+        durable = makeOwnerOnlyFolder(generationFolder(m_generation + 1));
+        if (durable)
+            syncFolder(rootFolder());
+    }
+
     // Should the profile write once more after its release, it writes empty
     // stores into a folder that is no longer read.
     m_profile->cookieStore()->deleteAllCookies();
@@ -239,10 +272,15 @@ void BrowserProfile::forgetSiteData()
     delete m_page;
     m_profile.reset();
 
-    const QString forgotten = m_folder;
     if (forgotten.isEmpty()) {
         // Off the record the data went with the profile; a fresh one is all it takes.
         m_profile = std::make_unique<QWebEngineProfile>();
+    } else if (!durable) {
+        runOffTheRecord(
+            tr("The logins kept in \"%1\" could not be forgotten for good, since no folder "
+               "can be made there; they are gone for this run, but the next start of "
+               "Scrivolt will have them again.")
+                .arg(QDir::toNativeSeparators(rootFolder())));
     } else {
         open(m_generation + 1);
         QDir(forgotten).removeRecursively();

@@ -35,7 +35,9 @@ public:
     void attach(QWebEngineView *view);
 
     // Forgets the cookies, storage and cache of every site. The view goes on
-    // with a clean page at the address it showed.
+    // with a clean page at the address it showed. The forgetting is made to
+    // last before anything is cleared, so that a crash part-way brings none
+    // of the old data back at the next start.
     void forgetSiteData();
 
 Q_SIGNALS:

@@ -11,6 +11,7 @@
 #include "platform/twips.h"
 #include "profiles/article_manager_dialog.h"
 #include "profiles/article_profile.h"
+#include "profiles/profile_folder.h"
 #include "support/about_dialog.h"
 #include "support/add_links_dialog.h"
 #include "support/built_in_settings.h"
@@ -240,6 +241,7 @@ void MainWindow::startUp()
     m_catalogue.LoadCatalogue();
     m_catalogue.AppendAddedLinks(*m_siteListBox);
     updateNextButton();
+    clearSaveLeftovers();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -255,6 +257,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::GoToSite(const QString &text)
 {
     const QString address = m_catalogue.FindSiteUrl(text);
+    if (const std::optional<QString> refusal = siteAddressRefusal(address)) {
+        Notices::post(*refusal);
+        return;
+    }
     Stop();
     Navigate(address);
 }

@@ -7,6 +7,7 @@
 #include "support/catalogue_decoder.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 namespace Scrivolt {
 
@@ -150,6 +151,42 @@ SiteCatalogue &siteCatalogue()
     return catalogue;
 }
 
+std::optional<QString> siteAddressRefusal(QStringView address)
+{
+    if (address.trimmed().isEmpty())
+        return std::nullopt;
+    // The same reading of the address as the browser's navigation, so that
+    // what is checked here is what would be opened.
+    // One that is no address at all opens a blank page there.
+    const QUrl url = QUrl::fromUserInput(address.toString());
+    const QString scheme = url.scheme();
+    if (!url.isValid() || scheme == QLatin1StringView("http") ||
+        scheme == QLatin1StringView("https"))
+        return std::nullopt;
+    // A line may be of any length; the notice quotes its start.
+    constexpr qsizetype Quoted = 80;
+    const QString quoted = address.size() > Quoted
+                               ? address.first(Quoted).toString() + QChar(0x2026)
+                               : address.toString();
+    return tr("\"%1\" is not opened: the site list opens web addresses alone, "
+              "starting with http:// or https://.")
+        .arg(quoted);
+}
+
+AddedLinks sortAddedLinks(QStringView text)
+{
+    QString lines = text.toString();
+    lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    AddedLinks links;
+    for (const QString &line : lines.split(QLatin1Char('\n'))) {
+        if (siteAddressRefusal(line))
+            links.refused.append(line);
+        else
+            links.taken.append(line);
+    }
+    return links;
+}
+
 QByteArray addedLinksBytes(QStringView text)
 {
     QString lines = text.toString();
@@ -161,7 +198,7 @@ QByteArray addedLinksBytes(QStringView text)
 
 bool writeAddedLinks(QStringView text, QString *error)
 {
-    return TextFile::appendToFile(programFile(AddedLinksFileName), addedLinksBytes(text), error);
+    return TextFile::appendLines(programFile(AddedLinksFileName), addedLinksBytes(text), error);
 }
 
 } // namespace Scrivolt

@@ -4,9 +4,11 @@
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
+#include <optional>
 
 namespace Scrivolt {
 
@@ -81,14 +83,33 @@ private:
 // The one site catalogue of the running program.
 SiteCatalogue &siteCatalogue();
 
+// Why the site list does not open an address, in words for the user, or
+// nothing when it does. It opens web pages alone, http and https; an address
+// without a scheme is taken as the browser takes it (a host name becomes an
+// http address, a path a local file). A javascript: address would run in the
+// page on show, with that site's cookies; file: shows local files; data: and
+// the like make pages of their own that the filler would fill from the
+// profile. An empty address, or one that is no address at all, opens a
+// blank page.
+std::optional<QString> siteAddressRefusal(QStringView address);
+
+// The lines of a text typed into Add Links, parted into those the site list
+// opens and those it would refuse (see siteAddressRefusal).
+struct AddedLinks
+{
+    QStringList taken;
+    QStringList refused;
+};
+AddedLinks sortAddedLinks(QStringView text);
+
 // The bytes that one confirmation of Add Links appends to addedlinks.txt:
 // the text with its lines ended by CR LF in the system code page, then one
 // more CR LF. Lines may be separated by LF or CR LF.
 QByteArray addedLinksBytes(QStringView text);
 
-// Appends the text to addedlinks.txt of the program folder, creating the file
-// when it is missing. On failure the file keeps its previous length and
-// error says why.
+// Adds the text's lines after the last line of addedlinks.txt of the program
+// folder, creating the file when it is missing. On failure, or a crash
+// part-way, the file stays as it was; error says why.
 bool writeAddedLinks(QStringView text, QString *error);
 
 } // namespace Scrivolt

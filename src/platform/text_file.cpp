@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -116,37 +117,19 @@ bool replaceFile(const QString &path, QByteArrayView bytes, QString *error)
     return commitWhole(file, error);
 }
 
-bool appendToFile(const QString &path, QByteArrayView bytes, QString *error)
+bool appendLines(const QString &path, QByteArrayView lines, QString *error)
 {
-    QFile file(path);
-    // Unbuffered, so that what a refused write leaves behind is on the disk
-    // where it can be cut away, not in a buffer that would reach the file
-    // later, or stand in the way of cutting it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    QByteArray bytes;
+    // Only a missing file counts as an empty one: one that is there but
+    // cannot be read must not be replaced by the new lines alone.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        if (!readFile(path, &bytes, error))
+            return false;
     }
-    const qint64 previousSize = file.size();
-    qint64 written = 0;
-    // After a short write, the next attempt fails at once and says why.
-    while (written < bytes.size()) {
-        const qint64 step = file.write(bytes.data() + written, bytes.size() - written);
-        if (step <= 0)
-            break;
-        written += step;
-    }
-    if (written == bytes.size()) {
-        file.close();
-        if (file.error() == QFileDevice::NoError)
-            return true;
-    }
-    if (error)
-        *error = writeError(file);
-    // Take back whatever part of the text did reach the disk, so the file
-    // never ends in half a line.
-    file.resize(previousSize);
-    return false;
+    if (!bytes.isEmpty() && !bytes.endsWith('\r') && !bytes.endsWith('\n'))
+        bytes += LineEnd;
+    bytes += lines;
+    return replaceFile(path, bytes, error);
 }
 
 } // namespace Scrivolt::TextFile

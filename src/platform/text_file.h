@@ -41,9 +41,13 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error);
 // content has been written completely.
 bool replaceFile(const QString &path, QByteArrayView bytes, QString *error);
 
-// Appends bytes after the last byte of the file, creating it when missing.
-// A failed append leaves the file at its previous length.
-bool appendToFile(const QString &path, QByteArrayView bytes, QString *error);
+// Adds lines after the last line of the file, creating it when missing. A
+// last line that has no line end (a file cut short, or edited by hand) gets
+// one first, so the new lines never join onto it. The file is written anew
+// as a whole, so that a crash or a full disk part-way leaves either the old
+// file or the whole new one, never half a line; the old lines stay byte for
+// byte.
+bool appendLines(const QString &path, QByteArrayView lines, QString *error);
 
 // Puts a save file in place of the old one, but only once everything written
 // to it is on the disk; otherwise discards it and says why. QSaveFile's own

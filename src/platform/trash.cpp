@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
 
 namespace Scrivolt::Trash {
 
@@ -20,6 +24,30 @@ bool fail(QString *error, const QString &reason)
     if (error)
         *error = reason;
     return false;
+}
+
+// The toolkit reports the last thing it tried: for a file on another disk
+// than the user's trash, that is the move to the user's trash, refused as
+// "Invalid cross-device link", whatever kept the disk's own trash from
+// taking it. The cause the user can act on is found here.
+QString whyNotMoved(const QString &path, const QString &reported)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.isReadOnly())
+        return tr("The disk that holds it (%1) is read-only, so nothing on it can be moved or "
+                  "removed.")
+            .arg(QDir::toNativeSeparators(disk.rootPath()));
+    if (!QFileInfo(folder).isWritable())
+        return tr("You may not change the folder \"%1\" that holds it.")
+            .arg(QDir::toNativeSeparators(folder));
+#ifdef Q_OS_UNIX
+    if (reported == QString::fromLocal8Bit(std::strerror(EXDEV)))
+        return tr("It lies on another disk than the trash, and that disk (%1) has no trash "
+                  "that takes it.")
+            .arg(QDir::toNativeSeparators(disk.rootPath()));
+#endif
+    return reported;
 }
 
 } // namespace
@@ -47,7 +75,7 @@ bool moveToTrash(const QString &path, QString *error)
 #endif
     QFile file(path);
     if (!file.moveToTrash())
-        return fail(error, file.errorString());
+        return fail(error, whyNotMoved(path, file.errorString()));
     // Whatever the toolkit does, a file that did not reach a trash of its
     // own full name goes back where it was.
     const QString inTrash = file.fileName();

@@ -228,6 +228,29 @@ void ArticleEditorDialog::fillBoxes(const ProfileFields &fields)
         setBoxText(number, fields[number - 1].value_or(QString()));
 }
 
+void ArticleEditorDialog::fillBoxes(const ProfileFormat::ProfileAsRead &asRead)
+{
+    m_asRead = asRead;
+    fillBoxes(asRead.fields);
+}
+
+QStringList ArticleEditorDialog::changedUnshownFields(const ArticleProfile &typed) const
+{
+    QStringList labels;
+    if (!m_asRead)
+        return labels;
+    // The password is read from its sealed form, which is plain ASCII.
+    for (int number = 1; number < ProfileFieldCount; ++number) {
+        const auto index = static_cast<std::size_t>(number - 1);
+        const std::optional<QString> &text = m_asRead->fields[index];
+        const std::optional<QByteArray> &bytes = m_asRead->bytes[index];
+        if (text && bytes && *text != typed.field(number) &&
+            !ProfileFormat::showsAsItIs(*text, *bytes))
+            labels.append(fieldLabel(number));
+    }
+    return labels;
+}
+
 ArticleProfile ArticleEditorDialog::typedProfile() const
 {
     ArticleProfile profile;
@@ -261,6 +284,20 @@ void ArticleEditorDialog::setBoxText(int number, const QString &text)
 void ArticleEditorDialog::onOkClicked()
 {
     const ArticleProfile profile = typedProfile();
+    // A field the file holds as bytes that are no text in this system's code
+    // page shows them as U+FFFD; left as it is, it goes back byte for byte,
+    // but a changed one is saved as shown. The user decides before anything
+    // is written, and No keeps the editor open with everything as typed.
+    if (const QStringList unshown = changedUnshownFields(profile);
+        !unshown.isEmpty() &&
+        QMessageBox::question(
+            this, windowTitle(),
+            tr("The profile file holds characters in %1 that this system cannot show; they "
+               "appear as \"%2\". Saving your changes stores the field as shown, and those "
+               "characters are lost. Save anyway?")
+                .arg(unshown.join(QLatin1StringView(", ")), QString(QChar::ReplacementCharacter)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     // Another profile's file would be replaced: the user decides, and No
     // keeps the editor open with everything as typed. A profile that cannot
     // be saved at all is told so below instead.
@@ -272,7 +309,8 @@ void ArticleEditorDialog::onOkClicked()
         return;
 
     QString error;
-    if (!saveEditedProfile(EditorMode, profile, m_managerList, &error)) {
+    if (!saveEditedProfile(EditorMode, profile, m_managerList, &error,
+                           m_asRead ? &*m_asRead : nullptr)) {
         // Everything stays as typed so that the user can correct it and try again.
         QMessageBox::warning(this, windowTitle(),
                              tr("The profile was not saved.") + QLatin1String("\n\n") + error);

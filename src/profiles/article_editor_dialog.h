@@ -1,10 +1,14 @@
 #pragma once
 
 #include "profiles/article_profile.h"
+#include "profiles/profile_format.h"
 
 #include "platform/fixed_dialog.h"
 
+#include <QStringList>
+
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -29,6 +33,9 @@ public:
     // Puts each value read from a profile file into the box of its field; a
     // field without a value leaves its box empty.
     void fillBoxes(const ProfileFields &fields);
+    // The same for a profile being edited; OK then writes the fields left as
+    // they were back as the bytes they were read from.
+    void fillBoxes(const ProfileFormat::ProfileAsRead &asRead);
     // The profile as typed, field k from Text k.
     ArticleProfile typedProfile() const;
 
@@ -36,10 +43,14 @@ private:
     void onOkClicked();
     void onCancelClicked();
 
+    // The labels of the fields that were changed but could not be shown as
+    // they are in the file: saving them loses the bytes shown as U+FFFD.
+    QStringList changedUnshownFields(const ArticleProfile &typed) const;
     QString boxText(int number) const;
     void setBoxText(int number, const QString &text);
 
     ListBox &m_managerList;
+    std::optional<ProfileFormat::ProfileAsRead> m_asRead;
     // Text1 to Text20: single-line boxes are QLineEdit, the boxes of the
     // fields that hold several lines are QPlainTextEdit.
     std::array<QWidget *, ProfileFieldCount> m_boxes{};

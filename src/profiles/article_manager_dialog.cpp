@@ -90,7 +90,8 @@ void ArticleManagerDialog::onEditClicked()
     if (m_listBox->selectedIndex() < 0)
         return;
     const QString name = m_listBox->selectedText();
-    const ProfileFields fields = ReadProfileFile(name);
+    const ProfileFormat::ProfileAsRead asRead = readProfileWithBytes(name);
+    const ProfileFields &fields = asRead.fields;
     // An editor opened empty on a profile that could not be read would, on
     // OK, put whatever is typed in its place and delete its file. The user
     // is told instead, and the file stays as it is, to be repaired.
@@ -110,7 +111,7 @@ void ArticleManagerDialog::onEditClicked()
                                  QLatin1String("\n\n") + PasswordProtection::whyNotOpened());
     EditorMode = ArticleEditorMode::Edit;
     ArticleEditorDialog editor(*m_listBox, this);
-    editor.fillBoxes(fields);
+    editor.fillBoxes(asRead);
     editor.exec();
 }
 
@@ -132,9 +133,14 @@ void ArticleManagerDialog::onDeleteClicked()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
-        // A file that will not go still loses its item; it is listed again
-        // at the next opening.
-        deleteProfileFile(name);
+        // A file that will not go keeps its item: the list shows what is on disk.
+        QString notDeleted;
+        if (!deleteProfileFile(name, &notDeleted)) {
+            QMessageBox::warning(this, windowTitle(),
+                                 notDeleted + QLatin1String("\n\n") +
+                                     tr("The profile '%1' is kept.").arg(name));
+            return;
+        }
     }
     m_listBox->removeItem(index);
     m_listBox->setSelectedIndex(selectionAfterRemoval(index, m_listBox->count()));

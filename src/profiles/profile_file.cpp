@@ -155,7 +155,31 @@ std::optional<QString> checkProfileForSave(const ArticleProfile &profile)
     return std::nullopt;
 }
 
-bool WriteProfileFile(const ArticleProfile &profile, QString *error)
+namespace {
+
+// The bytes to write in place of the text of each field left as it was read.
+ProfileFormat::ProfileValueBytes keptBytes(const ArticleProfile &profile,
+                                           const ProfileFormat::ProfileAsRead &asRead)
+{
+    ProfileFormat::ProfileValueBytes kept;
+    for (int number = 1; number <= ProfileFieldCount; ++number) {
+        const auto index = static_cast<std::size_t>(number - 1);
+        const std::optional<QString> &text = asRead.fields[index];
+        const std::optional<QByteArray> &bytes = asRead.bytes[index];
+        if (!text || !bytes || *text != profile.field(number))
+            continue;
+        // The password was read from its sealed form, and only that form goes back.
+        if (number == 20 && !PasswordProtection::isSealed(TextFile::fromSystemCodePage(*bytes)))
+            continue;
+        kept[index] = *bytes;
+    }
+    return kept;
+}
+
+} // namespace
+
+bool WriteProfileFile(const ArticleProfile &profile, QString *error,
+                      const ProfileFormat::ProfileAsRead *asRead)
 {
     if (auto problem = checkProfileForSave(profile))
         return fail(error, *problem);
@@ -178,7 +202,9 @@ bool WriteProfileFile(const ArticleProfile &profile, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return writeFailed(file.errorString());
-    if (!ProfileFormat::write(&file, stored, &reason)) {
+    const ProfileFormat::ProfileValueBytes kept =
+        asRead ? keptBytes(profile, *asRead) : ProfileFormat::ProfileValueBytes{};
+    if (!ProfileFormat::write(&file, stored, &reason, kept)) {
         file.cancelWriting();
         return writeFailed(reason);
     }
@@ -189,6 +215,11 @@ bool WriteProfileFile(const ArticleProfile &profile, QString *error)
 
 ProfileFields ReadProfileFile(const QString &name)
 {
+    return readProfileWithBytes(name).fields;
+}
+
+ProfileFormat::ProfileAsRead readProfileWithBytes(const QString &name)
+{
     if (nameProblem(name))
         return {};
     const QString path = ProfileFilePath(name);
@@ -198,11 +229,11 @@ ProfileFields ReadProfileFile(const QString &name)
     QByteArray bytes;
     if (!TextFile::readFile(path, &bytes, nullptr))
         return {};
-    ProfileFields fields = ProfileFormat::read(bytes);
-    auto &password = fields[19];
+    ProfileFormat::ProfileAsRead read = ProfileFormat::readWithBytes(bytes);
+    auto &password = read.fields[19];
     if (password)
         password = PasswordProtection::unprotect(*password);
-    return fields;
+    return read;
 }
 
 std::optional<QString> nothingReadReason(const QString &name, const ProfileFields &fields)

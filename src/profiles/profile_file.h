@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profiles/article_profile.h"
+#include "profiles/profile_format.h"
 
 #include <QString>
 
@@ -20,12 +21,19 @@ std::optional<QString> checkProfileForSave(const ArticleProfile &profile);
 
 // Writes the profile to the file of its title, replacing it as a whole: the
 // previous file stays intact unless the new one was written completely.
+// Given the profile as it was read (see readProfileWithBytes), each field
+// whose text is still the one read goes back as the bytes it was read from,
+// and a password left as it was keeps its sealed form.
 // On failure returns false and says why in error (never with the password).
-bool WriteProfileFile(const ArticleProfile &profile, QString *error = nullptr);
+bool WriteProfileFile(const ArticleProfile &profile, QString *error = nullptr,
+                      const ProfileFormat::ProfileAsRead *asRead = nullptr);
 
 // Reads the profile file of a name. A file that cannot be read gives no
 // value for any field.
 ProfileFields ReadProfileFile(const QString &name);
+// The same, with the bytes each value was read from; the password field's
+// bytes are its sealed form.
+ProfileFormat::ProfileAsRead readProfileWithBytes(const QString &name);
 
 // Why reading the profile of a name gave no value for any field, in words
 // for the user: its file is gone, cannot be read, or holds nothing in the

@@ -26,10 +26,17 @@ qsizetype lastCharacterSize(QStringView text)
     return n >= 2 && text[n - 1].isLowSurrogate() && text[n - 2].isHighSurrogate() ? 2 : 1;
 }
 
-QStringList splitRecords(QByteArrayView bytes)
+struct Records
 {
-    QStringList records;
+    QStringList texts;
+    QList<QByteArray> bytes; // the same records before decoding
+};
+
+Records splitRecords(QByteArrayView bytes)
+{
+    Records records;
     QString accumulator;
+    QByteArray byteAccumulator;
     int contentLines = 0;
     // CR and LF never occur inside a multi-byte character of a system code
     // page, but a brace byte may (as the second byte of some East Asian
@@ -38,20 +45,25 @@ QStringList splitRecords(QByteArrayView bytes)
         const QString line = TextFile::fromSystemCodePage(rawLine);
         if (line.contains(QLatin1Char('{'))) {
             accumulator.clear();
+            byteAccumulator.clear();
             contentLines = 0;
         } else if (line.contains(QLatin1Char('}'))) {
             // The accumulator stays as it is: a second closing line without
             // an opening line between gives the same text once more.
-            records.append(accumulator);
+            records.texts.append(accumulator);
+            records.bytes.append(byteAccumulator);
             // Records after the last field are never used. Reading on would
             // keep a growing copy per closing line, and a damaged file of a
             // megabyte could take gigabytes.
-            if (records.size() == ProfileFieldCount)
+            if (records.texts.size() == ProfileFieldCount)
                 break;
         } else {
-            if (++contentLines >= 2)
+            if (++contentLines >= 2) {
                 accumulator += QLatin1StringView("\r\n");
+                byteAccumulator += TextFile::LineEnd;
+            }
             accumulator += line;
+            byteAccumulator += rawLine;
         }
     }
     return records;
@@ -59,13 +71,14 @@ QStringList splitRecords(QByteArrayView bytes)
 
 } // namespace
 
-QByteArray encode(const ArticleProfile &stored)
+QByteArray encode(const ArticleProfile &stored, const ProfileValueBytes &kept)
 {
     QByteArray bytes;
     for (int number = 1; number <= ProfileFieldCount; ++number) {
         bytes += OpeningLine;
         bytes += '"';
-        bytes += TextFile::toSystemCodePage(stored.field(number));
+        const std::optional<QByteArray> &keptBytes = kept[static_cast<std::size_t>(number - 1)];
+        bytes += keptBytes ? *keptBytes : TextFile::toSystemCodePage(stored.field(number));
         bytes += '"';
         bytes += TextFile::LineEnd;
         bytes += ClosingLine;
@@ -73,9 +86,10 @@ QByteArray encode(const ArticleProfile &stored)
     return bytes;
 }
 
-bool write(QIODevice *device, const ArticleProfile &stored, QString *error)
+bool write(QIODevice *device, const ArticleProfile &stored, QString *error,
+           const ProfileValueBytes &kept)
 {
-    const QByteArray bytes = encode(stored);
+    const QByteArray bytes = encode(stored, kept);
     if (device->write(bytes) == bytes.size())
         return true;
     if (error) {
@@ -86,19 +100,36 @@ bool write(QIODevice *device, const ArticleProfile &stored, QString *error)
     return false;
 }
 
-ProfileFields read(QByteArrayView bytes)
+ProfileAsRead readWithBytes(QByteArrayView bytes)
 {
-    const QStringList records = splitRecords(bytes);
-    ProfileFields fields;
-    const qsizetype count = std::min<qsizetype>(records.size(), ProfileFieldCount);
+    const Records records = splitRecords(bytes);
+    ProfileAsRead result;
+    const qsizetype count = std::min<qsizetype>(records.texts.size(), ProfileFieldCount);
     for (qsizetype k = 0; k < count; ++k) {
-        const QString &record = records[k];
+        const QString &record = records.texts[k];
         const qsizetype first = firstCharacterSize(record);
         const qsizetype last = lastCharacterSize(record);
-        if (record.size() >= first + last)
-            fields[static_cast<std::size_t>(k)] = record.sliced(first, record.size() - first - last);
+        if (record.size() < first + last)
+            continue;
+        const auto index = static_cast<std::size_t>(k);
+        result.fields[index] = record.sliced(first, record.size() - first - last);
+        // A quote is one byte in every system code page and never part of a
+        // longer character, so the value's bytes are those between.
+        const QByteArray &recordBytes = records.bytes[k];
+        if (recordBytes.size() >= 2 && recordBytes.front() == '"' && recordBytes.back() == '"')
+            result.bytes[index] = recordBytes.sliced(1, recordBytes.size() - 2);
     }
-    return fields;
+    return result;
+}
+
+ProfileFields read(QByteArrayView bytes)
+{
+    return readWithBytes(bytes).fields;
+}
+
+bool showsAsItIs(const QString &text, QByteArrayView bytes)
+{
+    return TextFile::toSystemCodePage(text) == bytes;
 }
 
 bool readsBack(QStringView value)

@@ -40,7 +40,7 @@ bool replacesAnotherProfile(ArticleEditorMode mode, const QString &title, const 
 }
 
 bool saveEditedProfile(ArticleEditorMode mode, const ArticleProfile &profile, ListBox &list,
-                       QString *error)
+                       QString *error, const ProfileFormat::ProfileAsRead *asRead)
 {
     if (const std::optional<QString> reason = checkProfileForSave(profile)) {
         if (error)
@@ -53,7 +53,7 @@ bool saveEditedProfile(ArticleEditorMode mode, const ArticleProfile &profile, Li
     int editedIndex = mode == ArticleEditorMode::Edit ? list.selectedIndex() : -1;
     const QString editedName = list.selectedText();
 
-    if (!WriteProfileFile(profile, error))
+    if (!WriteProfileFile(profile, error, asRead))
         return false;
 
     removeReplacedItems(list, profile.Title, editedIndex);

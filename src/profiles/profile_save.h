@@ -2,6 +2,7 @@
 
 #include "profiles/article_profile.h"
 #include "profiles/editor_mode.h"
+#include "profiles/profile_format.h"
 
 #include <QString>
 
@@ -25,8 +26,12 @@ class ListBox;
 // A profile that cannot be saved (see checkProfileForSave) or whose file
 // cannot be written changes nothing on disk or in the list; the reason goes
 // to error and false is returned.
+//
+// asRead, where given, is the edited profile as read from its file: the
+// fields left as they were go back to the file byte for byte.
 bool saveEditedProfile(ArticleEditorMode mode, const ArticleProfile &profile, ListBox &list,
-                       QString *error = nullptr);
+                       QString *error = nullptr,
+                       const ProfileFormat::ProfileAsRead *asRead = nullptr);
 
 // Whether saving a profile of this title would replace the file of another
 // profile than the one being edited: for Add, any profile of that file; for

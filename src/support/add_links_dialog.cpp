@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace Scrivolt {
 
 AddLinksDialog::AddLinksDialog(QWidget *parent)
@@ -58,15 +60,41 @@ AddLinksDialog::~AddLinksDialog() = default;
 
 void AddLinksDialog::onOkClicked()
 {
+    const AddedLinks links = sortAddedLinks(linksBox->toPlainText());
     QString error;
-    if (!writeAddedLinks(linksBox->toPlainText(), &error)) {
+    if (!links.taken.isEmpty() &&
+        !writeAddedLinks(links.taken.join(QLatin1Char('\n')), &error)) {
         // The typed links stay in the box so the user can try again.
         QMessageBox::warning(
             this, windowTitle(),
             tr("The links could not be added to addedlinks.txt.\n\n%1").arg(error));
         return;
     }
+    if (!links.refused.isEmpty()) {
+        // The lines are shown as typed, never taken for markup.
+        QMessageBox told(QMessageBox::Information, windowTitle(),
+                         refusedLinksMessage(links.refused), QMessageBox::Ok, this);
+        told.setTextFormat(Qt::PlainText);
+        told.exec();
+    }
     accept();
+}
+
+QString AddLinksDialog::refusedLinksMessage(const QStringList &refused)
+{
+    // A long paste may hold many; the box names the first few.
+    constexpr qsizetype Named = 10;
+    constexpr qsizetype NamedLength = 80;
+    QStringList named;
+    for (const QString &line : refused.first(std::min(refused.size(), Named)))
+        named.append(line.size() > NamedLength ? line.first(NamedLength) + QChar(0x2026) : line);
+    QString message =
+        tr("These lines were not added: the site list opens web addresses alone, starting "
+           "with http:// or https://.") +
+        QLatin1String("\n\n") + named.join(QLatin1Char('\n'));
+    if (refused.size() > Named)
+        message += QLatin1Char('\n') + tr("and %n more.", nullptr, int(refused.size() - Named));
+    return message;
 }
 
 void AddLinksDialog::onCancelClicked()

@@ -2,6 +2,8 @@
 
 #include "platform/fixed_dialog.h"
 
+#include <QStringList>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,7 +21,9 @@ inline constexpr Twips::Rect cancelButton{2940, 3600, 1215, 315};
 } // namespace AddLinksDialogGeometry
 
 // The Add Links dialog: the user types addresses, one per line, and OK
-// appends them to addedlinks.txt as typed. Nothing is checked or completed.
+// appends them to addedlinks.txt as typed, nothing completed. Lines that the
+// site list would refuse to open (javascript:, file: and the like) are left
+// out, and the user is told which.
 // Neither button is a default or cancel button, so Enter starts a new line
 // and Esc does not throw away what was typed.
 class AddLinksDialog final : public FixedDialog
@@ -33,6 +37,7 @@ public:
 private:
     void onOkClicked();
     void onCancelClicked();
+    static QString refusedLinksMessage(const QStringList &refused);
 
     QLabel *instructionLabel;
     QPlainTextEdit *linksBox;

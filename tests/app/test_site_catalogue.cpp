@@ -62,6 +62,8 @@ private Q_SLOTS:
     void missingFilesLeaveTheKeys();
     void linesBeyondCapacityAreLeftOut_data();
     void linesBeyondCapacityAreLeftOut();
+    void onlyWebAddressesOpen_data();
+    void onlyWebAddressesOpen();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -282,6 +284,45 @@ void TestSiteCatalogue::linesBeyondCapacityAreLeftOut()
         const QString count = leftOut == 1 ? u"one line "_s : u" %1 lines "_s.arg(leftOut);
         QVERIFY2(m_notices.at(0).contains(count), qPrintable(m_notices.at(0)));
     }
+}
+
+void TestSiteCatalogue::onlyWebAddressesOpen_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("http") << u"http://a.example/submit"_s << true;
+    QTest::newRow("https") << u"https://a.example/"_s << true;
+    QTest::newRow("scheme in capitals") << u"HTTPS://a.example/"_s << true;
+    QTest::newRow("host without scheme") << u"a.example/submit"_s << true;
+    QTest::newRow("host and port without scheme") << u"127.0.0.1:8080/added"_s << true;
+    QTest::newRow("empty line") << QString() << true;
+    QTest::newRow("no address at all") << QString(300, u'a') << true;
+    QTest::newRow("javascript") << u"javascript:alert(document.cookie)"_s << false;
+    QTest::newRow("javascript in mixed case") << u" JavaScript:alert(1)"_s << false;
+    QTest::newRow("file") << u"file:///etc/passwd"_s << false;
+    QTest::newRow("local path") << u"/etc/passwd"_s << false;
+    QTest::newRow("data") << u"data:text/html,<input name=password>"_s << false;
+    QTest::newRow("view-source") << u"view-source:http://a.example/"_s << false;
+    QTest::newRow("ftp") << u"ftp://a.example/"_s << false;
+    QTest::newRow("about") << u"about:blank"_s << false;
+}
+
+void TestSiteCatalogue::onlyWebAddressesOpen()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+
+    const std::optional<QString> refusal = siteAddressRefusal(address);
+    QCOMPARE(!refusal, opens);
+    if (refusal)
+        QVERIFY2(refusal->contains(address.trimmed()), qPrintable(*refusal));
+
+    // Add Links takes the line, or leaves it out, by the same test.
+    const AddedLinks links = sortAddedLinks(u"http://kept.example/\r\n"_s + address);
+    QCOMPARE(links.taken, opens ? QStringList({u"http://kept.example/"_s, address})
+                                : QStringList{u"http://kept.example/"_s});
+    QCOMPARE(links.refused, opens ? QStringList() : QStringList{address});
 }
 
 QTEST_GUILESS_MAIN(TestSiteCatalogue)

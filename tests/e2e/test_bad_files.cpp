@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Scrivolt;
 using namespace E2e;
@@ -79,11 +80,13 @@ private Q_SLOTS:
 
     void binaryCatalogue();
     void tenThousandAddedLinks();
+    void linksOfOtherSchemesAreRefused();
     void profileWithAHundredThousandCharacterLine();
     void unreadableProfileIsToldAndKept_data();
     void unreadableProfileIsToldAndKept();
     void infoFolderMissingOrAFile_data();
     void infoFolderMissingOrAFile();
+    void deleteOnAReadOnlyDisk();
     void fullDisk_data();
     void fullDisk();
 
@@ -223,6 +226,61 @@ void TestBadFiles::tenThousandAddedLinks()
     QCOMPARE(m_program.window->currentSiteIndex(), SiteUrlCapacity - 1);
 }
 
+// Lines of addedlinks.txt that are no web address: a javascript: line would
+// run in the page on show and read its cookies, a file: line show local
+// files, a data: line make a page that the filler fills from the profile.
+// They are listed, but choosing one leaves the page as it is and says why;
+// Add Links takes no more of them.
+void TestBadFiles::linksOfOtherSchemesAreRefused()
+{
+    const QUrl form = m_server.url(u"/form"_s);
+    const QByteArray links = form.toEncoded() +
+                             "\r\njavascript:document.title='ran:'+document.cookie\r\n"
+                             "file:///etc/hostname\r\n"
+                             "data:text/html,<input name=title>\r\n";
+    writeBytes(programFile(u"addedlinks.txt"_s), links);
+    CurrentProfile.Title = u"Not for a page of the profile's own"_s;
+
+    m_program.open();
+    const int first = int(BuiltInSiteKeys.size());
+    QCOMPARE(m_program.list->count(), first + 4);
+    m_program.clickItem(first);
+    QVERIFY(m_program.showsLoaded(form));
+    QVERIFY(evaluate(m_program.page(), u"document.cookie = 'session=secret'; document.title"_s)
+                .isValid());
+    const QString title = evaluate(m_program.page(), u"document.title"_s).toString();
+
+    for (int row = first + 1; row < first + 4; ++row) {
+        const QString item = m_program.list->item(row)->text();
+        m_program.clickItem(row);
+        // Whatever the browser would do with it, it would have done by now.
+        (void)waitUntil(
+            [&] {
+                return m_program.browser->url() != form ||
+                       evaluate(m_program.page(), u"document.title"_s).toString() != title;
+            },
+            1000);
+        QCOMPARE(m_program.browser->url(), form);
+        QCOMPARE(evaluate(m_program.page(), u"document.title"_s).toString(), title);
+        QVERIFY2(notices().contains(item.left(20)) && notices().contains(u"http://"_s),
+                 qPrintable(notices()));
+    }
+
+    QString message;
+    whenOpened<AddLinksDialog>([&](AddLinksDialog *dialog) {
+        typeInto(child(dialog, u"Text1"_s),
+                 u"http://ok.example/\njavascript:alert(1)\nfile:///etc/passwd"_s);
+        acceptMessage(&message);
+        click(dialog, u"Command1"_s);
+    });
+    QTest::mouseClick(m_program.addLinks, Qt::LeftButton);
+    QVERIFY2(message.contains(u"javascript:alert(1)"_s) &&
+                 message.contains(u"file:///etc/passwd"_s) &&
+                 !message.contains(u"ok.example"_s),
+             qPrintable(message));
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)), links + "http://ok.example/\r\n");
+}
+
 void TestBadFiles::profileWithAHundredThousandCharacterLine()
 {
     QByteArray article;
@@ -348,6 +406,54 @@ void TestBadFiles::infoFolderMissingOrAFile()
     QVERIFY2(message.contains(isFile ? u"is a file"_s : u"missing"_s), qPrintable(message));
     QCOMPARE(CurrentProfile, ArticleProfile());
     QCOMPARE(contentsBelow(m_folder), before);
+}
+
+// Info/ on a disk mounted read-only, where even the superuser can remove
+// nothing: Delete says why the trash did not take the profile, and when it
+// is to go for good but cannot, says that too and keeps it listed.
+void TestBadFiles::deleteOnAReadOnlyDisk()
+{
+    SmallDisk disk(programFile(u"Info"_s));
+    if (!disk.isMounted())
+        QSKIP(qPrintable(u"no small disk can be mounted here: "_s + disk.whyNot()));
+    ArticleProfile kept;
+    kept.Title = u"Kept"_s;
+    QVERIFY(WriteProfileFile(kept));
+    const QByteArray bytes = readBytes(ProfileFilePath(u"Kept"_s));
+    QVERIFY(disk.makeReadOnly());
+
+    m_program.open();
+    QString question;
+    QString told;
+    inManager([&](ArticleManagerDialog *manager) {
+        auto *list = child<QListWidget>(manager, u"List1"_s);
+        QCOMPARE(list->count(), 1);
+        whenOpened<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+            // The next message, if any, opens once this one has gone.
+            auto *poll = new QTimer(manager);
+            poll->setInterval(10);
+            QObject::connect(poll, &QTimer::timeout, manager, [&told, &question, poll] {
+                auto *next = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!next || next->text() == question)
+                    return;
+                told = next->text();
+                next->accept();
+                poll->stop();
+            });
+            poll->start();
+        });
+        click(manager, u"Command3"_s);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), u"Kept"_s);
+    });
+    QVERIFY2(question.contains(u"read-only"_s) && !question.contains(u"cross-device"_s),
+             qPrintable(question));
+    QVERIFY2(told.contains(u"Kept.txt"_s) && told.contains(u"Read-only"_s) &&
+                 told.contains(u"kept"_s),
+             qPrintable(told));
+    QCOMPARE(readBytes(ProfileFilePath(u"Kept"_s)), bytes);
 }
 
 void TestBadFiles::fullDisk_data()

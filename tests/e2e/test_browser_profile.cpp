@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -40,6 +41,8 @@ constexpr auto StoredToken = "St0redL0g1n";
 // the user does. The steps:
 //   open <row>          clicks the row in the site list, waits for the page
 //   forget yes|no       File > Forget Site Logins..., answering the question
+//   forget killed       the same with yes, the process killed part-way, as
+//                       the old page goes
 int runProgram(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -84,7 +87,11 @@ int runProgram(int argc, char *argv[])
                 return 4;
             sayStorage();
         } else if (words.value(0) == u"forget") {
-            const bool yes = words.value(1) == u"yes";
+            const bool killed = words.value(1) == u"killed";
+            const bool yes = killed || words.value(1) == u"yes";
+            if (killed)
+                QObject::connect(browser->page(), &QObject::destroyed, &app,
+                                 [] { ::kill(::getpid(), SIGKILL); });
             // Answers every question that comes up, counting them.
             int questions = 0;
             QTimer answer;
@@ -164,6 +171,7 @@ private Q_SLOTS:
     void cleanup();
 
     void loginsOutliveTheRun();
+    void forgettingOutlivesACrash();
     void offTheRecordWhereDataCannotBeKept_data();
     void offTheRecordWhereDataCannotBeKept();
 
@@ -173,7 +181,7 @@ private:
     void layOut(const QString &folder);
     // Runs the program once on the program folder with the steps (see
     // runProgram) and gives back what it printed.
-    QStringList run(const QStringList &steps);
+    QStringList run(const QStringList &steps, QProcess::ExitStatus ending = QProcess::NormalExit);
     QList<QByteArray> cookiesSent() const { return m_server.requestHeaders(u"/site"_s, "Cookie"); }
 
     LocalWebServer m_server;
@@ -237,7 +245,7 @@ void TestBrowserProfile::layOut(const QString &folder)
     QVERIFY(QDir(folder).mkpath(u"Info"_s));
 }
 
-QStringList TestBrowserProfile::run(const QStringList &steps)
+QStringList TestBrowserProfile::run(const QStringList &steps, QProcess::ExitStatus ending)
 {
     QProcess program;
     // A home of its own shows whether anything of the browser lands outside
@@ -259,8 +267,9 @@ QStringList TestBrowserProfile::run(const QStringList &steps)
     }
     [&] {
         QVERIFY2(finished, "the program did not finish its run");
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.exitStatus(), ending);
+        if (ending == QProcess::NormalExit)
+            QCOMPARE(program.exitCode(), 0);
     }();
     return QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -309,6 +318,27 @@ void TestBrowserProfile::loginsOutliveTheRun()
 
     // Nothing of the browser went anywhere but the program folder.
     QCOMPARE(filesBelow(m_home), QStringList());
+}
+
+// Killed while it forgets, after the cookies were asked to go and before the
+// old page and profile are gone: the next start has none of the old site
+// data, neither the cookies nor the site's storage.
+void TestBrowserProfile::forgettingOutlivesACrash()
+{
+    QCOMPARE(run({u"open 0"_s}), QStringList{u"storage "_s + QLatin1StringView(StoredToken)});
+    if (QTest::currentTestFailed())
+        return;
+    run({u"forget killed"_s}, QProcess::CrashExit);
+    if (QTest::currentTestFailed())
+        return;
+
+    const qsizetype sentBefore = cookiesSent().size();
+    QCOMPARE(run({u"open 1"_s}), QStringList{u"storage null"_s});
+    QCOMPARE(cookiesSent().size(), sentBefore + 1);
+    QCOMPARE(cookiesSent().last(), QByteArray());
+    const QString browserFolder = m_folder + u'/' + BrowserProfile::folderName();
+    QVERIFY(!someFileHolds(browserFolder, StoredToken));
+    QVERIFY(!someFileHolds(browserFolder, SessionToken));
 }
 
 void TestBrowserProfile::offTheRecordWhereDataCannotBeKept_data()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void oddProfileFiles();
     void cutShortWriteKeepsTheFile_data();
     void cutShortWriteKeepsTheFile();
+    void killedWhileAddingLinks();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -226,5 +228,65 @@ void TestFileRobustness::cutShortWriteKeepsTheFile()
 #endif
 }
 
-QTEST_GUILESS_MAIN(TestFileRobustness)
+// A process that Add Links kills part-way, as a crash would: no file may
+// grow beyond the limit, and a write past it ends the process at once.
+int addLinksUntilKilled(int argc, char *argv[])
+{
+#ifdef Q_OS_UNIX
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    setProgramFolder(arguments.value(2));
+    QString links;
+    while (links.size() < 100'000)
+        links += u"http://127.0.0.1:8080/a-long-pasted-link\n"_s;
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    limit.rlim_cur = arguments.value(3).toULong();
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    writeAddedLinks(links, nullptr);
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
+    return 0;
+}
+
+// A crash while a long paste is added leaves addedlinks.txt as it was, and
+// the next Add Links starts its lines on lines of their own.
+void TestFileRobustness::killedWhileAddingLinks()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a Unix file size limit");
+#else
+    const QString path = programFile(u"addedlinks.txt"_s);
+    const QByteArray before = "http://kept.example/\r\nhttp://also-kept.example/\r\n";
+    writeBytes(path, before);
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--add-links-until-killed"_s, m_program, u"4096"_s});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(readBytes(path), before);
+
+    // A file that such a crash cut short: its last line is ended first.
+    writeBytes(path, before + "http://127");
+    QVERIFY(writeAddedLinks(u"http://next.example/"_s, nullptr));
+    QCOMPARE(readBytes(path), before + "http://127\r\nhttp://next.example/\r\n");
+#endif
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], "--add-links-until-killed") == 0)
+        return addLinksUntilKilled(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestFileRobustness test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_file_robustness.moc"

@@ -13,7 +13,8 @@ class TestTextFile : public QObject
 private Q_SLOTS:
     void splitLines_data();
     void splitLines();
-    void appendAddsAfterLastByte();
+    void appendLines_data();
+    void appendLines();
     void replaceKeepsOldFileWhenFolderMissing();
 };
 
@@ -50,15 +51,36 @@ void TestTextFile::splitLines()
     QCOMPARE(TextFile::splitLines(bytes, TextFile::LoneLineFeed::EndsLine), lineFeedLines);
 }
 
-void TestTextFile::appendAddsAfterLastByte()
+void TestTextFile::appendLines_data()
 {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("missing file") << QByteArray() << QByteArray("new\r\n");
+    QTest::newRow("after a line end") << QByteArray("old\r\n") << QByteArray("old\r\nnew\r\n");
+    // What a crash during an append used to leave behind.
+    QTest::newRow("last line cut short")
+        << QByteArray("old\r\nhttp://127") << QByteArray("old\r\nhttp://127\r\nnew\r\n");
+    QTest::newRow("after a lone LF") << QByteArray("old\n") << QByteArray("old\nnew\r\n");
+    QTest::newRow("after a lone CR") << QByteArray("old\r") << QByteArray("old\rnew\r\n");
+}
+
+void TestTextFile::appendLines()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("links.txt"));
-    QVERIFY(TextFile::appendToFile(path, "one", nullptr));
-    QVERIFY(TextFile::appendToFile(path, "two\r\n", nullptr));
+    if (!before.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(before), before.size());
+    }
+    QVERIFY(TextFile::appendLines(path, "new\r\n", nullptr));
     QByteArray bytes;
     QVERIFY(TextFile::readFile(path, &bytes, nullptr));
-    QCOMPARE(bytes, QByteArray("onetwo\r\n"));
+    QCOMPARE(bytes, after);
 }
 
 void TestTextFile::replaceKeepsOldFileWhenFolderMissing()

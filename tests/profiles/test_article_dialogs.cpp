@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "platform/program_folder.h"
+#include "platform/text_file.h"
 #include "platform/twips.h"
 #include "profiles/article_editor_dialog.h"
 #include "profiles/article_manager_dialog.h"
@@ -190,6 +191,7 @@ private Q_SLOTS:
     void unchangedEditKeepsValues_data();
     void unchangedEditKeepsValues();
     void cancelAfterEditChangesNothing();
+    void unshownBytesSurviveAnEdit();
     void replacingAnotherProfileIsAsked_data();
     void replacingAnotherProfileIsAsked();
     void refusedSaveKeepsInputAndFiles_data();
@@ -897,6 +899,66 @@ void TestArticleDialogs::unchangedEditKeepsValues()
 
     QCOMPARE(readBytes(path), written);
     QCOMPARE(ReadProfileFile(u"Dogs"_s)[field - 1].value_or(QString()), value);
+}
+
+// A profile file holding bytes that are no text in the system code page (a
+// lone Latin-1 letter, a broken multi-byte sequence) shows them as U+FFFD.
+// OK with nothing changed writes the file back byte for byte, password and
+// all; a changed field of that kind is saved only once the user agrees, and
+// the fields left as they were keep their bytes.
+void TestArticleDialogs::unshownBytesSurviveAnEdit()
+{
+    if (TextFile::toSystemCodePage(QString(QChar::ReplacementCharacter)) != "\xef\xbf\xbd")
+        QSKIP("the bytes below are no text in UTF-8; this system's code page is another");
+    PasswordProtection::setKeyStores(
+        std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found, PasswordProtection::newKey()),
+        std::make_unique<FakeKeyStore>());
+    QList<QByteArray> values(ProfileFieldCount);
+    values[0] = "Dogs";
+    values[1] = "caf\xe9 au lait";
+    values[8] = "dogs@example.org";
+    values[17] = "line one\r\nbroken \xc3\x28 pair";
+    values[19] = PasswordProtection::protect(u"secret"_s, nullptr).value_or(QString()).toLatin1();
+    QByteArray bytes;
+    for (const QByteArray &value : std::as_const(values))
+        bytes += "\"{\"\r\n\"" + value + "\"\r\n\"}\"\r\n";
+    const QString path = infoPath(u"Dogs.txt"_s);
+    writeBytes(path, bytes);
+    CurrentProfile.Title = u"Dogs"_s;
+
+    {
+        const auto manager = openManager();
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
+            QCOMPARE(boxText(editor, 2), u"caf\ufffd au lait"_s);
+            QCOMPARE(boxText(editor, 20), u"secret"_s);
+            click(editor, "Command1");
+        });
+        click(manager.get(), "Command2");
+    }
+    QCOMPARE(readBytes(path), bytes);
+
+    QString question;
+    {
+        const auto manager = openManager();
+        whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
+            type(editor, 2, u"cafe au lait"_s);
+            answerReplaceQuestion(QMessageBox::No, &question);
+            click(editor, "Command1");
+            QVERIFY(editor->isVisible());
+            QCOMPARE(readBytes(path), bytes);
+            answerReplaceQuestion(QMessageBox::Yes);
+            click(editor, "Command1");
+            QVERIFY(!editor->isVisible());
+        });
+        click(manager.get(), "Command2");
+    }
+    QVERIFY2(question.contains(fieldLabel(2)) && !question.contains(fieldLabel(18)),
+             qPrintable(question));
+    values[1] = "cafe au lait";
+    QByteArray edited;
+    for (const QByteArray &value : std::as_const(values))
+        edited += "\"{\"\r\n\"" + value + "\"\r\n\"}\"\r\n";
+    QCOMPARE(readBytes(path), edited);
 }
 
 void TestArticleDialogs::cancelAfterEditChangesNothing()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void replacingAnotherProfile();
     void refusedSaveChangesNothing_data();
     void refusedSaveChangesNothing();
+
+    void clearsOnlySaveLeftovers();
 
 private:
     QString infoPath(const QString &fileName) const
@@ -243,6 +246,60 @@ void TestProfileFolder::refusedSaveChangesNothing()
         QCOMPARE(readBytes(infoPath(QStringLiteral("Dogs.txt"))), before);
     }
     QCOMPARE(listProfileNames(), QStringList{QStringLiteral("Dogs")});
+}
+
+// A crash at the very end of a save leaves the whole new file under its
+// temporary name. Such files go; anything else in Info stays as it is,
+// however like one it looks.
+void TestProfileFolder::clearsOnlySaveLeftovers()
+{
+    ArticleProfile dogs;
+    dogs.Title = QStringLiteral("Dogs");
+    dogs.Summary = QStringLiteral("about dogs\r\non two lines");
+    QVERIFY(WriteProfileFile(dogs));
+    const QByteArray saved = readBytes(infoPath(QStringLiteral("Dogs.txt")));
+    ArticleProfile cats = dogs;
+    cats.Title = QStringLiteral("Cats");
+    QVERIFY(WriteProfileFile(cats));
+    const QByteArray catsSaved = readBytes(infoPath(QStringLiteral("Cats.txt")));
+    QVERIFY(QFile::remove(infoPath(QStringLiteral("Cats.txt"))));
+
+    const QStringList leftovers{QStringLiteral("Dogs.txt.NKrxlu"), QStringLiteral("Cats.txt.zTIAgR")};
+    writeBytes(infoPath(leftovers.at(0)), saved);
+    writeBytes(infoPath(leftovers.at(1)), catsSaved);
+    const QMap<QString, QByteArray> kept{
+        {QStringLiteral("Dogs.txt"), saved},
+        // The user's own copies and notes.
+        {QStringLiteral("Dogs.txt.backup"), saved},
+        {QStringLiteral("Dogs.txt.BACKUP"), saved},
+        {QStringLiteral("Dogs.txt.AbCdE"), saved},
+        {QStringLiteral("Dogs.txt.AbCd3f"), saved},
+        {QStringLiteral("Dogs.doc.AbCdEf"), saved},
+        // Not a save of the profile its name says, or not a whole one.
+        {QStringLiteral("Cats.txt.AbCdEf"), saved},
+        {QStringLiteral("Dogs.txt.XyZabc"), saved.left(saved.size() - 5)},
+        {QStringLiteral("Dogs.txt.QwErTy"), saved + "more\r\n"},
+        {QStringLiteral("Notes.txt.AbCdEf"), "my notes\r\n"},
+    };
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        writeBytes(infoPath(it.key()), it.value());
+    QVERIFY(QFile::link(infoPath(leftovers.at(0)), infoPath(QStringLiteral("Dogs.txt.LiNkEd"))));
+
+    QStringList cleared = clearSaveLeftovers();
+    cleared.sort();
+    QStringList expected = leftovers;
+    expected.sort();
+    QCOMPARE(cleared, expected);
+
+    QDir info(m_dir->filePath(QStringLiteral("Info")));
+    QStringList left = info.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.sort();
+    QStringList keptNames = kept.keys();
+    keptNames.append(QStringLiteral("Dogs.txt.LiNkEd"));
+    keptNames.sort();
+    QCOMPARE(left, keptNames);
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        QCOMPARE(readBytes(infoPath(it.key())), it.value());
 }
 
 QTEST_GUILESS_MAIN(TestProfileFolder)

@@ -112,9 +112,9 @@ void TestSupportDialogs::addLinksAppendsTypedText_data()
         << QByteArray("http://a.example/\r\n a.example \r\nhttp://a.example/\r\n");
     QTest::newRow("missing file is created") << QByteArray() << QStringList{u"http://a.example/"_s}
                                              << QByteArray("http://a.example/\r\n");
-    QTest::newRow("last line without line end is joined")
+    QTest::newRow("last line without line end is ended first")
         << QByteArray("http://a.example/") << QStringList{u"x"_s, u"y"_s}
-        << QByteArray("http://a.example/x\r\ny\r\n");
+        << QByteArray("http://a.example/\r\nx\r\ny\r\n");
 }
 
 void TestSupportDialogs::addLinksAppendsTypedText()
