@@ -961,9 +961,12 @@
                 (own.prefilled && (meaning === 'email' || meaning === 'username'))))
                 return F.none;
             // A description beside the article's own box is its summary, and
-            // so is that of a link to the article.
+            // so is that of a link to the article (a form that asks nothing of
+            // its author).
+            const aboutTheAuthor = ['firstName', 'lastName', 'fullName', 'bio', 'password'].some(
+                (key) => count(key) > 0);
             if (meaning === 'article' && tag !== 'SELECT' && count('summary') === 0 &&
-                isDescription(element) && (form.bodies > 0 || (!form.linkListing &&
+                isDescription(element) && (form.bodies > 0 || (!form.linkListing && !aboutTheAuthor &&
                     (count('websiteUrl') > 0 || form.carriesLink ||
                         (count('address1') === 1 && postal.every((key) => count(key) === 0))))))
                 meaning = 'summary';
