@@ -1,9 +1,13 @@
 #include "app/main_window.h"
 
+#include "app/added_links_file.h"
+#include "app/browser_page.h"
 #include "app/browser_profile.h"
+#include "app/page_submission_watch.h"
 #include "app/site_catalogue.h"
+#include "app/site_list.h"
 #include "filler/web_page_filler.h"
-#include "platform/list_widget_box.h"
+#include "platform/list_box.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
 #include "platform/progress_bar.h"
@@ -18,11 +22,10 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -100,26 +103,15 @@ void MainWindow::buildControls()
     m_browserProfile = new BrowserProfile(this);
     connect(m_browserProfile, &BrowserProfile::pageChanged, this, &MainWindow::followPage);
 
-    siteList = new QListWidget(client);
-    siteList->setObjectName(QStringLiteral("List1"));
-    QFont listFont(QStringLiteral("Verdana"));
-    listFont.setPointSize(9);
-    siteList->setFont(listFont);
-    siteList->setSelectionMode(QAbstractItemView::SingleSelection);
-    siteList->viewport()->installEventFilter(this);
-    m_siteListBox = std::make_unique<ListWidgetBox>(siteList);
-    connect(siteList, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_siteListBox->selectedIndex() >= 0)
-            onSiteListClicked();
-    });
-    // A click on the item that is already selected changes no selection, yet
-    // it is how the user opens the item marked at start-up.
-    connect(siteList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = siteList->row(item);
-        if (row == m_rowBeforePress && row == m_siteListBox->selectedIndex())
-            onSiteListClicked();
-        m_rowBeforePress = -1;
-    });
+    siteList = new SiteList(client);
+    m_siteListBox = &siteList->box();
+    siteList->setAddressFinder(
+        [this](const QString &text) { return m_catalogue.FindSiteUrl(text); });
+    siteList->setFirstAddedLinkRow(int(BuiltInSiteKeys.size()));
+    connect(siteList, &SiteList::siteChosen, this, &MainWindow::onSiteListClicked);
+    connect(siteList, &SiteList::markRequested, this, &MainWindow::onMarkRequested);
+    connect(siteList, &SiteList::editLinkRequested, this, &MainWindow::onEditLinkRequested);
+    connect(siteList, &SiteList::removeLinkRequested, this, &MainWindow::onRemoveLinkRequested);
 
     progressBar = new QProgressBar(client);
     progressBar->setObjectName(QStringLiteral("ProgressBar1"));
@@ -187,6 +179,10 @@ void MainWindow::buildStatusLine()
     m_fillReportLabel->setTextFormat(Qt::PlainText);
     m_fillReportLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusRow->addWidget(m_fillReportLabel, 1);
+    m_submissionsLabel = new QLabel(line);
+    m_submissionsLabel->setObjectName(QStringLiteral("submissionsLabel"));
+    m_submissionsLabel->setTextFormat(Qt::PlainText);
+    statusRow->addWidget(m_submissionsLabel);
     rows->addLayout(statusRow);
 
     statusBar()->addWidget(line, 1);
@@ -223,6 +219,11 @@ void MainWindow::buildMenus()
     m_undoFillAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
     m_undoFillAction->setShortcutContext(Qt::WindowShortcut);
     m_undoFillAction->setEnabled(false);
+    QAction *nextNotSubmitted = addItem(mnuConfig, "mnuConNextNotSubmitted",
+                                        tr("Next Not Submitted"),
+                                        &MainWindow::onNextNotSubmittedTriggered);
+    nextNotSubmitted->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    nextNotSubmitted->setShortcutContext(Qt::WindowShortcut);
 
     QMenu *mnuHelp = addMenu("mnuHelp", tr("Help"));
     addItem(mnuHelp, "mnuHelpStart", tr("Start Page"), &MainWindow::onStartPageTriggered);
@@ -240,15 +241,13 @@ void MainWindow::startUp()
     m_catalogue.LoadCatalogue();
     m_catalogue.AppendAddedLinks(*m_siteListBox);
     updateNextButton();
+    updateSubmissionMarks();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         onClientResized();
-    else if (siteList && watched == siteList->viewport() &&
-             event->type() == QEvent::MouseButtonPress)
-        m_rowBeforePress = m_siteListBox->selectedIndex();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -294,16 +293,112 @@ void MainWindow::onNextClicked()
 void MainWindow::onAddLinksClicked()
 {
     {
-        AddLinksDialog dialog(this);
+        AddLinksDialog dialog(&writeAddedLinks, this);
         dialog.exec();
     }
+    rebuildSiteList();
+}
+
+void MainWindow::rebuildSiteList()
+{
     m_catalogue.RebuildSiteList(*m_siteListBox);
     m_siteListBox->setSelectedIndex(-1);
-    // The list only shrinks when addedlinks.txt has gone; the current site
-    // must still be an item of it.
+    // The list shrinks when a link is removed or addedlinks.txt has gone;
+    // the current site must still be an item of it.
     if (m_currentSiteIndex >= m_siteListBox->count())
         m_currentSiteIndex = m_siteListBox->count() - 1;
     updateNextButton();
+    updateSubmissionMarks();
+}
+
+void MainWindow::onNextNotSubmittedTriggered()
+{
+    // From the selected site, or where "Next" stands when nothing is selected.
+    const int from = m_siteListBox->selectedIndex() >= 0 ? m_siteListBox->selectedIndex()
+                                                          : m_currentSiteIndex;
+    const int next = siteList->nextUnmarkedRow(from);
+    if (next < 0) {
+        showNotice(tr("Every site below '%1' has a submission of '%2'.")
+                       .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
+                   {});
+        return;
+    }
+    m_currentSiteIndex = next;
+    m_siteListBox->setSelectedIndex(next);
+    updateNextButton();
+    GoToSite(m_siteListBox->itemText(next));
+}
+
+SiteItem MainWindow::siteItem(int row) const
+{
+    const QString text = m_siteListBox->itemText(row);
+    return SiteItem{text, m_catalogue.FindSiteUrl(text)};
+}
+
+void MainWindow::onFormSent(const QUrl &page, const QUrl &target)
+{
+    QString error;
+    const auto outcome = m_recorder.recordSubmission(
+        CurrentProfile.Title, siteItem(m_currentSiteIndex), page, target, &error);
+    if (outcome == SubmissionRecorder::Outcome::Failed)
+        showNotice(error, {});
+    if (outcome == SubmissionRecorder::Outcome::Recorded)
+        updateSubmissionMarks();
+}
+
+void MainWindow::onMarkRequested(int row, Submission::Action action)
+{
+    if (CurrentProfile.isEmpty()) {
+        QMessageBox::information(this, tr("Mark as Submitted"),
+                                 tr("Marks belong to an article: choose its profile first with "
+                                    "Information > Select..."));
+        return;
+    }
+    QString error;
+    if (!m_recorder.recordMark(CurrentProfile.Title, siteItem(row), action, &error))
+        QMessageBox::warning(this, tr("Mark as Submitted"), error);
+    updateSubmissionMarks();
+}
+
+void MainWindow::onEditLinkRequested(int row)
+{
+    const QString text = m_siteListBox->itemText(row);
+    bool confirmed = false;
+    const QString edited = QInputDialog::getText(this, tr("Edit Link"), tr("Address:"),
+                                                 QLineEdit::Normal, text, &confirmed);
+    if (!confirmed || edited == text)
+        return;
+    if (edited.trimmed().isEmpty()) {
+        QMessageBox::warning(this, tr("Edit Link"),
+                             tr("The address is empty; the link stays as it was."));
+        return;
+    }
+    QString error;
+    if (!AddedLinksFile::changeLine(programFile(QStringLiteral("addedlinks.txt")), text,
+                                    siteList->occurrenceOfText(row), edited, &error))
+        QMessageBox::warning(this, tr("Edit Link"), error);
+    rebuildSiteList();
+}
+
+void MainWindow::onRemoveLinkRequested(int row)
+{
+    const QString text = m_siteListBox->itemText(row);
+    const auto answer =
+        QMessageBox::question(this, tr("Remove Link"),
+                              tr("Remove the link '%1' from the site list?").arg(text),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!AddedLinksFile::changeLine(programFile(QStringLiteral("addedlinks.txt")), text,
+                                    siteList->occurrenceOfText(row), std::nullopt, &error)) {
+        QMessageBox::warning(this, tr("Remove Link"), error);
+        return;
+    }
+    // "Next" goes on from the same site.
+    if (row < m_currentSiteIndex)
+        --m_currentSiteIndex;
+    rebuildSiteList();
 }
 
 void MainWindow::onForgetLoginsTriggered()
@@ -329,6 +424,7 @@ void MainWindow::onSelectProfileTriggered()
         dialog.exec();
     }
     updateProfileStatus();
+    updateSubmissionMarks();
 }
 
 void MainWindow::onOnlineHelpTriggered()
@@ -366,6 +462,12 @@ void MainWindow::followPage(QWebEnginePage *page)
         m_fillSession->deleteLater();
     }
     m_fillSession = new WebPageFillSession(page, this);
+    delete m_submissionWatch;
+    m_submissionWatch = new PageSubmissionWatch(qobject_cast<BrowserPage *>(page), this);
+    connect(m_submissionWatch, &PageSubmissionWatch::formSent, this, &MainWindow::onFormSent);
+    // A page that has begun to load has not been filled yet.
+    m_recorder.pageLoadStarted();
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { m_recorder.pageLoadStarted(); });
     connect(m_fillSession, &PageFillSession::fillReported, this, &MainWindow::onFillReported);
     connect(m_fillSession, &PageFillSession::undoAvailableChanged, m_undoFillAction,
             &QAction::setEnabled);
@@ -380,6 +482,7 @@ void MainWindow::onFillReported(const FillReport &report)
         m_fillReportLabel->clear();
         return;
     }
+    m_recorder.pageFilled();
     QStringList parts;
     if (report.boxes > 0)
         parts.append(report.boxes == 1 ? tr("1 box") : tr("%1 boxes").arg(report.boxes));
@@ -459,6 +562,29 @@ void MainWindow::updateProfileStatus()
         return;
     }
     m_profileLabel->setText(tr("Profile: %1").arg(CurrentProfile.Title));
+}
+
+void MainWindow::updateSubmissionMarks()
+{
+    SubmissionFile contents;
+    QString error;
+    if (!SubmissionLog::read(m_recorder.logPath(), &contents, &error))
+        showNotice(tr("The record of submissions, %1, could not be read; no site is marked.")
+                       .arg(SubmissionLog::FileName),
+                   error);
+    if (contents.unreadableLines > 0)
+        showNotice(tr("%n line(s) of %1 could not be read; they stay in the file as they are.",
+                      nullptr, contents.unreadableLines)
+                       .arg(SubmissionLog::FileName),
+                   {});
+    const bool profileChosen = !CurrentProfile.isEmpty();
+    siteList->setMarks(profileChosen
+                           ? SubmissionLog::marksFor(contents.records, CurrentProfile.Title)
+                           : SubmissionMarks());
+    m_submissionsLabel->setVisible(profileChosen);
+    m_submissionsLabel->setText(tr("Submitted to %1 of %2 sites")
+                                    .arg(siteList->markedCount())
+                                    .arg(m_siteListBox->count()));
 }
 
 void MainWindow::showNotice(const QString &message, const QString &detail)

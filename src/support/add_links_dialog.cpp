@@ -1,7 +1,5 @@
 #include "support/add_links_dialog.h"
 
-#include "app/site_catalogue.h"
-
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -10,8 +8,9 @@
 
 namespace Scrivolt {
 
-AddLinksDialog::AddLinksDialog(QWidget *parent)
-    : FixedDialog(parent, AddLinksDialogGeometry::ClientWidth, AddLinksDialogGeometry::ClientHeight)
+AddLinksDialog::AddLinksDialog(LinksWriter writeLinks, QWidget *parent)
+    : FixedDialog(parent, AddLinksDialogGeometry::ClientWidth, AddLinksDialogGeometry::ClientHeight),
+      m_writeLinks(std::move(writeLinks))
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(tr("Add Links"));
@@ -59,7 +58,7 @@ AddLinksDialog::~AddLinksDialog() = default;
 void AddLinksDialog::onOkClicked()
 {
     QString error;
-    if (!writeAddedLinks(linksBox->toPlainText(), &error)) {
+    if (!m_writeLinks(linksBox->toPlainText(), &error)) {
         // The typed links stay in the box so the user can try again.
         QMessageBox::warning(
             this, windowTitle(),

@@ -2,6 +2,10 @@
 
 #include "platform/fixed_dialog.h"
 
+#include <QStringView>
+
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -27,13 +31,18 @@ class AddLinksDialog final : public FixedDialog
     Q_OBJECT
 
 public:
-    explicit AddLinksDialog(QWidget *parent = nullptr);
+    // Appends the typed text to the links file; false, with error set, when
+    // it could not.
+    using LinksWriter = std::function<bool(QStringView text, QString *error)>;
+
+    explicit AddLinksDialog(LinksWriter writeLinks, QWidget *parent = nullptr);
     ~AddLinksDialog() override;
 
 private:
     void onOkClicked();
     void onCancelClicked();
 
+    LinksWriter m_writeLinks;
     QLabel *instructionLabel;
     QPlainTextEdit *linksBox;
     QPushButton *okButton;
