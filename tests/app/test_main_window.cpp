@@ -420,7 +420,9 @@ void TestMainWindow::menus()
          {{"mnuFileForgetLogins", u"Forget Site Logins..."_s}, {"mnuFileExit", u"Exit"_s}}},
         {"mnuConfig",
          u"Information"_s,
-         {{"mnuConDetail", u"Select..."_s}, {"mnuConUndoFill", u"Undo Fill"_s}}},
+         {{"mnuConDetail", u"Select..."_s},
+          {"mnuConUndoFill", u"Undo Fill"_s},
+          {"mnuConNextNotSubmitted", u"Next Not Submitted"_s}}},
         {"mnuHelp",
          u"Help"_s,
          {{"mnuHelpStart", u"Start Page"_s},
@@ -442,9 +444,13 @@ void TestMainWindow::menus()
             QCOMPARE(actions.at(j)->objectName(),
                      QLatin1StringView(expected.at(i).items.at(j).first));
             QCOMPARE(actions.at(j)->text(), expected.at(i).items.at(j).second);
-            // Only Undo Fill has a key, one that no text box of a page uses.
-            const QKeySequence key = actions.at(j)->objectName() == u"mnuConUndoFill"_s
+            // Only Undo Fill and Next Not Submitted have keys, ones that no
+            // text box of a page uses.
+            const QString name = actions.at(j)->objectName();
+            const QKeySequence key = name == u"mnuConUndoFill"_s
                                          ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)
+                                     : name == u"mnuConNextNotSubmitted"_s
+                                         ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)
                                          : QKeySequence();
             QCOMPARE(actions.at(j)->shortcut(), key);
         }
