@@ -1,11 +1,10 @@
 #include "app/main_window.h"
 
 #include "app/added_links_file.h"
-#include "app/browser_page.h"
 #include "app/browser_profile.h"
-#include "app/page_submission_watch.h"
 #include "app/site_catalogue.h"
 #include "app/site_list.h"
+#include "app/site_submissions.h"
 #include "filler/web_page_filler.h"
 #include "platform/list_box.h"
 #include "platform/notices.h"
@@ -109,7 +108,6 @@ void MainWindow::buildControls()
         [this](const QString &text) { return m_catalogue.FindSiteUrl(text); });
     siteList->setFirstAddedLinkRow(int(BuiltInSiteKeys.size()));
     connect(siteList, &SiteList::siteChosen, this, &MainWindow::onSiteListClicked);
-    connect(siteList, &SiteList::markRequested, this, &MainWindow::onMarkRequested);
     connect(siteList, &SiteList::editLinkRequested, this, &MainWindow::onEditLinkRequested);
     connect(siteList, &SiteList::removeLinkRequested, this, &MainWindow::onRemoveLinkRequested);
 
@@ -183,6 +181,13 @@ void MainWindow::buildStatusLine()
     m_submissionsLabel->setObjectName(QStringLiteral("submissionsLabel"));
     m_submissionsLabel->setTextFormat(Qt::PlainText);
     statusRow->addWidget(m_submissionsLabel);
+    m_submissions = new SiteSubmissions(
+        siteList, m_submissionsLabel,
+        [this] {
+            const QString text = m_siteListBox->itemText(m_currentSiteIndex);
+            return SiteItem{text, m_catalogue.FindSiteUrl(text)};
+        },
+        this);
     rows->addLayout(statusRow);
 
     statusBar()->addWidget(line, 1);
@@ -241,7 +246,7 @@ void MainWindow::startUp()
     m_catalogue.LoadCatalogue();
     m_catalogue.AppendAddedLinks(*m_siteListBox);
     updateNextButton();
-    updateSubmissionMarks();
+    m_submissions->updateMarks();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -308,7 +313,7 @@ void MainWindow::rebuildSiteList()
     if (m_currentSiteIndex >= m_siteListBox->count())
         m_currentSiteIndex = m_siteListBox->count() - 1;
     updateNextButton();
-    updateSubmissionMarks();
+    m_submissions->updateMarks();
 }
 
 void MainWindow::onNextNotSubmittedTriggered()
@@ -327,37 +332,6 @@ void MainWindow::onNextNotSubmittedTriggered()
     m_siteListBox->setSelectedIndex(next);
     updateNextButton();
     GoToSite(m_siteListBox->itemText(next));
-}
-
-SiteItem MainWindow::siteItem(int row) const
-{
-    const QString text = m_siteListBox->itemText(row);
-    return SiteItem{text, m_catalogue.FindSiteUrl(text)};
-}
-
-void MainWindow::onFormSent(const QUrl &page, const QUrl &target)
-{
-    QString error;
-    const auto outcome = m_recorder.recordSubmission(
-        CurrentProfile.Title, siteItem(m_currentSiteIndex), page, target, &error);
-    if (outcome == SubmissionRecorder::Outcome::Failed)
-        showNotice(error, {});
-    if (outcome == SubmissionRecorder::Outcome::Recorded)
-        updateSubmissionMarks();
-}
-
-void MainWindow::onMarkRequested(int row, Submission::Action action)
-{
-    if (CurrentProfile.isEmpty()) {
-        QMessageBox::information(this, tr("Mark as Submitted"),
-                                 tr("Marks belong to an article: choose its profile first with "
-                                    "Information > Select..."));
-        return;
-    }
-    QString error;
-    if (!m_recorder.recordMark(CurrentProfile.Title, siteItem(row), action, &error))
-        QMessageBox::warning(this, tr("Mark as Submitted"), error);
-    updateSubmissionMarks();
 }
 
 void MainWindow::onEditLinkRequested(int row)
@@ -424,7 +398,7 @@ void MainWindow::onSelectProfileTriggered()
         dialog.exec();
     }
     updateProfileStatus();
-    updateSubmissionMarks();
+    m_submissions->updateMarks();
 }
 
 void MainWindow::onOnlineHelpTriggered()
@@ -462,12 +436,7 @@ void MainWindow::followPage(QWebEnginePage *page)
         m_fillSession->deleteLater();
     }
     m_fillSession = new WebPageFillSession(page, this);
-    delete m_submissionWatch;
-    m_submissionWatch = new PageSubmissionWatch(qobject_cast<BrowserPage *>(page), this);
-    connect(m_submissionWatch, &PageSubmissionWatch::formSent, this, &MainWindow::onFormSent);
-    // A page that has begun to load has not been filled yet.
-    m_recorder.pageLoadStarted();
-    connect(page, &QWebEnginePage::loadStarted, this, [this] { m_recorder.pageLoadStarted(); });
+    m_submissions->followPage(page);
     connect(m_fillSession, &PageFillSession::fillReported, this, &MainWindow::onFillReported);
     connect(m_fillSession, &PageFillSession::undoAvailableChanged, m_undoFillAction,
             &QAction::setEnabled);
@@ -482,7 +451,7 @@ void MainWindow::onFillReported(const FillReport &report)
         m_fillReportLabel->clear();
         return;
     }
-    m_recorder.pageFilled();
+    m_submissions->pageFilled();
     QStringList parts;
     if (report.boxes > 0)
         parts.append(report.boxes == 1 ? tr("1 box") : tr("%1 boxes").arg(report.boxes));
@@ -562,29 +531,6 @@ void MainWindow::updateProfileStatus()
         return;
     }
     m_profileLabel->setText(tr("Profile: %1").arg(CurrentProfile.Title));
-}
-
-void MainWindow::updateSubmissionMarks()
-{
-    SubmissionFile contents;
-    QString error;
-    if (!SubmissionLog::read(m_recorder.logPath(), &contents, &error))
-        showNotice(tr("The record of submissions, %1, could not be read; no site is marked.")
-                       .arg(SubmissionLog::FileName),
-                   error);
-    if (contents.unreadableLines > 0)
-        showNotice(tr("%n line(s) of %1 could not be read; they stay in the file as they are.",
-                      nullptr, contents.unreadableLines)
-                       .arg(SubmissionLog::FileName),
-                   {});
-    const bool profileChosen = !CurrentProfile.isEmpty();
-    siteList->setMarks(profileChosen
-                           ? SubmissionLog::marksFor(contents.records, CurrentProfile.Title)
-                           : SubmissionMarks());
-    m_submissionsLabel->setVisible(profileChosen);
-    m_submissionsLabel->setText(tr("Submitted to %1 of %2 sites")
-                                    .arg(siteList->markedCount())
-                                    .arg(m_siteListBox->count()));
 }
 
 void MainWindow::showNotice(const QString &message, const QString &detail)

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "app/main_window_layout.h"
-#include "app/submission_log.h"
-#include "app/submission_recorder.h"
 #include "filler/page_fill_session.h"
 
 #include <QMainWindow>
@@ -21,11 +19,11 @@ namespace Scrivolt {
 
 class BrowserProfile;
 class ListBox;
-class PageSubmissionWatch;
 class ProgressBar;
 class ProgressBarWidget;
 class SiteCatalogue;
 class SiteList;
+class SiteSubmissions;
 
 // Shows the browser's download progress: the maximum, then the value, then a
 // repaint. The bar may refuse either figure; that is no reason to skip the
@@ -63,8 +61,6 @@ private:
     void onSiteListClicked();
     void onNextClicked();
     void onNextNotSubmittedTriggered();
-    void onFormSent(const QUrl &page, const QUrl &target);
-    void onMarkRequested(int row, Submission::Action action);
     void onEditLinkRequested(int row);
     void onRemoveLinkRequested(int row);
     void onAddLinksClicked();
@@ -88,9 +84,6 @@ private:
     void Stop();
     void updateNextButton();
     void updateProfileStatus();
-    // Reads submissions.csv again and marks the list for the current profile.
-    void updateSubmissionMarks();
-    SiteItem siteItem(int row) const;
     // After the list was rebuilt from the files: nothing selected, and the
     // current site still an item of the list.
     void rebuildSiteList();
@@ -110,8 +103,7 @@ private:
     QAction *m_undoFillAction = nullptr;
     BrowserProfile *m_browserProfile = nullptr;
     PageFillSession *m_fillSession = nullptr;
-    PageSubmissionWatch *m_submissionWatch = nullptr;
-    SubmissionRecorder m_recorder;
+    SiteSubmissions *m_submissions = nullptr;
 
     ListBox *m_siteListBox = nullptr;
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;

@@ -55,6 +55,9 @@ public:
     // The first row after `row` without a mark; -1 when there is none.
     int nextUnmarkedRow(int row) const;
 
+    // The address behind the row's text.
+    QString addressOf(int row) const;
+
     // The context menu, while it is open.
     QMenu *contextMenu() const { return m_menu; }
 
@@ -70,7 +73,6 @@ protected:
 private:
     void showContextMenu(const QPoint &position);
     void applyMarks();
-    QString addressOf(int row) const;
 
     std::unique_ptr<ListWidgetBox> m_box;
     AddressFinder m_findAddress;
