@@ -224,9 +224,9 @@ void MainWindow::buildMenus()
     m_undoFillAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
     m_undoFillAction->setShortcutContext(Qt::WindowShortcut);
     m_undoFillAction->setEnabled(false);
-    QAction *nextNotSubmitted = addItem(mnuConfig, "mnuConNextNotSubmitted",
-                                        tr("Next Not Submitted"),
-                                        &MainWindow::onNextNotSubmittedTriggered);
+    QAction *nextNotSubmitted =
+        addItem(mnuConfig, "mnuConNextNotSubmitted", tr("Next Not Submitted"),
+                &MainWindow::onNextNotSubmittedTriggered);
     nextNotSubmitted->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
     nextNotSubmitted->setShortcutContext(Qt::WindowShortcut);
 
@@ -319,8 +319,8 @@ void MainWindow::rebuildSiteList()
 void MainWindow::onNextNotSubmittedTriggered()
 {
     // From the selected site, or where "Next" stands when nothing is selected.
-    const int from = m_siteListBox->selectedIndex() >= 0 ? m_siteListBox->selectedIndex()
-                                                          : m_currentSiteIndex;
+    const int from =
+        m_siteListBox->selectedIndex() >= 0 ? m_siteListBox->selectedIndex() : m_currentSiteIndex;
     const int next = siteList->nextUnmarkedRow(from);
     if (next < 0) {
         showNotice(tr("Every site below '%1' has a submission of '%2'.")
@@ -357,10 +357,9 @@ void MainWindow::onEditLinkRequested(int row)
 void MainWindow::onRemoveLinkRequested(int row)
 {
     const QString text = m_siteListBox->itemText(row);
-    const auto answer =
-        QMessageBox::question(this, tr("Remove Link"),
-                              tr("Remove the link '%1' from the site list?").arg(text),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer = QMessageBox::question(
+        this, tr("Remove Link"), tr("Remove the link '%1' from the site list?").arg(text),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     QString error;

@@ -196,12 +196,10 @@ void SiteList::showContextMenu(const QPoint &position)
 
     if (isAddedLink(row)) {
         m_menu->addSeparator();
-        addItem("mnuListEditLink", tr("Edit Link..."), [this, row] {
-            Q_EMIT editLinkRequested(row);
-        });
-        addItem("mnuListRemoveLink", tr("Remove Link"), [this, row] {
-            Q_EMIT removeLinkRequested(row);
-        });
+        addItem("mnuListEditLink", tr("Edit Link..."),
+                [this, row] { Q_EMIT editLinkRequested(row); });
+        addItem("mnuListRemoveLink", tr("Remove Link"),
+                [this, row] { Q_EMIT removeLinkRequested(row); });
     }
     // Not exec(): the menu leaves the event loop alone, and the actions run
     // once it has closed.

@@ -13,9 +13,7 @@ namespace Scrivolt {
 
 SiteSubmissions::SiteSubmissions(SiteList *siteList, QLabel *countLabel, CurrentSite currentSite,
                                  QObject *parent)
-    : QObject(parent),
-      m_siteList(siteList),
-      m_countLabel(countLabel),
+    : QObject(parent), m_siteList(siteList), m_countLabel(countLabel),
       m_currentSite(std::move(currentSite))
 {
     connect(siteList, &SiteList::markRequested, this, [this](int row, Submission::Action action) {
@@ -39,8 +37,8 @@ void SiteSubmissions::followPage(QWebEnginePage *page)
 void SiteSubmissions::onFormSent(const QUrl &page, const QUrl &target)
 {
     QString error;
-    const auto outcome = m_recorder.recordSubmission(CurrentProfile.Title, m_currentSite(), page,
-                                                     target, &error);
+    const auto outcome =
+        m_recorder.recordSubmission(CurrentProfile.Title, m_currentSite(), page, target, &error);
     if (outcome == SubmissionRecorder::Outcome::Failed)
         Notices::post(error);
     if (outcome == SubmissionRecorder::Outcome::Recorded)

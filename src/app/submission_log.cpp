@@ -3,11 +3,12 @@
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
 
-#include <QCoreApplication>
 #include <QByteArrayList>
+#include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -42,8 +43,8 @@ enum Column
 };
 
 const std::array<QLatin1StringView, ColumnCount> ColumnNames{
-    "Date"_L1, "Profile"_L1, "Site"_L1, "Site Address"_L1, "Page Address"_L1, "Form Target"_L1,
-    "Action"_L1,
+    "Date"_L1,         "Profile"_L1,     "Site"_L1,   "Site Address"_L1,
+    "Page Address"_L1, "Form Target"_L1, "Action"_L1,
 };
 
 const std::array<QLatin1StringView, 3> ActionNames{"Submitted"_L1, "Marked"_L1, "Cleared"_L1};
@@ -68,8 +69,8 @@ bool looksLikeFormula(const QString &text)
 QByteArray quoted(const QString &text, bool guardFormula)
 {
     QString cell = guardFormula && looksLikeFormula(text) ? u'\'' + text : text;
-    const bool needsQuotes = cell.contains(u'"') || cell.contains(u',') || cell.contains(u'\r') ||
-                             cell.contains(u'\n');
+    const bool needsQuotes =
+        cell.contains(u'"') || cell.contains(u',') || cell.contains(u'\r') || cell.contains(u'\n');
     if (!needsQuotes)
         return cell.toUtf8();
     cell.replace(u"\""_s, u"\"\""_s);
@@ -368,7 +369,9 @@ bool append(const QString &path, const Submission &submission, QString *error)
         if (errno != EINTR)
             return fail(systemError(errno));
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0)
         return fail(systemError(errno));
     const off_t previousSize = status.st_size;

@@ -46,16 +46,18 @@ bool pageSawFormSentTo(QByteArrayView watchAnswer, const QUrl &target)
 
 SubmissionRecorder::SubmissionRecorder(QString logPath) : m_logPath(std::move(logPath)) {}
 
-SubmissionRecorder::Outcome SubmissionRecorder::recordSubmission(const QString &profile,
-                                                                 const SiteItem &site,
-                                                                 const QUrl &page,
-                                                                 const QUrl &target, QString *error,
-                                                                 const QDateTime &when)
+SubmissionRecorder::Outcome
+SubmissionRecorder::recordSubmission(const QString &profile, const SiteItem &site, const QUrl &page,
+                                     const QUrl &target, QString *error, const QDateTime &when)
 {
     if (!m_pageFilled)
         return Outcome::PageNotFilled;
-    const Submission submission{toTheSecond(when), profile,         site.text,
-                                site.address,      recordedAddress(page), recordedAddress(target),
+    const Submission submission{toTheSecond(when),
+                                profile,
+                                site.text,
+                                site.address,
+                                recordedAddress(page),
+                                recordedAddress(target),
                                 Submission::Action::Submitted};
     return SubmissionLog::append(m_logPath, submission, error) ? Outcome::Recorded
                                                                : Outcome::Failed;
@@ -65,8 +67,8 @@ bool SubmissionRecorder::recordMark(const QString &profile, const SiteItem &site
                                     Submission::Action action, QString *error,
                                     const QDateTime &when)
 {
-    const Submission submission{toTheSecond(when), profile, site.text, site.address, {}, {},
-                                action};
+    const Submission submission{
+        toTheSecond(when), profile, site.text, site.address, {}, {}, action};
     return SubmissionLog::append(m_logPath, submission, error);
 }
 

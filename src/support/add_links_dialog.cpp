@@ -9,7 +9,8 @@
 namespace Scrivolt {
 
 AddLinksDialog::AddLinksDialog(LinksWriter writeLinks, QWidget *parent)
-    : FixedDialog(parent, AddLinksDialogGeometry::ClientWidth, AddLinksDialogGeometry::ClientHeight),
+    : FixedDialog(parent, AddLinksDialogGeometry::ClientWidth,
+                  AddLinksDialogGeometry::ClientHeight),
       m_writeLinks(std::move(writeLinks))
 {
     setObjectName(QStringLiteral("Form3"));

@@ -22,14 +22,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -447,11 +447,10 @@ void TestMainWindow::menus()
             // Only Undo Fill and Next Not Submitted have keys, ones that no
             // text box of a page uses.
             const QString name = actions.at(j)->objectName();
-            const QKeySequence key = name == u"mnuConUndoFill"_s
-                                         ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)
-                                     : name == u"mnuConNextNotSubmitted"_s
-                                         ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)
-                                         : QKeySequence();
+            const QKeySequence key =
+                name == u"mnuConUndoFill"_s           ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)
+                : name == u"mnuConNextNotSubmitted"_s ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)
+                                                      : QKeySequence();
             QCOMPARE(actions.at(j)->shortcut(), key);
         }
     }
@@ -920,9 +919,9 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
             evaluate(u"(r => [r.x, r.y, r.width, r.height])"
                      u"(document.getElementById('send').getBoundingClientRect())"_s)
                 .toList();
-        return box.size() == 4 ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(),
-                                       box[3].toInt())
-                               : QRect();
+        return box.size() == 4
+                   ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt())
+                   : QRect();
     }();
     QVERIFY(button.isValid());
     QTest::mouseClick(m_browser->focusProxy(), Qt::LeftButton, {}, button.center());
@@ -973,7 +972,8 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
     nextNotSubmitted->trigger();
     // Nothing left below: the window says so and stays where it is.
     QCOMPARE(m_window->currentSiteIndex(), 10);
-    QVERIFY(m_window->findChild<QLabel *>(u"noticeLabel"_s)->text().contains(u"Every site below"_s));
+    QVERIFY(
+        m_window->findChild<QLabel *>(u"noticeLabel"_s)->text().contains(u"Every site below"_s));
     clickItem(1);
     QTRY_COMPARE(m_browser->url(), siteUrl(u"/selfgrowth"_s));
     QTest::mouseClick(m_next, Qt::LeftButton);
@@ -984,10 +984,11 @@ void TestMainWindow::framesAndUnfilledPages()
 {
     // The frame's form sends itself when the page asks it to: a frame of
     // another origin cannot be reached otherwise.
-    const QByteArray frameForm = "<html><body><form action=/sent><input name=title>"
-                                 "<input type=submit></form><script>"
-                                 "addEventListener('message', () => document.forms[0].requestSubmit());"
-                                 "</script></body></html>";
+    const QByteArray frameForm =
+        "<html><body><form action=/sent><input name=title>"
+        "<input type=submit></form><script>"
+        "addEventListener('message', () => document.forms[0].requestSubmit());"
+        "</script></body></html>";
     m_server.setPage(u"/frameform"_s, frameForm);
     m_server.setPage(u"/sent"_s, "<html><body>sent</body></html>");
     m_server.setPage(u"/framed"_s,
@@ -1088,8 +1089,7 @@ void TestMainWindow::addedLinksAreEditedAndRemoved()
     });
     triggerInContextMenu(12, u"mnuListRemoveLink"_s);
     QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)),
-             "127.0.0.1:" + port + "/added\n" + dead + "\r" + "http://127.0.0.1:" + port +
-                 "/more");
+             "127.0.0.1:" + port + "/added\n" + dead + "\r" + "http://127.0.0.1:" + port + "/more");
     QCOMPARE(m_list->count(), 13);
     QCOMPARE(m_list->item(12)->text(), u"http://127.0.0.1:%1/more"_s.arg(m_server.port()));
 
@@ -1100,9 +1100,9 @@ void TestMainWindow::addedLinksAreEditedAndRemoved()
         input->accept();
     });
     triggerInContextMenu(11, u"mnuListEditLink"_s);
-    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)),
-             "127.0.0.1:" + port + "/added\nhttp://127.0.0.1:1/moved\r" + "http://127.0.0.1:" +
-                 port + "/more");
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)), "127.0.0.1:" + port +
+                                                              "/added\nhttp://127.0.0.1:1/moved\r" +
+                                                              "http://127.0.0.1:" + port + "/more");
     QCOMPARE(m_list->item(11)->text(), u"http://127.0.0.1:1/moved"_s);
 }
 

@@ -91,7 +91,8 @@ void TestSubmissionLog::roundTripOfAwkwardText()
     QVERIFY2(SubmissionLog::append(logPath(), cleared, &error), qPrintable(error));
 
     const QByteArray bytes = readBytes(logPath());
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Date,Profile,Site,Site Address,Page Address,Form "
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                             "Date,Profile,Site,Site Address,Page Address,Form "
                              "Target,Action\r\n"));
     // A spreadsheet runs no formula from the file.
     QVERIFY(bytes.contains(",'=SUM(A1) "));
@@ -120,8 +121,10 @@ void TestSubmissionLog::authorEditedFile_data()
     QTest::newRow("emptied") << QByteArray("") << 0 << 0 << QByteArray();
     QTest::newRow("last line without its line end") << header() + line << 1 << 0 << QByteArray();
     QTest::newRow("line feeds only, from another editor")
-        << header().replace("\r\n", "\n") + line + "\n" << 1 << 0 << QByteArray();
-    QTest::newRow("old Mac line ends") << header().replace("\r\n", "\r") + line + "\r" << 1 << 0 << QByteArray();
+        << header().replace("\r\n", "\n") + line + "\n"
+        << 1 << 0 << QByteArray();
+    QTest::newRow("old Mac line ends")
+        << header().replace("\r\n", "\r") + line + "\r" << 1 << 0 << QByteArray();
     QTest::newRow("header removed") << line + "\r\n" << 1 << 0 << QByteArray();
     QTest::newRow("columns reordered, one added, blank lines")
         << QByteArray("Site,Notes,Action,Date,Profile\r\n\r\n"

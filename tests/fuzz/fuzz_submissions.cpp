@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     const auto dateOf = [](const Submission &s) { return s.when.toString(u"yyyy-MM-dd HH:mm:ss"); };
     for (const Submission &record : contents.records) {
-        const SubmissionFile again = SubmissionLog::parse(SubmissionLog::headerLine() +
-                                                          SubmissionLog::recordLine(record));
+        const SubmissionFile again =
+            SubmissionLog::parse(SubmissionLog::headerLine() + SubmissionLog::recordLine(record));
         if (again.records.size() != 1 || again.unreadableLines != 0)
             std::abort();
         Submission back = again.records.first();
