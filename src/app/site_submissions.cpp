@@ -68,9 +68,12 @@ void SiteSubmissions::updateMarks()
         Notices::post(tr("The record of submissions, %1, could not be read; no site is marked.")
                           .arg(SubmissionLog::FileName),
                       error);
-    if (contents.unreadableLines > 0)
-        Notices::post(tr("%n line(s) of %1 could not be read; they stay in the file as they are.",
-                         nullptr, contents.unreadableLines)
+    if (contents.unreadableLines == 1)
+        Notices::post(tr("One line of %1 could not be read; it stays in the file as it is.")
+                          .arg(SubmissionLog::FileName));
+    else if (contents.unreadableLines > 1)
+        Notices::post(tr("%1 lines of %2 could not be read; they stay in the file as they are.")
+                          .arg(contents.unreadableLines)
                           .arg(SubmissionLog::FileName));
     const bool profileChosen = !CurrentProfile.isEmpty();
     m_siteList->setMarks(profileChosen

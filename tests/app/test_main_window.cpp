@@ -1029,6 +1029,11 @@ void TestMainWindow::framesAndUnfilledPages()
 void TestMainWindow::siteListContextMenu()
 {
     writeProfile(u"Ten Tips"_s);
+    // A file the author edited, with two lines Scrivolt cannot read.
+    const QByteArray edited = SubmissionLog::headerLine() +
+                              "yesterday,Ten Tips,isnare,,,,Submitted\r\n"
+                              "2026-03-10 09:00:00,Ten Tips,isnare,,,,Posted by owl\r\n";
+    writeBytes(programFile(u"submissions.csv"_s), edited);
     QUrl opened;
     Shell::setOpener([&opened](QWidget *, const QUrl &address) {
         opened = address;
@@ -1037,6 +1042,9 @@ void TestMainWindow::siteListContextMenu()
     openWindow();
     chooseProfile(u"Ten Tips"_s);
     const QUrl before = m_browser->url();
+    QVERIFY(m_window->findChild<QLabel *>(u"noticeLabel"_s)
+                ->text()
+                .contains(u"2 lines of submissions.csv could not be read"_s));
 
     // A catalogue item: no editing or removing.
     QMenu *menu = openContextMenu(4);
@@ -1066,6 +1074,7 @@ void TestMainWindow::siteListContextMenu()
     QCOMPARE(records[1].action, Submission::Action::Cleared);
     QCOMPARE(records[1].siteText, u"hubpages"_s);
     QCOMPARE(records[1].siteAddress, siteUrl(u"/hubpages"_s).toString());
+    QVERIFY(readBytes(programFile(u"submissions.csv"_s)).startsWith(edited));
 }
 
 void TestMainWindow::addedLinksAreEditedAndRemoved()
