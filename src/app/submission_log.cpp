@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -198,12 +199,23 @@ std::optional<ColumnPlaces> headerPlaces(const Row &row)
     return places;
 }
 
+// A spreadsheet that saves the file again may write its dates in a form of
+// its own: without seconds, month first with slashes, or day first with dots.
 std::optional<QDateTime> dateOf(const QString &text)
 {
+    static const QStringList otherForms{
+        u"yyyy-MM-dd H:mm"_s,  u"M/d/yyyy H:mm:ss"_s, u"M/d/yyyy H:mm"_s,
+        u"d.M.yyyy H:mm:ss"_s, u"d.M.yyyy H:mm"_s,
+    };
     const QString trimmed = text.trimmed();
     QDateTime when = QDateTime::fromString(trimmed, DateFormat);
     if (!when.isValid())
         when = QDateTime::fromString(trimmed, Qt::ISODate);
+    for (const QString &form : otherForms) {
+        if (when.isValid())
+            break;
+        when = QDateTime::fromString(trimmed, form);
+    }
     if (!when.isValid())
         return std::nullopt;
     return when;

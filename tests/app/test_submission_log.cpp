@@ -125,6 +125,11 @@ void TestSubmissionLog::authorEditedFile_data()
         << 1 << 0 << QByteArray();
     QTest::newRow("old Mac line ends")
         << header().replace("\r\n", "\r") + line + "\r" << 1 << 0 << QByteArray();
+    QTest::newRow("dates a spreadsheet wrote again")
+        << header() + "2026-03-10 9:00,Ten Tips,a,,,,Submitted\r\n"
+                      "3/10/2026 9:00,Ten Tips,b,,,,Submitted\r\n"
+                      "10.3.2026 09:00:00,Ten Tips,c,,,,Submitted\r\n"
+        << 3 << 0 << QByteArray();
     QTest::newRow("header removed") << line + "\r\n" << 1 << 0 << QByteArray();
     QTest::newRow("columns reordered, one added, blank lines")
         << QByteArray("Site,Notes,Action,Date,Profile\r\n\r\n"
