@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -83,6 +84,14 @@ QString unguarded(const QString &cell)
     return cell.startsWith(u'\'') ? cell.mid(1) : cell;
 }
 
+// A cell's text. A cell may begin with a byte-order mark of its own, which
+// plain UTF-8 decoding would drop as if it began the file.
+QString cellText(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // One row of the file: its cells, or none when it breaks the quoting rules.
 struct Row
 {
@@ -145,14 +154,14 @@ Row readRow(QByteArrayView bytes, qsizetype &at)
             continue;
         }
         if (c == ',') {
-            row.cells.append(QString::fromUtf8(cell));
+            row.cells.append(cellText(cell));
             cell.clear();
             quotedCell = false;
             ++i;
             continue;
         }
         if (const qsizetype end = lineEndLength(bytes, i); end > 0) {
-            row.cells.append(QString::fromUtf8(cell));
+            row.cells.append(cellText(cell));
             at = i + end;
             return row;
         }
@@ -170,7 +179,7 @@ Row readRow(QByteArrayView bytes, qsizetype &at)
         skipToNextLine();
         return row;
     }
-    row.cells.append(QString::fromUtf8(cell));
+    row.cells.append(cellText(cell));
     at = i;
     return row;
 }

@@ -85,7 +85,9 @@ void TestSubmissionLog::roundTripOfAwkwardText()
     awkward.profile = u"=SUM(A1) \u00e9t\u00e9 \u2014 'quoted'"_s;
     awkward.pageAddress = u"-1"_s;
     awkward.formTarget = u"line\r\nbreak"_s;
-    const Submission cleared = record(u"'apostrophe"_s, Submission::Action::Cleared);
+    Submission cleared = record(u"'apostrophe"_s, Submission::Action::Cleared);
+    // A cell that starts with a byte-order mark keeps it.
+    cleared.pageAddress = u"\uFEFF"_s;
     QString error;
     QVERIFY2(SubmissionLog::append(logPath(), awkward, &error), qPrintable(error));
     QVERIFY2(SubmissionLog::append(logPath(), cleared, &error), qPrintable(error));
