@@ -17,4 +17,11 @@ QWebEnginePage *BrowserPage::createWindow(WebWindowType type)
     return this;
 }
 
+bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (type == NavigationTypeFormSubmitted)
+        Q_EMIT formSubmitted(url, isMainFrame);
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
 } // namespace Scrivolt

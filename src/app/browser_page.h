@@ -16,8 +16,13 @@ public:
     explicit BrowserPage(QWebEngineProfile *profile, QObject *parent = nullptr);
     explicit BrowserPage(QObject *parent = nullptr);
 
+Q_SIGNALS:
+    // A form of the page, or of one of its frames, is being sent to target.
+    void formSubmitted(const QUrl &target, bool topFrame);
+
 protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 };
 
 } // namespace Scrivolt

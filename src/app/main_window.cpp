@@ -1,9 +1,12 @@
 #include "app/main_window.h"
 
+#include "app/added_links_file.h"
 #include "app/browser_profile.h"
 #include "app/site_catalogue.h"
+#include "app/site_list.h"
+#include "app/site_submissions.h"
 #include "filler/web_page_filler.h"
-#include "platform/list_widget_box.h"
+#include "platform/list_box.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
 #include "platform/progress_bar.h"
@@ -19,11 +22,10 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -101,26 +103,14 @@ void MainWindow::buildControls()
     m_browserProfile = new BrowserProfile(this);
     connect(m_browserProfile, &BrowserProfile::pageChanged, this, &MainWindow::followPage);
 
-    siteList = new QListWidget(client);
-    siteList->setObjectName(QStringLiteral("List1"));
-    QFont listFont(QStringLiteral("Verdana"));
-    listFont.setPointSize(9);
-    siteList->setFont(listFont);
-    siteList->setSelectionMode(QAbstractItemView::SingleSelection);
-    siteList->viewport()->installEventFilter(this);
-    m_siteListBox = std::make_unique<ListWidgetBox>(siteList);
-    connect(siteList, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_siteListBox->selectedIndex() >= 0)
-            onSiteListClicked();
-    });
-    // A click on the item that is already selected changes no selection, yet
-    // it is how the user opens the item marked at start-up.
-    connect(siteList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = siteList->row(item);
-        if (row == m_rowBeforePress && row == m_siteListBox->selectedIndex())
-            onSiteListClicked();
-        m_rowBeforePress = -1;
-    });
+    siteList = new SiteList(client);
+    m_siteListBox = &siteList->box();
+    siteList->setAddressFinder(
+        [this](const QString &text) { return m_catalogue.FindSiteUrl(text); });
+    siteList->setFirstAddedLinkRow(int(BuiltInSiteKeys.size()));
+    connect(siteList, &SiteList::siteChosen, this, &MainWindow::onSiteListClicked);
+    connect(siteList, &SiteList::editLinkRequested, this, &MainWindow::onEditLinkRequested);
+    connect(siteList, &SiteList::removeLinkRequested, this, &MainWindow::onRemoveLinkRequested);
 
     progressBar = new QProgressBar(client);
     progressBar->setObjectName(QStringLiteral("ProgressBar1"));
@@ -188,6 +178,17 @@ void MainWindow::buildStatusLine()
     m_fillReportLabel->setTextFormat(Qt::PlainText);
     m_fillReportLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusRow->addWidget(m_fillReportLabel, 1);
+    m_submissionsLabel = new QLabel(line);
+    m_submissionsLabel->setObjectName(QStringLiteral("submissionsLabel"));
+    m_submissionsLabel->setTextFormat(Qt::PlainText);
+    statusRow->addWidget(m_submissionsLabel);
+    m_submissions = new SiteSubmissions(
+        siteList, m_submissionsLabel,
+        [this] {
+            const QString text = m_siteListBox->itemText(m_currentSiteIndex);
+            return SiteItem{text, m_catalogue.FindSiteUrl(text)};
+        },
+        this);
     rows->addLayout(statusRow);
 
     statusBar()->addWidget(line, 1);
@@ -224,6 +225,11 @@ void MainWindow::buildMenus()
     m_undoFillAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
     m_undoFillAction->setShortcutContext(Qt::WindowShortcut);
     m_undoFillAction->setEnabled(false);
+    QAction *nextNotSubmitted =
+        addItem(mnuConfig, "mnuConNextNotSubmitted", tr("Next Not Submitted"),
+                &MainWindow::onNextNotSubmittedTriggered);
+    nextNotSubmitted->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    nextNotSubmitted->setShortcutContext(Qt::WindowShortcut);
 
     QMenu *mnuHelp = addMenu("mnuHelp", tr("Help"));
     addItem(mnuHelp, "mnuHelpStart", tr("Start Page"), &MainWindow::onStartPageTriggered);
@@ -242,15 +248,13 @@ void MainWindow::startUp()
     m_catalogue.AppendAddedLinks(*m_siteListBox);
     updateNextButton();
     clearSaveLeftovers();
+    m_submissions->updateMarks();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         onClientResized();
-    else if (siteList && watched == siteList->viewport() &&
-             event->type() == QEvent::MouseButtonPress)
-        m_rowBeforePress = m_siteListBox->selectedIndex();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -300,16 +304,80 @@ void MainWindow::onNextClicked()
 void MainWindow::onAddLinksClicked()
 {
     {
-        AddLinksDialog dialog(this);
+        AddLinksDialog dialog(&addTypedLinks, this);
         dialog.exec();
     }
+    rebuildSiteList();
+}
+
+void MainWindow::rebuildSiteList()
+{
     m_catalogue.RebuildSiteList(*m_siteListBox);
     m_siteListBox->setSelectedIndex(-1);
-    // The list only shrinks when addedlinks.txt has gone; the current site
-    // must still be an item of it.
+    // The list shrinks when a link is removed or addedlinks.txt has gone;
+    // the current site must still be an item of it.
     if (m_currentSiteIndex >= m_siteListBox->count())
         m_currentSiteIndex = m_siteListBox->count() - 1;
     updateNextButton();
+    m_submissions->updateMarks();
+}
+
+void MainWindow::onNextNotSubmittedTriggered()
+{
+    // From the selected site, or where "Next" stands when nothing is selected.
+    const int from =
+        m_siteListBox->selectedIndex() >= 0 ? m_siteListBox->selectedIndex() : m_currentSiteIndex;
+    const int next = siteList->nextUnmarkedRow(from);
+    if (next < 0) {
+        showNotice(tr("Every site below '%1' has a submission of '%2'.")
+                       .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
+                   {});
+        return;
+    }
+    m_currentSiteIndex = next;
+    m_siteListBox->setSelectedIndex(next);
+    updateNextButton();
+    GoToSite(m_siteListBox->itemText(next));
+}
+
+void MainWindow::onEditLinkRequested(int row)
+{
+    const QString text = m_siteListBox->itemText(row);
+    bool confirmed = false;
+    const QString edited = QInputDialog::getText(this, tr("Edit Link"), tr("Address:"),
+                                                 QLineEdit::Normal, text, &confirmed);
+    if (!confirmed || edited == text)
+        return;
+    if (edited.trimmed().isEmpty()) {
+        QMessageBox::warning(this, tr("Edit Link"),
+                             tr("The address is empty; the link stays as it was."));
+        return;
+    }
+    QString error;
+    if (!AddedLinksFile::changeLine(programFile(QStringLiteral("addedlinks.txt")), text,
+                                    siteList->occurrenceOfText(row), edited, &error))
+        QMessageBox::warning(this, tr("Edit Link"), error);
+    rebuildSiteList();
+}
+
+void MainWindow::onRemoveLinkRequested(int row)
+{
+    const QString text = m_siteListBox->itemText(row);
+    const auto answer = QMessageBox::question(
+        this, tr("Remove Link"), tr("Remove the link '%1' from the site list?").arg(text),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!AddedLinksFile::changeLine(programFile(QStringLiteral("addedlinks.txt")), text,
+                                    siteList->occurrenceOfText(row), std::nullopt, &error)) {
+        QMessageBox::warning(this, tr("Remove Link"), error);
+        return;
+    }
+    // "Next" goes on from the same site.
+    if (row < m_currentSiteIndex)
+        --m_currentSiteIndex;
+    rebuildSiteList();
 }
 
 void MainWindow::onForgetLoginsTriggered()
@@ -335,6 +403,7 @@ void MainWindow::onSelectProfileTriggered()
         dialog.exec();
     }
     updateProfileStatus();
+    m_submissions->updateMarks();
 }
 
 void MainWindow::onOnlineHelpTriggered()
@@ -372,6 +441,7 @@ void MainWindow::followPage(QWebEnginePage *page)
         m_fillSession->deleteLater();
     }
     m_fillSession = new WebPageFillSession(page, this);
+    m_submissions->followPage(page);
     connect(m_fillSession, &PageFillSession::fillReported, this, &MainWindow::onFillReported);
     connect(m_fillSession, &PageFillSession::undoAvailableChanged, m_undoFillAction,
             &QAction::setEnabled);
@@ -386,6 +456,7 @@ void MainWindow::onFillReported(const FillReport &report)
         m_fillReportLabel->clear();
         return;
     }
+    m_submissions->pageFilled();
     QStringList parts;
     if (report.boxes > 0)
         parts.append(report.boxes == 1 ? tr("1 box") : tr("%1 boxes").arg(report.boxes));

@@ -10,7 +10,6 @@
 
 class QAction;
 class QLabel;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QWebEngineView;
@@ -19,10 +18,12 @@ class QWebEnginePage;
 namespace Scrivolt {
 
 class BrowserProfile;
-class ListWidgetBox;
+class ListBox;
 class ProgressBar;
 class ProgressBarWidget;
 class SiteCatalogue;
+class SiteList;
+class SiteSubmissions;
 
 // Shows the browser's download progress: the maximum, then the value, then a
 // repaint. The bar may refuse either figure; that is no reason to skip the
@@ -59,6 +60,9 @@ private:
 
     void onSiteListClicked();
     void onNextClicked();
+    void onNextNotSubmittedTriggered();
+    void onEditLinkRequested(int row);
+    void onRemoveLinkRequested(int row);
     void onAddLinksClicked();
     void onForgetLoginsTriggered();
     void onExitTriggered();
@@ -80,11 +84,14 @@ private:
     void Stop();
     void updateNextButton();
     void updateProfileStatus();
+    // After the list was rebuilt from the files: nothing selected, and the
+    // current site still an item of the list.
+    void rebuildSiteList();
     void showNotice(const QString &message, const QString &detail);
     void dismissNotices();
 
     QWebEngineView *browser = nullptr;
-    QListWidget *siteList = nullptr;
+    SiteList *siteList = nullptr;
     QProgressBar *progressBar = nullptr;
     QPushButton *nextButton = nullptr;
     QPushButton *addLinksButton = nullptr;
@@ -92,16 +99,17 @@ private:
     QLabel *m_noticeLabel = nullptr;
     QLabel *m_profileLabel = nullptr;
     QLabel *m_fillReportLabel = nullptr;
+    QLabel *m_submissionsLabel = nullptr;
     QAction *m_undoFillAction = nullptr;
     BrowserProfile *m_browserProfile = nullptr;
     PageFillSession *m_fillSession = nullptr;
+    SiteSubmissions *m_submissions = nullptr;
 
-    std::unique_ptr<ListWidgetBox> m_siteListBox;
+    ListBox *m_siteListBox = nullptr;
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;
     SiteCatalogue &m_catalogue;
     MainWindowControls m_controls = Form1StartGeometry;
     int m_currentSiteIndex = 0; // CurrentSiteIndex
-    int m_rowBeforePress = -1;
     bool m_clientSized = false;
     // The notices shown, each with what the tooltip adds to it.
     QList<std::pair<QString, QString>> m_notices;

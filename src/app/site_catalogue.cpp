@@ -201,4 +201,14 @@ bool writeAddedLinks(QStringView text, QString *error)
     return TextFile::appendLines(programFile(AddedLinksFileName), addedLinksBytes(text), error);
 }
 
+bool addTypedLinks(QStringView text, QStringList *refused, QString *error)
+{
+    const AddedLinks links = sortAddedLinks(text);
+    if (refused)
+        *refused = links.refused;
+    if (links.taken.isEmpty())
+        return true;
+    return writeAddedLinks(links.taken.join(QLatin1Char('\n')), error);
+}
+
 } // namespace Scrivolt

@@ -112,4 +112,9 @@ QByteArray addedLinksBytes(QStringView text);
 // part-way, the file stays as it was; error says why.
 bool writeAddedLinks(QStringView text, QString *error);
 
+// What Add Links does with the typed text: adds the lines the site list
+// opens (see writeAddedLinks) and names the others in `refused`. Nothing is
+// written when no line is taken.
+bool addTypedLinks(QStringView text, QStringList *refused, QString *error);
+
 } // namespace Scrivolt

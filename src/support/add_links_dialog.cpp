@@ -1,7 +1,5 @@
 #include "support/add_links_dialog.h"
 
-#include "app/site_catalogue.h"
-
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,8 +10,10 @@
 
 namespace Scrivolt {
 
-AddLinksDialog::AddLinksDialog(QWidget *parent)
-    : FixedDialog(parent, AddLinksDialogGeometry::ClientWidth, AddLinksDialogGeometry::ClientHeight)
+AddLinksDialog::AddLinksDialog(LinksWriter writeLinks, QWidget *parent)
+    : FixedDialog(parent, AddLinksDialogGeometry::ClientWidth,
+                  AddLinksDialogGeometry::ClientHeight),
+      m_writeLinks(std::move(writeLinks))
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(tr("Add Links"));
@@ -60,20 +60,19 @@ AddLinksDialog::~AddLinksDialog() = default;
 
 void AddLinksDialog::onOkClicked()
 {
-    const AddedLinks links = sortAddedLinks(linksBox->toPlainText());
     QString error;
-    if (!links.taken.isEmpty() &&
-        !writeAddedLinks(links.taken.join(QLatin1Char('\n')), &error)) {
+    QStringList refused;
+    if (!m_writeLinks(linksBox->toPlainText(), &refused, &error)) {
         // The typed links stay in the box so the user can try again.
         QMessageBox::warning(
             this, windowTitle(),
             tr("The links could not be added to addedlinks.txt.\n\n%1").arg(error));
         return;
     }
-    if (!links.refused.isEmpty()) {
+    if (!refused.isEmpty()) {
         // The lines are shown as typed, never taken for markup.
         QMessageBox told(QMessageBox::Information, windowTitle(),
-                         refusedLinksMessage(links.refused), QMessageBox::Ok, this);
+                         refusedLinksMessage(refused), QMessageBox::Ok, this);
         told.setTextFormat(Qt::PlainText);
         told.exec();
     }

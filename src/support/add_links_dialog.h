@@ -3,6 +3,9 @@
 #include "platform/fixed_dialog.h"
 
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -31,7 +34,13 @@ class AddLinksDialog final : public FixedDialog
     Q_OBJECT
 
 public:
-    explicit AddLinksDialog(QWidget *parent = nullptr);
+    // Appends the lines of the typed text that the site list opens to the
+    // links file and names in `refused` the lines it left out; false, with
+    // error set, when the file could not be written.
+    using LinksWriter =
+        std::function<bool(QStringView text, QStringList *refused, QString *error)>;
+
+    explicit AddLinksDialog(LinksWriter writeLinks, QWidget *parent = nullptr);
     ~AddLinksDialog() override;
 
 private:
@@ -39,6 +48,7 @@ private:
     void onCancelClicked();
     static QString refusedLinksMessage(const QStringList &refused);
 
+    LinksWriter m_writeLinks;
     QLabel *instructionLabel;
     QPlainTextEdit *linksBox;
     QPushButton *okButton;

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "app/site_catalogue.h"
+#include "app/site_list.h"
+#include "app/submission_log.h"
 #include "common/dialog_driver.h"
 #include "common/file_bytes.h"
 #include "common/local_web_server.h"
@@ -18,12 +20,16 @@
 #include "support/catalogue_decoder.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -129,6 +135,10 @@ private Q_SLOTS:
     void fillsAreReportedAndUndone();
     void keyringNoticeReadsInFull();
     void missingFilesAreToldInTheWindow();
+    void submissionsAreRecordedAndMarked();
+    void framesAndUnfilledPages();
+    void siteListContextMenu();
+    void addedLinksAreEditedAndRemoved();
 
 private:
     void openWindow();
@@ -140,6 +150,13 @@ private:
     void addLinks(const QStringList &lines);
     void clickItem(int row);
     int siteRequests() const;
+    // Opens the site list's context menu on the row, as a right click does.
+    QMenu *openContextMenu(int row);
+    void triggerInContextMenu(int row, const QString &action);
+    // Answers the modal dialog that the next call opens.
+    void whenAsked(std::function<void(QWidget *dialog)> answer);
+    QList<Submission> submissions();
+    void writeProfile(const QString &title);
 
     LocalWebServer m_server;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -403,7 +420,9 @@ void TestMainWindow::menus()
          {{"mnuFileForgetLogins", u"Forget Site Logins..."_s}, {"mnuFileExit", u"Exit"_s}}},
         {"mnuConfig",
          u"Information"_s,
-         {{"mnuConDetail", u"Select..."_s}, {"mnuConUndoFill", u"Undo Fill"_s}}},
+         {{"mnuConDetail", u"Select..."_s},
+          {"mnuConUndoFill", u"Undo Fill"_s},
+          {"mnuConNextNotSubmitted", u"Next Not Submitted"_s}}},
         {"mnuHelp",
          u"Help"_s,
          {{"mnuHelpStart", u"Start Page"_s},
@@ -425,10 +444,13 @@ void TestMainWindow::menus()
             QCOMPARE(actions.at(j)->objectName(),
                      QLatin1StringView(expected.at(i).items.at(j).first));
             QCOMPARE(actions.at(j)->text(), expected.at(i).items.at(j).second);
-            // Only Undo Fill has a key, one that no text box of a page uses.
-            const QKeySequence key = actions.at(j)->objectName() == u"mnuConUndoFill"_s
-                                         ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)
-                                         : QKeySequence();
+            // Only Undo Fill and Next Not Submitted have keys, ones that no
+            // text box of a page uses.
+            const QString name = actions.at(j)->objectName();
+            const QKeySequence key =
+                name == u"mnuConUndoFill"_s           ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)
+                : name == u"mnuConNextNotSubmitted"_s ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)
+                                                      : QKeySequence();
             QCOMPARE(actions.at(j)->shortcut(), key);
         }
     }
@@ -821,6 +843,276 @@ void TestMainWindow::missingFilesAreToldInTheWindow()
 
     clickItem(4);
     QTRY_COMPARE(m_browser->url(), QUrl(u"about:blank"_s));
+}
+
+QMenu *TestMainWindow::openContextMenu(int row)
+{
+    const QPoint at = m_list->visualItemRect(m_list->item(row)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_list->viewport(), &event);
+    auto *list = qobject_cast<SiteList *>(m_list);
+    return list ? list->contextMenu() : nullptr;
+}
+
+void TestMainWindow::triggerInContextMenu(int row, const QString &action)
+{
+    QMenu *menu = openContextMenu(row);
+    QVERIFY(menu);
+    QAction *item = menu->findChild<QAction *>(action);
+    QVERIFY2(item && item->isVisible() && item->isEnabled(), qPrintable(action));
+    menu->close();
+    item->trigger();
+}
+
+void TestMainWindow::whenAsked(std::function<void(QWidget *dialog)> answer)
+{
+    QTimer::singleShot(0, this, [answer] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        answer(dialog);
+    });
+}
+
+QList<Submission> TestMainWindow::submissions()
+{
+    SubmissionFile contents;
+    QString error;
+    if (!SubmissionLog::read(programFile(u"submissions.csv"_s), &contents, &error))
+        qWarning("%s", qPrintable(error));
+    return contents.records;
+}
+
+void TestMainWindow::writeProfile(const QString &title)
+{
+    ArticleProfile profile;
+    profile.Title = title;
+    profile.Email = u"me@example.org"_s;
+    QVERIFY(QDir().mkpath(programFile(u"Info"_s)));
+    QVERIFY(WriteProfileFile(profile));
+}
+
+void TestMainWindow::submissionsAreRecordedAndMarked()
+{
+    m_server.setPage(u"/submit"_s, "<html><body><form method=post action=/thanks>"
+                                   "<input name=title><input name=secret type=password>"
+                                   "<button id=send>Send</button></form></body></html>");
+    m_server.setPage(u"/thanks"_s, "<html><body>thanks</body></html>");
+    const QByteArray port = QByteArray::number(m_server.port());
+    writeBytes(programFile(u"addedlinks.txt"_s),
+               "127.0.0.1:" + port + "/added\r\nhttp://127.0.0.1:" + port + "/submit\r\n");
+    writeProfile(u"Ten Tips"_s);
+    writeProfile(u"Other Article"_s);
+    openWindow();
+    auto *submitted = m_window->findChild<QLabel *>(u"submissionsLabel"_s);
+    // No profile, no marks to count.
+    QVERIFY(submitted->isHidden());
+    chooseProfile(u"Ten Tips"_s);
+    QCOMPARE(submitted->text(), u"Submitted to 0 of 12 sites"_s);
+
+    // The author opens the site, the page is filled, and the author presses
+    // the page's own button.
+    clickItem(11);
+    auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
+    QTRY_COMPARE(fillLine->text(), u"Filled 1 box from 'Ten Tips'"_s);
+    const QRect button = [this] {
+        const QVariantList box =
+            evaluate(u"(r => [r.x, r.y, r.width, r.height])"
+                     u"(document.getElementById('send').getBoundingClientRect())"_s)
+                .toList();
+        return box.size() == 4
+                   ? QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt())
+                   : QRect();
+    }();
+    QVERIFY(button.isValid());
+    QTest::mouseClick(m_browser->focusProxy(), Qt::LeftButton, {}, button.center());
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->url(), siteUrl(u"/thanks"_s), 20000);
+
+    QTRY_COMPARE(submissions().size(), 1);
+    const Submission record = submissions().first();
+    QCOMPARE(record.profile, u"Ten Tips"_s);
+    QCOMPARE(record.siteText, siteUrl(u"/submit"_s).toString());
+    QCOMPARE(record.siteAddress, siteUrl(u"/submit"_s).toString());
+    QCOMPARE(record.pageAddress, siteUrl(u"/submit"_s).toString());
+    QCOMPARE(record.formTarget, siteUrl(u"/thanks"_s).toString());
+    QCOMPARE(record.action, Submission::Action::Submitted);
+    QVERIFY(qAbs(record.when.secsTo(QDateTime::currentDateTime())) < 120);
+    QVERIFY(!readBytes(programFile(u"submissions.csv"_s)).contains("me@example.org"));
+    QTRY_VERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
+    QCOMPARE(m_list->item(11)->toolTip(),
+             u"Submitted on "_s + record.when.toString(u"yyyy-MM-dd HH:mm"_s));
+    QVERIFY(!m_list->item(10)->data(SiteList::SubmittedRole).isValid());
+    QCOMPARE(submitted->text(), u"Submitted to 1 of 12 sites"_s);
+
+    // Another profile has its own marks, at once.
+    chooseProfile(u"Other Article"_s);
+    QVERIFY(!m_list->item(11)->data(SiteList::SubmittedRole).isValid());
+    QCOMPARE(submitted->text(), u"Submitted to 0 of 12 sites"_s);
+
+    // After a restart the mark is still there.
+    m_window.reset();
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    QVERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
+    auto *submittedAgain = m_window->findChild<QLabel *>(u"submissionsLabel"_s);
+    QCOMPARE(submittedAgain->text(), u"Submitted to 1 of 12 sites"_s);
+
+    // Next Not Submitted passes over the marked site; Next does not.
+    triggerInContextMenu(2, u"mnuListMarkSubmitted"_s);
+    QCOMPARE(submittedAgain->text(), u"Submitted to 2 of 12 sites"_s);
+    clickItem(1);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/selfgrowth"_s));
+    QAction *nextNotSubmitted = m_window->findChild<QAction *>(u"mnuConNextNotSubmitted"_s);
+    QCOMPARE(nextNotSubmitted->shortcut(), QKeySequence(u"Ctrl+Alt+N"_s));
+    nextNotSubmitted->trigger();
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/ideamarketers"_s));
+    QCOMPARE(m_window->currentSiteIndex(), 3);
+    QCOMPARE(m_list->selectedItems().first(), m_list->item(3));
+    clickItem(10);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/added"_s));
+    nextNotSubmitted->trigger();
+    // Nothing left below: the window says so and stays where it is.
+    QCOMPARE(m_window->currentSiteIndex(), 10);
+    QVERIFY(
+        m_window->findChild<QLabel *>(u"noticeLabel"_s)->text().contains(u"Every site below"_s));
+    clickItem(1);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/selfgrowth"_s));
+    QTest::mouseClick(m_next, Qt::LeftButton);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/isnare"_s));
+}
+
+void TestMainWindow::framesAndUnfilledPages()
+{
+    // The frame's form sends itself when the page asks it to: a frame of
+    // another origin cannot be reached otherwise.
+    const QByteArray frameForm =
+        "<html><body><form action=/sent><input name=title>"
+        "<input type=submit></form><script>"
+        "addEventListener('message', () => document.forms[0].requestSubmit());"
+        "</script></body></html>";
+    m_server.setPage(u"/frameform"_s, frameForm);
+    m_server.setPage(u"/sent"_s, "<html><body>sent</body></html>");
+    m_server.setPage(u"/framed"_s,
+                     "<html><body><iframe id=own src=/frameform></iframe><iframe id=other src='" +
+                         m_server.urlOnHost(u"localhost"_s, u"/frameform"_s).toEncoded() +
+                         "'></iframe></body></html>");
+    m_server.setPage(u"/nothing"_s, "<html><body><form method=post action=/sent>"
+                                    "<input name=zzz></form></body></html>");
+    writeProfile(u"Ten Tips"_s);
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
+
+    // A page the fill did not touch: its form is sent, nothing is recorded.
+    openAndWait(u"/nothing"_s);
+    evaluate(u"document.forms[0].requestSubmit()"_s);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/sent"_s));
+    QTest::qWait(500);
+    QCOMPARE(submissions().size(), 0);
+
+    // A frame of another origin on a filled page counts for nothing; a frame
+    // of the page's own origin does, by GET too.
+    openAndWait(u"/framed"_s);
+    QTRY_COMPARE(fillLine->text(), u"Filled 1 box from 'Ten Tips'"_s);
+    const int sentBefore = m_server.requestCount(u"/sent"_s);
+    evaluate(u"frames[1].postMessage('send', '*')"_s);
+    QTRY_COMPARE(m_server.requestCount(u"/sent"_s), sentBefore + 1);
+    QTest::qWait(500);
+    QCOMPARE(submissions().size(), 0);
+    evaluate(u"frames[0].postMessage('send', '*')"_s);
+    QTRY_COMPARE(m_server.requestCount(u"/sent"_s), sentBefore + 2);
+    QTRY_COMPARE(submissions().size(), 1);
+    const Submission record = submissions().first();
+    QCOMPARE(record.pageAddress, siteUrl(u"/framed"_s).toString());
+    QCOMPARE(record.formTarget, siteUrl(u"/sent"_s).toString());
+}
+
+void TestMainWindow::siteListContextMenu()
+{
+    writeProfile(u"Ten Tips"_s);
+    // A file the author edited, with two lines Scrivolt cannot read.
+    const QByteArray edited = SubmissionLog::headerLine() +
+                              "yesterday,Ten Tips,isnare,,,,Submitted\r\n"
+                              "2026-03-10 09:00:00,Ten Tips,isnare,,,,Posted by owl\r\n";
+    writeBytes(programFile(u"submissions.csv"_s), edited);
+    QUrl opened;
+    Shell::setOpener([&opened](QWidget *, const QUrl &address) {
+        opened = address;
+        return true;
+    });
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    const QUrl before = m_browser->url();
+    QVERIFY(m_window->findChild<QLabel *>(u"noticeLabel"_s)
+                ->text()
+                .contains(u"2 lines of submissions.csv could not be read"_s));
+
+    // A catalogue item: no editing or removing.
+    QMenu *menu = openContextMenu(4);
+    QVERIFY(menu);
+    QVERIFY(!menu->findChild<QAction *>(u"mnuListEditLink"_s));
+    QVERIFY(!menu->findChild<QAction *>(u"mnuListRemoveLink"_s));
+    QVERIFY(!menu->findChild<QAction *>(u"mnuListClearMark"_s)->isEnabled());
+    menu->close();
+    // The right click opened no site.
+    QTest::qWait(200);
+    QCOMPARE(m_browser->url(), before);
+
+    triggerInContextMenu(4, u"mnuListCopyAddress"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), siteUrl(u"/hubpages"_s).toString());
+    triggerInContextMenu(4, u"mnuListOpenOutside"_s);
+    QCOMPARE(opened, siteUrl(u"/hubpages"_s));
+    QCOMPARE(m_browser->url(), before);
+
+    // Marked by hand, then cleared: two records, nothing deleted.
+    triggerInContextMenu(4, u"mnuListMarkSubmitted"_s);
+    QVERIFY(m_list->item(4)->data(SiteList::SubmittedRole).isValid());
+    triggerInContextMenu(4, u"mnuListClearMark"_s);
+    QVERIFY(!m_list->item(4)->data(SiteList::SubmittedRole).isValid());
+    const QList<Submission> records = submissions();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0].action, Submission::Action::Marked);
+    QCOMPARE(records[1].action, Submission::Action::Cleared);
+    QCOMPARE(records[1].siteText, u"hubpages"_s);
+    QCOMPARE(records[1].siteAddress, siteUrl(u"/hubpages"_s).toString());
+    QVERIFY(readBytes(programFile(u"submissions.csv"_s)).startsWith(edited));
+}
+
+void TestMainWindow::addedLinksAreEditedAndRemoved()
+{
+    // Line ends of three kinds, a link twice, a last line without a line end.
+    const QByteArray port = QByteArray::number(m_server.port());
+    const QByteArray dead = "http://127.0.0.1:" + port + "/dead";
+    const QByteArray links = "127.0.0.1:" + port + "/added\n" + dead + "\r" + dead + "\r\n" +
+                             "http://127.0.0.1:" + port + "/more";
+    writeBytes(programFile(u"addedlinks.txt"_s), links);
+    openWindow();
+    QCOMPARE(m_list->count(), 14);
+    QCOMPARE(openContextMenu(12)->findChild<QAction *>(u"mnuListRemoveLink"_s)->isVisible(), true);
+    m_list->findChild<QMenu *>(u"siteListMenu"_s)->close();
+
+    // The second of the two equal links goes; every other byte stays.
+    whenAsked([](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        box->button(QMessageBox::Yes)->click();
+    });
+    triggerInContextMenu(12, u"mnuListRemoveLink"_s);
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)),
+             "127.0.0.1:" + port + "/added\n" + dead + "\r" + "http://127.0.0.1:" + port + "/more");
+    QCOMPARE(m_list->count(), 13);
+    QCOMPARE(m_list->item(12)->text(), u"http://127.0.0.1:%1/more"_s.arg(m_server.port()));
+
+    whenAsked([](QWidget *dialog) {
+        auto *input = qobject_cast<QInputDialog *>(dialog);
+        QVERIFY(input);
+        input->setTextValue(u"http://127.0.0.1:1/moved"_s);
+        input->accept();
+    });
+    triggerInContextMenu(11, u"mnuListEditLink"_s);
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)), "127.0.0.1:" + port +
+                                                              "/added\nhttp://127.0.0.1:1/moved\r" +
+                                                              "http://127.0.0.1:" + port + "/more");
+    QCOMPARE(m_list->item(11)->text(), u"http://127.0.0.1:1/moved"_s);
 }
 
 QTEST_MAIN(TestMainWindow)

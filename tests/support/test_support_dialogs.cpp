@@ -1,3 +1,4 @@
+#include "app/site_catalogue.h"
 #include "platform/program_folder.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
@@ -67,7 +68,7 @@ void TestSupportDialogs::init()
 
 void TestSupportDialogs::addLinksLayout()
 {
-    AddLinksDialog dialog;
+    AddLinksDialog dialog(&addTypedLinks);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Links"));
     QCOMPARE(dialog.size(), QSize(351, 272));
 
@@ -126,7 +127,7 @@ void TestSupportDialogs::addLinksAppendsTypedText()
     if (!before.isNull())
         writeBytes(addedLinksPath(), before);
 
-    AddLinksDialog dialog;
+    AddLinksDialog dialog(&addTypedLinks);
     dialog.show();
     typeLines(dialog.findChild<QPlainTextEdit *>(QStringLiteral("Text1")), typed);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -141,7 +142,7 @@ void TestSupportDialogs::addLinksCancelWritesNothing()
     const QByteArray before("http://a.example/");
     writeBytes(addedLinksPath(), before);
 
-    AddLinksDialog dialog;
+    AddLinksDialog dialog(&addTypedLinks);
     dialog.show();
     auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     typeLines(text, {u"http://b.example/"_s});
@@ -155,7 +156,7 @@ void TestSupportDialogs::addLinksCancelWritesNothing()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
-    AddLinksDialog closedByCloseBox;
+    AddLinksDialog closedByCloseBox(&addTypedLinks);
     closedByCloseBox.show();
     typeLines(closedByCloseBox.findChild<QPlainTextEdit *>(QStringLiteral("Text1")),
               {u"http://c.example/"_s});
@@ -169,7 +170,7 @@ void TestSupportDialogs::addLinksFailedWriteKeepsText()
     // A folder where the file should be: opening it for appending fails.
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("addedlinks.txt")));
 
-    AddLinksDialog dialog;
+    AddLinksDialog dialog(&addTypedLinks);
     dialog.show();
     auto *text = dialog.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     typeLines(text, {u"http://a.example/"_s, u"http://b.example/"_s});

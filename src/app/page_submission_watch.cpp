@@ -1,0 +1,67 @@
+#include "app/page_submission_watch.h"
+
+#include "app/browser_page.h"
+#include "app/submission_recorder.h"
+
+#include <QFile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+using namespace Qt::StringLiterals;
+
+namespace Scrivolt {
+
+namespace {
+
+const QString WatchName = u"scrivolt-submission-watch"_s;
+
+// Takes the addresses the watch noted, so that each is used once.
+const QString TakeSentAddresses =
+    u"(function () {"
+    u"  const sent = globalThis[Symbol.for('scrivolt: forms sent')];"
+    u"  return JSON.stringify(Array.isArray(sent) ? sent.splice(0) : []);"
+    u"})()"_s;
+
+} // namespace
+
+PageSubmissionWatch::PageSubmissionWatch(BrowserPage *page, QObject *parent)
+    : QObject(parent), m_page(page)
+{
+    if (!page)
+        return;
+    connect(page, &BrowserPage::formSubmitted, this, &PageSubmissionWatch::onFormSubmitted);
+    if (!page->scripts().find(WatchName).isEmpty())
+        return;
+    QFile source(u":/app/submission_watch.js"_s);
+    if (!source.open(QIODevice::ReadOnly))
+        return;
+    QWebEngineScript watch;
+    watch.setName(WatchName);
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setWorldId(QWebEngineScript::ApplicationWorld);
+    watch.setRunsOnSubFrames(true);
+    watch.setSourceCode(QString::fromUtf8(source.readAll()));
+    page->scripts().insert(watch);
+}
+
+void PageSubmissionWatch::onFormSubmitted(const QUrl &target, bool topFrame)
+{
+    if (!m_page)
+        return;
+    // Until the answer arrives the top page stays; it is the page the form
+    // was sent from.
+    const QUrl page = m_page->url();
+    if (topFrame) {
+        Q_EMIT formSent(page, target);
+        return;
+    }
+    m_page->runJavaScript(TakeSentAddresses, QWebEngineScript::ApplicationWorld,
+                          [watch = QPointer(this), page, target](const QVariant &answer) {
+                              if (!watch || answer.typeId() != QMetaType::QString)
+                                  return;
+                              if (pageSawFormSentTo(answer.toString().toUtf8(), target))
+                                  Q_EMIT watch->formSent(page, target);
+                          });
+}
+
+} // namespace Scrivolt

@@ -1,0 +1,500 @@
+#include "app/submission_log.h"
+
+#include "platform/program_folder.h"
+#include "platform/text_file.h"
+
+#include <QByteArrayList>
+#include <QCoreApplication>
+#include <QFile>
+#include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace Scrivolt::SubmissionLog {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SubmissionLog", text);
+}
+
+enum Column
+{
+    DateColumn,
+    ProfileColumn,
+    SiteColumn,
+    SiteAddressColumn,
+    PageAddressColumn,
+    FormTargetColumn,
+    ActionColumn,
+    ColumnCount
+};
+
+const std::array<QLatin1StringView, ColumnCount> ColumnNames{
+    "Date"_L1,         "Profile"_L1,     "Site"_L1,   "Site Address"_L1,
+    "Page Address"_L1, "Form Target"_L1, "Action"_L1,
+};
+
+const std::array<QLatin1StringView, 3> ActionNames{"Submitted"_L1, "Marked"_L1, "Cleared"_L1};
+
+const QString DateFormat = u"yyyy-MM-dd HH:mm:ss"_s;
+
+// How much of the file's beginning is read for its header.
+constexpr off_t HeaderReadLimit = 64 * 1024;
+
+// Spreadsheets open UTF-8 text as such only when it says so.
+constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
+
+// A cell that begins like a formula would be run as one by a spreadsheet;
+// a leading apostrophe keeps it text. The apostrophe itself is escaped the
+// same way, so that reading takes exactly one away.
+bool looksLikeFormula(const QString &text)
+{
+    static const QString starts = u"=+-@\t\r'"_s;
+    return !text.isEmpty() && starts.contains(text.front());
+}
+
+QByteArray quoted(const QString &text, bool guardFormula)
+{
+    QString cell = guardFormula && looksLikeFormula(text) ? u'\'' + text : text;
+    const bool needsQuotes =
+        cell.contains(u'"') || cell.contains(u',') || cell.contains(u'\r') || cell.contains(u'\n');
+    if (!needsQuotes)
+        return cell.toUtf8();
+    cell.replace(u"\""_s, u"\"\""_s);
+    return '"' + cell.toUtf8() + '"';
+}
+
+QString unguarded(const QString &cell)
+{
+    return cell.startsWith(u'\'') ? cell.mid(1) : cell;
+}
+
+// A cell's text. A cell may begin with a byte-order mark of its own, which
+// plain UTF-8 decoding would drop as if it began the file.
+QString cellText(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+// One row of the file: its cells, or none when it breaks the quoting rules.
+struct Row
+{
+    QList<QString> cells;
+    bool readable = true;
+};
+
+qsizetype lineEndLength(QByteArrayView bytes, qsizetype at)
+{
+    if (bytes[at] == '\r')
+        return at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+    return bytes[at] == '\n' ? 1 : 0;
+}
+
+// Reads the row that starts at `at`, and moves `at` past it. A row that
+// breaks the quoting rules (a quote the author left open, say) spoils no
+// more than its own first line: reading goes on at the line after it, so an
+// open quote never swallows the records below it.
+Row readRow(QByteArrayView bytes, qsizetype &at)
+{
+    Row row;
+    const qsizetype start = at;
+    QByteArray cell;
+    bool inQuotes = false;
+    bool quotedCell = false;
+    const auto skipToNextLine = [&] {
+        qsizetype i = start;
+        while (i < bytes.size() && lineEndLength(bytes, i) == 0)
+            ++i;
+        at = i < bytes.size() ? i + lineEndLength(bytes, i) : i;
+    };
+    qsizetype i = at;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (inQuotes) {
+            if (c == '"') {
+                if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
+                    cell += '"';
+                    i += 2;
+                    continue;
+                }
+                inQuotes = false;
+                ++i;
+                // Only a separator or a line end may follow a closing quote.
+                if (i < bytes.size() && bytes[i] != ',' && lineEndLength(bytes, i) == 0) {
+                    row.readable = false;
+                    skipToNextLine();
+                    return row;
+                }
+                continue;
+            }
+            cell += c;
+            ++i;
+            continue;
+        }
+        if (c == '"' && cell.isEmpty() && !quotedCell) {
+            inQuotes = true;
+            quotedCell = true;
+            ++i;
+            continue;
+        }
+        if (c == ',') {
+            row.cells.append(cellText(cell));
+            cell.clear();
+            quotedCell = false;
+            ++i;
+            continue;
+        }
+        if (const qsizetype end = lineEndLength(bytes, i); end > 0) {
+            row.cells.append(cellText(cell));
+            at = i + end;
+            return row;
+        }
+        if (c == '"') {
+            // A quote inside an unquoted cell.
+            row.readable = false;
+            skipToNextLine();
+            return row;
+        }
+        cell += c;
+        ++i;
+    }
+    if (inQuotes) {
+        row.readable = false;
+        skipToNextLine();
+        return row;
+    }
+    row.cells.append(cellText(cell));
+    at = i;
+    return row;
+}
+
+bool isBlank(const Row &row)
+{
+    return row.readable && row.cells.size() == 1 && row.cells.first().trimmed().isEmpty();
+}
+
+// Where each column stands in the file's rows, -1 for one it lacks.
+using ColumnPlaces = std::array<qsizetype, ColumnCount>;
+
+std::optional<ColumnPlaces> headerPlaces(const Row &row)
+{
+    ColumnPlaces places;
+    places.fill(-1);
+    for (qsizetype index = 0; index < row.cells.size(); ++index) {
+        const QString name = row.cells.at(index).trimmed();
+        for (int column = 0; column < ColumnCount; ++column) {
+            if (places[column] < 0 && name.compare(ColumnNames[column], Qt::CaseInsensitive) == 0)
+                places[column] = index;
+        }
+    }
+    if (places[ProfileColumn] < 0 || places[SiteColumn] < 0)
+        return std::nullopt;
+    return places;
+}
+
+// A spreadsheet that saves the file again may write its dates in a form of
+// its own: without seconds, month first with slashes, or day first with dots.
+std::optional<QDateTime> dateOf(const QString &text)
+{
+    static const QStringList otherForms{
+        u"yyyy-MM-dd H:mm"_s,  u"M/d/yyyy H:mm:ss"_s, u"M/d/yyyy H:mm"_s,
+        u"d.M.yyyy H:mm:ss"_s, u"d.M.yyyy H:mm"_s,
+    };
+    const QString trimmed = text.trimmed();
+    QDateTime when = QDateTime::fromString(trimmed, DateFormat);
+    if (!when.isValid())
+        when = QDateTime::fromString(trimmed, Qt::ISODate);
+    for (const QString &form : otherForms) {
+        if (when.isValid())
+            break;
+        when = QDateTime::fromString(trimmed, form);
+    }
+    if (!when.isValid())
+        return std::nullopt;
+    return when;
+}
+
+std::optional<Submission> submissionOf(const Row &row, const ColumnPlaces &places)
+{
+    if (!row.readable)
+        return std::nullopt;
+    const auto cell = [&](Column column) -> std::optional<QString> {
+        const qsizetype place = places[column];
+        if (place < 0)
+            return QString();
+        if (place >= row.cells.size())
+            return std::nullopt;
+        return row.cells.at(place);
+    };
+    Submission submission;
+    for (const Column required : {DateColumn, ProfileColumn, SiteColumn}) {
+        if (places[required] < 0 || !cell(required))
+            return std::nullopt;
+    }
+    const std::optional<QDateTime> when = dateOf(*cell(DateColumn));
+    if (!when)
+        return std::nullopt;
+    submission.when = *when;
+    submission.profile = unguarded(*cell(ProfileColumn));
+    submission.siteText = unguarded(*cell(SiteColumn));
+    submission.siteAddress = unguarded(cell(SiteAddressColumn).value_or(QString()));
+    submission.pageAddress = unguarded(cell(PageAddressColumn).value_or(QString()));
+    submission.formTarget = unguarded(cell(FormTargetColumn).value_or(QString()));
+    const std::optional<QString> action = cell(ActionColumn);
+    if (!action)
+        return std::nullopt;
+    if (places[ActionColumn] >= 0) {
+        const QString name = action->trimmed();
+        qsizetype found = -1;
+        for (qsizetype index = 0; index < qsizetype(ActionNames.size()); ++index) {
+            if (name.compare(ActionNames[index], Qt::CaseInsensitive) == 0)
+                found = index;
+        }
+        if (found < 0)
+            return std::nullopt;
+        submission.action = Submission::Action(found);
+    }
+    return submission;
+}
+
+QByteArray recordLine(const Submission &submission, const ColumnPlaces &places)
+{
+    std::array<QByteArray, ColumnCount> cells{
+        quoted(submission.when.toString(DateFormat), false),
+        quoted(submission.profile, true),
+        quoted(submission.siteText, true),
+        quoted(submission.siteAddress, true),
+        quoted(submission.pageAddress, true),
+        quoted(submission.formTarget, true),
+        quoted(ActionNames[size_t(submission.action)], false),
+    };
+    qsizetype width = 0;
+    for (const qsizetype place : places)
+        width = std::max(width, place + 1);
+    // Columns the author added stay empty; one the author took out is left out.
+    QByteArrayList line(width);
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (places[column] >= 0)
+            line[places[column]] = cells[size_t(column)];
+    }
+    return line.join(',') + TextFile::LineEnd.toByteArray();
+}
+
+// Where the columns stand in the file: by its header, or, where the author
+// took the header out, where Scrivolt writes them.
+ColumnPlaces filePlaces(QByteArrayView bytes)
+{
+    if (bytes.startsWith(ByteOrderMark))
+        bytes = bytes.sliced(ByteOrderMark.size());
+    ColumnPlaces places;
+    for (int column = 0; column < ColumnCount; ++column)
+        places[column] = column;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const Row row = readRow(bytes, at);
+        if (isBlank(row))
+            continue;
+        return headerPlaces(row).value_or(places);
+    }
+    return places;
+}
+
+QString systemError(int code)
+{
+    if (code == ENOSPC || code == EFBIG || code == EDQUOT)
+        return tr("The disk is full.");
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Writes all of bytes with one write() where the system allows, which keeps
+// a small record in one piece; goes on after a partial write so that the
+// failure that follows it is the one reported.
+bool writeAll(int fd, QByteArrayView bytes, int *code)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(fd, bytes.data() + written, size_t(bytes.size() - written));
+        if (step < 0) {
+            if (errno == EINTR)
+                continue;
+            *code = errno;
+            return false;
+        }
+        if (step == 0) {
+            *code = ENOSPC;
+            return false;
+        }
+        written += step;
+    }
+    return true;
+}
+
+} // namespace
+
+QString defaultPath()
+{
+    return programFile(FileName);
+}
+
+QByteArray headerLine()
+{
+    QByteArray line;
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (column > 0)
+            line += ',';
+        line += QByteArray(ColumnNames[column].data(), ColumnNames[column].size());
+    }
+    return line + TextFile::LineEnd.toByteArray();
+}
+
+QByteArray recordLine(const Submission &submission)
+{
+    ColumnPlaces ownPlaces;
+    for (int column = 0; column < ColumnCount; ++column)
+        ownPlaces[column] = column;
+    return recordLine(submission, ownPlaces);
+}
+
+bool append(const QString &path, const Submission &submission, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = tr("The submission could not be recorded in %1: %2").arg(FileName, why);
+        return false;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(systemError(errno));
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+
+    // Another copy of Scrivolt may be appending too: one record at a time,
+    // and the end of the file is looked at under the same lock.
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return fail(systemError(errno));
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0)
+        return fail(systemError(errno));
+    const off_t previousSize = status.st_size;
+
+    QByteArray bytes;
+    if (previousSize == 0) {
+        bytes += ByteOrderMark.toByteArray();
+        bytes += headerLine();
+        bytes += recordLine(submission);
+    } else {
+        // The record goes into the columns where the file's header has
+        // them, and a last line the author left without its line end stays
+        // the line it is: the record starts on a line of its own.
+        QByteArray start;
+        char last = '\n';
+        const int reader = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (reader >= 0) {
+            start.resize(qsizetype(std::min<off_t>(previousSize, HeaderReadLimit)));
+            const ssize_t got = ::pread(reader, start.data(), size_t(start.size()), 0);
+            start.resize(got > 0 ? qsizetype(got) : 0);
+            if (::pread(reader, &last, 1, previousSize - 1) != 1)
+                last = '\n';
+            ::close(reader);
+        }
+        if (last != '\n' && last != '\r')
+            bytes += TextFile::LineEnd.toByteArray();
+        bytes += recordLine(submission, filePlaces(start));
+    }
+
+    int code = 0;
+    bool written = writeAll(fd, bytes, &code);
+    // A disk that runs out of room only when the data is flushed says so here.
+    if (written && ::fsync(fd) != 0) {
+        code = errno;
+        written = false;
+    }
+    if (!written) {
+        // Whatever part reached the file is taken back: the file is as it was.
+        while (::ftruncate(fd, previousSize) != 0 && errno == EINTR) {
+        }
+        return fail(systemError(code));
+    }
+    return true;
+}
+
+SubmissionFile parse(QByteArrayView bytes)
+{
+    SubmissionFile contents;
+    if (bytes.startsWith(ByteOrderMark))
+        bytes = bytes.sliced(ByteOrderMark.size());
+    std::optional<ColumnPlaces> places;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const Row row = readRow(bytes, at);
+        if (isBlank(row))
+            continue;
+        if (!places) {
+            places = headerPlaces(row);
+            if (places)
+                continue;
+            // No header: the columns stand where Scrivolt writes them.
+            ColumnPlaces ownPlaces;
+            for (int column = 0; column < ColumnCount; ++column)
+                ownPlaces[column] = column;
+            places = ownPlaces;
+        }
+        if (const std::optional<Submission> submission = submissionOf(row, *places))
+            contents.records.append(*submission);
+        else
+            ++contents.unreadableLines;
+    }
+    return contents;
+}
+
+bool read(const QString &path, SubmissionFile *contents, QString *error)
+{
+    *contents = SubmissionFile();
+    if (!QFile::exists(path))
+        return true;
+    QByteArray bytes;
+    if (!TextFile::readFile(path, &bytes, error))
+        return false;
+    *contents = parse(bytes);
+    return true;
+}
+
+SubmissionMarks marksFor(const QList<Submission> &records, const QString &profile)
+{
+    QHash<QString, const Submission *> latest;
+    for (const Submission &record : records) {
+        if (record.profile != profile)
+            continue;
+        const Submission *&standing = latest[record.siteText];
+        if (!standing || standing->when <= record.when)
+            standing = &record;
+    }
+    SubmissionMarks marks;
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+        if (it.value()->action != Submission::Action::Cleared)
+            marks.insert(it.key(), it.value()->when);
+    }
+    return marks;
+}
+
+} // namespace Scrivolt::SubmissionLog

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace Scrivolt {
+
+// One line of submissions.csv: where an article went, and when. It names
+// the profile, the site list item and the two addresses involved, never
+// what was typed into the form.
+struct Submission
+{
+    enum class Action
+    {
+        Submitted, // Scrivolt saw the form of a filled page being sent
+        Marked,    // the author marked the site by hand
+        Cleared,   // the author took the site's mark away
+    };
+
+    QDateTime when; // local time, to the second
+    QString profile;
+    QString siteText;
+    QString siteAddress;
+    QString pageAddress;
+    QString formTarget;
+    Action action = Action::Submitted;
+
+    friend bool operator==(const Submission &, const Submission &) = default;
+};
+
+// What reading submissions.csv found.
+struct SubmissionFile
+{
+    QList<Submission> records;
+    // Lines (records) that could not be read: they stay in the file as they
+    // are and are left out here.
+    int unreadableLines = 0;
+};
+
+// For one profile, the list items that stand as submitted, each with the
+// time of the record that decides it.
+using SubmissionMarks = QHash<QString, QDateTime>;
+
+// The record of submissions, submissions.csv in the program folder. The file
+// is for the author as much as for Scrivolt: a spreadsheet opens it (a
+// header row, RFC 4180 quoting, UTF-8, CR LF), and whatever the author does
+// to it there, Scrivolt only ever adds whole lines at its end.
+namespace SubmissionLog {
+
+inline constexpr QLatin1StringView FileName("submissions.csv");
+
+// The path of submissions.csv in the program folder.
+QString defaultPath();
+
+// The first line of a new file.
+QByteArray headerLine();
+// One record as a complete line, CR LF included.
+QByteArray recordLine(const Submission &submission);
+
+// Adds one record at the end of the file, creating it (with its header)
+// when it is missing or empty. The record lands whole or not at all, also
+// when another copy of Scrivolt appends at the same moment; on failure the
+// file is as it was and error says why.
+bool append(const QString &path, const Submission &submission, QString *error);
+
+// Reads the file; a missing file holds no records. Columns are found by
+// their header names, so columns the author added or moved do no harm.
+// False, with error set, only when an existing file cannot be read.
+bool read(const QString &path, SubmissionFile *contents, QString *error);
+SubmissionFile parse(QByteArrayView bytes);
+
+// The sites that stand as submitted for the profile: the latest record of
+// each site decides, a Cleared one taking the mark away. Records with equal
+// times count in file order.
+SubmissionMarks marksFor(const QList<Submission> &records, const QString &profile);
+
+} // namespace SubmissionLog
+
+} // namespace Scrivolt

@@ -1,0 +1,75 @@
+#include "app/submission_recorder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace Scrivolt {
+
+namespace {
+
+QDateTime toTheSecond(const QDateTime &when)
+{
+    QDateTime second = when;
+    second.setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
+    return second;
+}
+
+bool sameDestination(const QUrl &a, const QUrl &b)
+{
+    const auto form = QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                      QUrl::StripTrailingSlash | QUrl::NormalizePathSegments;
+    return a.adjusted(form) == b.adjusted(form);
+}
+
+} // namespace
+
+QString recordedAddress(const QUrl &address)
+{
+    return address.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+bool pageSawFormSentTo(QByteArrayView watchAnswer, const QUrl &target)
+{
+    QJsonParseError error;
+    const QJsonDocument answer = QJsonDocument::fromJson(watchAnswer.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !answer.isArray() || !target.isValid())
+        return false;
+    for (const QJsonValue &sent : answer.array()) {
+        if (!sent.isString())
+            continue;
+        const QUrl address(sent.toString(), QUrl::StrictMode);
+        if (address.isValid() && !address.isRelative() && sameDestination(address, target))
+            return true;
+    }
+    return false;
+}
+
+SubmissionRecorder::SubmissionRecorder(QString logPath) : m_logPath(std::move(logPath)) {}
+
+SubmissionRecorder::Outcome
+SubmissionRecorder::recordSubmission(const QString &profile, const SiteItem &site, const QUrl &page,
+                                     const QUrl &target, QString *error, const QDateTime &when)
+{
+    if (!m_pageFilled)
+        return Outcome::PageNotFilled;
+    const Submission submission{toTheSecond(when),
+                                profile,
+                                site.text,
+                                site.address,
+                                recordedAddress(page),
+                                recordedAddress(target),
+                                Submission::Action::Submitted};
+    return SubmissionLog::append(m_logPath, submission, error) ? Outcome::Recorded
+                                                               : Outcome::Failed;
+}
+
+bool SubmissionRecorder::recordMark(const QString &profile, const SiteItem &site,
+                                    Submission::Action action, QString *error,
+                                    const QDateTime &when)
+{
+    const Submission submission{
+        toTheSecond(when), profile, site.text, site.address, {}, {}, action};
+    return SubmissionLog::append(m_logPath, submission, error);
+}
+
+} // namespace Scrivolt

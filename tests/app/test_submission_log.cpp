@@ -1,0 +1,323 @@
+#include "app/submission_log.h"
+#include "app/submission_recorder.h"
+#include "common/file_bytes.h"
+#include "e2e/limited_disk.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace Scrivolt;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime Noon(QDate(2026, 3, 14), QTime(12, 0, 0));
+
+Submission record(const QString &site, Submission::Action action = Submission::Action::Submitted,
+                  const QDateTime &when = Noon, const QString &profile = u"Ten Tips"_s)
+{
+    return Submission{when,
+                      profile,
+                      site,
+                      u"http://"_s + site + u".example/"_s,
+                      u"http://"_s + site + u".example/submit"_s,
+                      u"http://"_s + site + u".example/post"_s,
+                      action};
+}
+
+QByteArray header()
+{
+    return SubmissionLog::headerLine();
+}
+
+// The child process of twoCopiesAppendAtOnce: appends `count` records named
+// after `who`, as a second copy of Scrivolt would.
+int appendAsChild(const QString &path, const QString &who, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QString error;
+        if (!SubmissionLog::append(path, record(u"%1-%2"_s.arg(who).arg(i)), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestSubmissionLog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void roundTripOfAwkwardText();
+    void authorEditedFile_data();
+    void authorEditedFile();
+    void latestRecordDecidesTheMark();
+    void twoCopiesAppendAtOnce();
+    void fullDiskLeavesTheFileAsItWas();
+    void onlyAFilledPageIsRecorded();
+    void frameSubmissionNeedsThePagesWord_data();
+    void frameSubmissionNeedsThePagesWord();
+
+private:
+    QString logPath() const { return m_folder->filePath(u"submissions.csv"_s); }
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestSubmissionLog::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+void TestSubmissionLog::roundTripOfAwkwardText()
+{
+    Submission awkward = record(u"ezine, \"best\""_s);
+    awkward.profile = u"=SUM(A1) \u00e9t\u00e9 \u2014 'quoted'"_s;
+    awkward.pageAddress = u"-1"_s;
+    awkward.formTarget = u"line\r\nbreak"_s;
+    Submission cleared = record(u"'apostrophe"_s, Submission::Action::Cleared);
+    // A cell that starts with a byte-order mark keeps it.
+    cleared.pageAddress = u"\uFEFF"_s;
+    QString error;
+    QVERIFY2(SubmissionLog::append(logPath(), awkward, &error), qPrintable(error));
+    QVERIFY2(SubmissionLog::append(logPath(), cleared, &error), qPrintable(error));
+
+    const QByteArray bytes = readBytes(logPath());
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                             "Date,Profile,Site,Site Address,Page Address,Form "
+                             "Target,Action\r\n"));
+    // A spreadsheet runs no formula from the file.
+    QVERIFY(bytes.contains(",'=SUM(A1) "));
+    QVERIFY(bytes.contains(",'-1,"));
+    QVERIFY(bytes.endsWith(",Cleared\r\n"));
+
+    SubmissionFile contents;
+    QVERIFY(SubmissionLog::read(logPath(), &contents, &error));
+    QCOMPARE(contents.unreadableLines, 0);
+    QCOMPARE(contents.records, (QList<Submission>{awkward, cleared}));
+
+    // No password or field value can be in a record: it has no place for one.
+    QVERIFY(!SubmissionLog::recordLine(awkward).contains("Password"));
+}
+
+void TestSubmissionLog::authorEditedFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("unreadable");
+    // The line the record is written as, where it is not Scrivolt's own order.
+    QTest::addColumn<QByteArray>("appended");
+
+    const QByteArray line = "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted";
+    QTest::newRow("missing") << QByteArray() << 0 << 0 << QByteArray();
+    QTest::newRow("emptied") << QByteArray("") << 0 << 0 << QByteArray();
+    QTest::newRow("last line without its line end") << header() + line << 1 << 0 << QByteArray();
+    QTest::newRow("line feeds only, from another editor")
+        << header().replace("\r\n", "\n") + line + "\n"
+        << 1 << 0 << QByteArray();
+    QTest::newRow("old Mac line ends")
+        << header().replace("\r\n", "\r") + line + "\r" << 1 << 0 << QByteArray();
+    QTest::newRow("dates a spreadsheet wrote again")
+        << header() + "2026-03-10 9:00,Ten Tips,a,,,,Submitted\r\n"
+                      "3/10/2026 9:00,Ten Tips,b,,,,Submitted\r\n"
+                      "10.3.2026 09:00:00,Ten Tips,c,,,,Submitted\r\n"
+        << 3 << 0 << QByteArray();
+    QTest::newRow("header removed") << line + "\r\n" << 1 << 0 << QByteArray();
+    QTest::newRow("columns reordered, one added, blank lines")
+        << QByteArray("Site,Notes,Action,Date,Profile\r\n\r\n"
+                      "goarticles,\"sent, twice\",marked,2026-03-10 09:00:00,Ten Tips\r\n")
+        << 1 << 0 << QByteArray("hubpages,,Submitted,2026-03-14 12:00:00,Ten Tips\r\n");
+    QTest::newRow("unreadable lines among good ones")
+        << header() + line + "\r\n" + "not a date,Ten Tips,x,,,,Submitted\r\n" +
+               "2026-03-10 09:00:00,Ten Tips,x,,,,Posted by owl\r\n" +
+               "2026-03-10 09:00:00,Ten \"Tips,x,,,,Submitted\r\n" +
+               "2026-03-10 09:00:00,Ten Tips\r\n" + line + "\r\n" +
+               "\"2026-03-10 09:00:00,an open quote that never closes\r\n"
+        << 2 << 5 << QByteArray();
+}
+
+void TestSubmissionLog::authorEditedFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, records);
+    QFETCH(int, unreadable);
+    QFETCH(QByteArray, appended);
+
+    const bool missing = QByteArray(QTest::currentDataTag()) == "missing";
+    if (!missing)
+        writeBytes(logPath(), before);
+    SubmissionFile contents;
+    QString error;
+    QVERIFY(SubmissionLog::read(logPath(), &contents, &error));
+    QCOMPARE(contents.records.size(), records);
+    QCOMPARE(contents.unreadableLines, unreadable);
+
+    const Submission added = record(u"hubpages"_s);
+    QVERIFY2(SubmissionLog::append(logPath(), added, &error), qPrintable(error));
+    const QByteArray after = readBytes(logPath());
+    // Every byte the author left stays; the record starts on a line of its own.
+    QByteArray expected = before;
+    if (before.isEmpty())
+        expected = "\xEF\xBB\xBF" + header();
+    else if (!before.endsWith('\n') && !before.endsWith('\r'))
+        expected += "\r\n";
+    expected += appended.isEmpty() ? SubmissionLog::recordLine(added) : appended;
+    QCOMPARE(after, expected);
+
+    QVERIFY(SubmissionLog::read(logPath(), &contents, &error));
+    QCOMPARE(contents.records.size(), records + 1);
+    const Submission &read = contents.records.last();
+    QCOMPARE(read.siteText, added.siteText);
+    QCOMPARE(read.profile, added.profile);
+    QCOMPARE(read.when, added.when);
+    QCOMPARE(read.action, added.action);
+    if (appended.isEmpty())
+        QCOMPARE(read, added);
+    QCOMPARE(contents.unreadableLines, unreadable);
+}
+
+void TestSubmissionLog::latestRecordDecidesTheMark()
+{
+    const QDateTime later = Noon.addSecs(60);
+    const QList<Submission> records{
+        // Lines the author moved: the later record wins, wherever it stands.
+        record(u"hubpages"_s, Submission::Action::Cleared, later),
+        record(u"hubpages"_s, Submission::Action::Submitted, Noon),
+        record(u"isnare"_s, Submission::Action::Marked, Noon),
+        // Equal times: the later line wins.
+        record(u"goarticles"_s, Submission::Action::Marked, Noon),
+        record(u"goarticles"_s, Submission::Action::Cleared, Noon),
+        record(u"selfgrowth"_s, Submission::Action::Submitted, Noon, u"Other Article"_s),
+    };
+    const SubmissionMarks marks = SubmissionLog::marksFor(records, u"Ten Tips"_s);
+    QCOMPARE(marks, (SubmissionMarks{{u"isnare"_s, Noon}}));
+    QCOMPARE(SubmissionLog::marksFor(records, u"Other Article"_s).keys(),
+             QList<QString>{u"selfgrowth"_s});
+}
+
+void TestSubmissionLog::twoCopiesAppendAtOnce()
+{
+    // A file the author left without a last line end, so the first append of
+    // either copy has to add one, under the lock.
+    writeBytes(logPath(), header() + "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted");
+    constexpr int PerCopy = 300;
+    QList<QProcess *> copies;
+    for (const QString &who : {u"first"_s, u"second"_s}) {
+        auto *copy = new QProcess(this);
+        copy->start(QCoreApplication::applicationFilePath(),
+                    {u"--append"_s, logPath(), who, QString::number(PerCopy)});
+        copies.append(copy);
+    }
+    for (QProcess *copy : copies) {
+        QVERIFY(copy->waitForFinished(60000));
+        QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(copy->exitCode() == 0, copy->readAllStandardError().constData());
+    }
+
+    SubmissionFile contents;
+    QString error;
+    QVERIFY(SubmissionLog::read(logPath(), &contents, &error));
+    QCOMPARE(contents.unreadableLines, 0);
+    QCOMPARE(contents.records.size(), 1 + 2 * PerCopy);
+    QSet<QString> sites;
+    for (const Submission &submission : std::as_const(contents.records))
+        sites.insert(submission.siteText);
+    for (int i = 0; i < PerCopy; ++i) {
+        QVERIFY(sites.contains(u"first-%1"_s.arg(i)));
+        QVERIFY(sites.contains(u"second-%1"_s.arg(i)));
+    }
+    QCOMPARE(readBytes(logPath()).count("\r\n"), 2 + 2 * PerCopy);
+}
+
+void TestSubmissionLog::fullDiskLeavesTheFileAsItWas()
+{
+    const QByteArray before = header() + "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted";
+    writeBytes(logPath(), before);
+    QString error;
+    {
+        // Room for the missing line end and a few bytes more, not the record.
+        FileSizeLimit limit(before.size() + 10);
+        if (!limit.isActive())
+            QSKIP("no file size limit can be set here");
+        QVERIFY(!SubmissionLog::append(logPath(), record(u"hubpages"_s), &error));
+    }
+    QCOMPARE(readBytes(logPath()), before);
+    QVERIFY2(error.contains(u"submissions.csv"_s) && error.contains(u"disk is full"_s),
+             qPrintable(error));
+}
+
+void TestSubmissionLog::onlyAFilledPageIsRecorded()
+{
+    SubmissionRecorder recorder(logPath());
+    const SiteItem site{u"hubpages"_s, u"http://hubpages.example/"_s};
+    const QUrl page(u"http://me:secret@hubpages.example/submit?session=1#top"_s);
+    const QUrl target(u"http://hubpages.example/post?title=Ten+Tips&password=hunter2"_s);
+    QString error;
+
+    recorder.pageLoadStarted();
+    QCOMPARE(recorder.recordSubmission(u"Ten Tips"_s, site, page, target, &error, Noon),
+             SubmissionRecorder::Outcome::PageNotFilled);
+    QVERIFY(!QFile::exists(logPath()));
+
+    recorder.pageFilled();
+    QCOMPARE(recorder.recordSubmission(u"Ten Tips"_s, site, page, target, &error, Noon),
+             SubmissionRecorder::Outcome::Recorded);
+    // The next page is not filled until the fill says so.
+    recorder.pageLoadStarted();
+    QCOMPARE(recorder.recordSubmission(u"Ten Tips"_s, site, page, target, &error, Noon),
+             SubmissionRecorder::Outcome::PageNotFilled);
+
+    SubmissionFile contents;
+    QVERIFY(SubmissionLog::read(logPath(), &contents, &error));
+    QCOMPARE(contents.records.size(), 1);
+    const Submission &written = contents.records.first();
+    QCOMPARE(written.pageAddress, u"http://hubpages.example/submit"_s);
+    QCOMPARE(written.formTarget, u"http://hubpages.example/post"_s);
+    QVERIFY(!readBytes(logPath()).contains("secret"));
+    QVERIFY(!readBytes(logPath()).contains("hunter2"));
+}
+
+void TestSubmissionLog::frameSubmissionNeedsThePagesWord_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("seen");
+
+    QTest::newRow("sent there") << QByteArray(R"(["http://a.example/post"])") << true;
+    QTest::newRow("sent there by GET")
+        << QByteArray(R"(["http://a.example/other","http://a.example/post?x=1"])") << true;
+    QTest::newRow("sent elsewhere") << QByteArray(R"(["http://b.example/post"])") << false;
+    QTest::newRow("nothing seen") << QByteArray("[]") << false;
+    QTest::newRow("no answer") << QByteArray() << false;
+    QTest::newRow("not an array") << QByteArray(R"({"0":"http://a.example/post"})") << false;
+    QTest::newRow("not text") << QByteArray(R"([42, null, {}])") << false;
+    QTest::newRow("relative") << QByteArray(R"(["/post"])") << false;
+}
+
+void TestSubmissionLog::frameSubmissionNeedsThePagesWord()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, seen);
+    QCOMPARE(pageSawFormSentTo(answer, QUrl(u"http://a.example/post?title=x"_s)), seen);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--append")
+        return appendAsChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                             QByteArray(argv[4]).toInt());
+    TestSubmissionLog test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_submission_log.moc"
