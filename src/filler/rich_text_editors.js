@@ -115,12 +115,10 @@
     // that nobody sees. A text box the user sees is a box of its own, and
     // so is the page's box only: the boxes editors make for themselves (a
     // code view, a source mirror, a box that catches the clipboard or the
-    // keys) have no name, as the form sends nothing of them, or are hidden
-    // from the reader's assistive tools as well.
+    // keys) have no name, as the form sends nothing of them.
     function isHiddenSourceBox(element) {
         const tag = tagOf(element);
-        const name = attributeOf(element, 'name');
-        if (!name || attributeOf(element, 'aria-hidden') === 'true')
+        if (!attributeOf(element, 'name'))
             return false;
         if (tag === 'INPUT')
             return String(element.type).toLowerCase() === 'hidden' && !element.disabled;
@@ -523,8 +521,14 @@
             } catch (e) {
                 return;
             }
-            if (active && active !== topView.active && insideEditor(handle, active))
+            if (active && active !== topView.active && insideEditor(handle, active)) {
                 restoreFocusAndScroll(kept);
+                return;
+            }
+            for (const { view, x, y } of kept) {
+                if (view.scrollX !== x || view.scrollY !== y)
+                    view.scrollTo(x, y);
+            }
         }, 0);
         return true;
     }
