@@ -451,6 +451,8 @@
         }
     }
 
+    const editorSettleDelays = [0, 50, 250];
+
     function insideEditor(handle, element) {
         return element === handle.anchor || contains(handle.host, element) || contains(handle.anchor, element);
     }
@@ -511,10 +513,11 @@
         } finally {
             restoreFocusAndScroll(kept);
         }
-        // Some editors insert a pasted text a moment later and take the focus
-        // to do it; it goes back once they have.
+        // Some editors insert a pasted text a moment later, or take the focus
+        // and scroll to it a moment after they had it, each on a timer of
+        // their own; the focus and the page go back once they have.
         const topView = kept[kept.length - 1];
-        setTimeout(() => {
+        const giveBack = () => {
             let active = null;
             try {
                 active = topView.view.document.activeElement;
@@ -529,7 +532,9 @@
                 if (view.scrollX !== x || view.scrollY !== y)
                     view.scrollTo(x, y);
             }
-        }, 0);
+        };
+        for (const delay of editorSettleDelays)
+            setTimeout(giveBack, delay);
         return true;
     }
 

@@ -369,9 +369,9 @@ EditorPage toastUiPage(const QByteArray &mode, const QByteArray &initial,
                 "  for (const area of document.querySelectorAll('.editor')) {"
                 "    const box = document.getElementById(area.dataset.box);"
                 "    const markdown = " + markdown + ";"
-                "    const editor = new Editor({ el: area, height: '300px', previewStyle: 'tab',"
+                "    const editor = new Editor({ el: area, height: '300px', previewStyle: 'tab', autofocus: false,"
                 "      initialEditType: '" + mode + "', initialValue: markdown ? box.value : '' });"
-                "    if (!markdown) editor.setHTML(box.value);"
+                "    if (!markdown) editor.setHTML(box.value, false);"
                 "    document.getElementById('article').addEventListener('submit', () => {"
                 "      box.value = markdown ? editor.getMarkdown() : editor.getHTML();"
                 "    });"
@@ -724,8 +724,9 @@ void TestWebLibraryPages::editorSubmitsTheText()
     QVERIFY(mainWorld(dialogsShown).toString().isEmpty());
     if (!startsLater)
         QCOMPARE(mainWorld(u"document.activeElement.id"_s).toString(), u"title"_s);
-    // The page stays where it was.
-    QCOMPARE(mainWorld(u"window.scrollY"_s).toInt(), 0);
+    // The page stays where it was (an editor that scrolls to the text a
+    // moment later is put back).
+    QTRY_COMPARE(mainWorld(u"window.scrollY"_s).toInt(), 0);
     // An editor that starts over a box already written reads the box as
     // markup: the filler cannot know that of a box no editor covers yet.
     if (!startsLater)
