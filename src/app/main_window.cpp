@@ -391,8 +391,14 @@ void MainWindow::onFillReported(const FillReport &report)
                                                       .arg(report.editors.size())
                                                       .arg(names.join(QLatin1StringView(", "))));
     }
-    m_fillReportLabel->setText(
-        tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title));
+    QString text = tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title);
+    if (!report.editorsNotFilled.isEmpty()) {
+        QStringList names = report.editorsNotFilled;
+        names.removeDuplicates();
+        text += tr("; the %1 editor was not filled: paste the article into it")
+                    .arg(names.join(QLatin1StringView(", ")));
+    }
+    m_fillReportLabel->setText(text);
 }
 
 void MainWindow::onAboutTriggered()

@@ -585,5 +585,33 @@
         return handle ? handle.kind.name : '';
     }
 
-    return { editorFor: editorFor, fill: fill, snapshot: snapshot, restore: restore, name: name };
+    // The name of an editor that stands beside the box as its source's
+    // editor but that the filler finds no way to type into; empty when
+    // there is none. Such a box must not receive the article as markup.
+    function undrivable(box) {
+        if (!box || !box.isConnected || tagOf(box) !== 'TEXTAREA' || box.disabled || !isHiddenSourceBox(box))
+            return '';
+        if (editorFor(box) !== null)
+            return '';
+        for (const container of containers(box)) {
+            for (const frame of findAll(container, editorFrames)) {
+                if (contains(frame, box) || !isRendered(frame))
+                    continue;
+                const known = knownEditors.find((kind) => closest(frame, kind.within) !== null
+                    || findAll(frame, kind.within).length > 0);
+                return (known || otherEditor).name;
+            }
+        }
+        return '';
+    }
+
+    // The article as the paragraphs of escaped markup that a paste shows.
+    function markupOf(text) {
+        return textHtml(String(text).replace(/\r\n?/g, '\n'), otherEditor);
+    }
+
+    return {
+        editorFor: editorFor, fill: fill, snapshot: snapshot, restore: restore, name: name,
+        undrivable: undrivable, markupOf: markupOf,
+    };
 })()

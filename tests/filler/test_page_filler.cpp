@@ -234,7 +234,7 @@ void TestPageFiller::writeOutcomes()
 
     auto document = std::make_shared<FakePageDocument>();
     document->elements = QList<PageElement>{input(u"title"_s), input(u"email"_s), input(u"city"_s)};
-    document->answer = AssignResult{answer, written, {}};
+    document->answer = AssignResult{answer, written, {}, {}};
     const FillResult result = fill(document);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.written, written);
