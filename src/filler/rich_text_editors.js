@@ -41,7 +41,7 @@
         { within: '.jodit-wysiwyg, .jodit_wysiwyg, .jodit', name: 'Jodit', typed: true },
         { within: '.md-mode, .te-md-container', name: 'Toast UI', plainText: true, typed: true },
         { within: '.toastui-editor, .tui-editor', name: 'Toast UI', typed: true, lineBreaks: false },
-        { within: '.EasyMDEContainer', name: 'EasyMDE', plainText: true },
+        { within: '.EasyMDEContainer', name: 'EasyMDE', plainText: true, keysSelect: true },
         { within: '.CodeMirror, .cm-editor', name: 'CodeMirror', plainText: true, keysSelect: true },
     ].map((known) => Object.assign({}, otherEditor, known));
 
@@ -165,8 +165,7 @@
                 return;
             }
             const parent = parentOf(element);
-            if (isEditable(element) && !(parent && isEditable(parent)) && isRendered(element)
-                && !closest(element, '.' + codeEditorClass))
+            if (isEditable(element) && !(parent && isEditable(parent)) && isRendered(element))
                 found.push({ host: element, anchor: element });
         };
         consider(root);

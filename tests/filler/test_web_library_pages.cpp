@@ -309,8 +309,10 @@ EditorPage joditPage(const QByteArray &initial, const QList<QByteArray> &names =
 }
 
 // EasyMDE, a markdown editor on CodeMirror 5, over each textarea; CodeMirror
-// saves the text into the box when the form is sent.
-EditorPage easyMdePage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+// saves the text into the box when the form is sent. It takes its typing
+// through a box of its own, or, as on phones, through an editable area.
+EditorPage easyMdePage(const QByteArray &initial, const QList<QByteArray> &names = articleBox,
+                       const QByteArray &inputStyle = "textarea")
 {
     return {"<link rel=\"stylesheet\" href=\"/lib/easymde/dist/easymde.min.css\">"
             "<script src=\"/lib/easymde/dist/easymde.min.js\"></script>",
@@ -318,7 +320,7 @@ EditorPage easyMdePage(const QByteArray &initial, const QList<QByteArray> &names
             whenAllStarted(names) + "window.startEditor = function () {"
                                     "  for (const box of document.querySelectorAll('textarea[name]')) {"
                                     "    new EasyMDE({ element: box, autoDownloadFontAwesome: false,"
-                                    "      spellChecker: false });"
+                                    "      spellChecker: false, inputStyle: '" + inputStyle + "' });"
                                     "    oneStarted();"
                                     "  }"
                                     "};"};
@@ -669,6 +671,8 @@ void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *w
         {"Toast UI 3, WYSIWYG", toastUiPage("wysiwyg", initial), u"Toast UI"_s, false, false},
         {"Toast UI 3, markdown", toastUiPage("markdown", initial), u"Toast UI"_s, true, true},
         {"EasyMDE", easyMdePage(initial), u"EasyMDE"_s, true, true},
+        {"EasyMDE, editable area", easyMdePage(initial, articleBox, "contenteditable"), u"EasyMDE"_s,
+         true, true},
         {"CodeMirror 6", codeMirror6Page(initial), u"CodeMirror"_s, true, true},
     };
     for (const auto &[row, page, name, lineBreaks, plainText] : editorsUnderTest)
@@ -838,6 +842,17 @@ void TestWebLibraryPages::editableAreaBesideTheBox_data()
         << twoAreasFirst << u"#summary"_s << u"#e1"_s;
     QTest::newRow("two areas before their boxes, the second box")
         << twoAreasFirst << u"#body"_s << u"#e2"_s;
+    // Boxes an editor makes for itself (a code view, a clipboard catcher)
+    // stand between the area and the page's box, or inside the editor.
+    const QByteArray helper = "<textarea style=\"display: none\"></textarea>";
+    QTest::newRow("area before its box, a box of the editor's own between")
+        << "<div id=\"e1\" data-box=\"body\" " + area + helper +
+               "<textarea name=\"body\" id=\"body\" hidden></textarea>"
+        << u"#body"_s << u"#e1"_s;
+    QTest::newRow("area after its box, a box of the editor's own inside it")
+        << "<input type=\"hidden\" name=\"body\" id=\"body\"><div>" + helper +
+               "<div id=\"e1\" data-box=\"body\" " + area + "</div>"
+        << u"#body"_s << u"#e1"_s;
     // A token the page keeps beside the editor's box, with a name the rules
     // match (AUTH), is not the editor's source.
     const QByteArray token = "<input type=\"hidden\" name=\"authenticity_token\" id=\"token\" "
