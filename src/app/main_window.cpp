@@ -395,8 +395,11 @@ void MainWindow::onFillReported(const FillReport &report)
     if (!report.editorsNotFilled.isEmpty()) {
         QStringList names = report.editorsNotFilled;
         names.removeDuplicates();
-        text += tr("; the %1 editor was not filled: paste the article into it")
-                    .arg(names.join(QLatin1StringView(", ")));
+        text += names.size() == 1
+                    ? tr("; the %1 editor was not filled: paste the article into it")
+                          .arg(names.first())
+                    : tr("; the %1 editors were not filled: paste the article into them")
+                          .arg(names.join(tr(" and ")));
     }
     m_fillReportLabel->setText(text);
 }
