@@ -311,6 +311,23 @@
         return places;
     }
 
+    // The outer parts of editors in the document, read once per run as the
+    // places are: most boxes have none near them.
+    let framesByDocument = null;
+
+    function editorFramesOf(doc) {
+        if (framesByDocument === null) {
+            framesByDocument = new Map();
+            queueMicrotask(() => { framesByDocument = null; });
+        }
+        let frames = framesByDocument.get(doc);
+        if (frames === undefined) {
+            frames = Array.from(doc.querySelectorAll(editorFrames));
+            framesByDocument.set(doc, frames);
+        }
+        return frames;
+    }
+
     // The containers an editor of the box may stand in, narrowest first.
     function containers(box) {
         const form = box.form;
@@ -588,11 +605,16 @@
     // editor but that the filler finds no way to type into; empty when
     // there is none. Such a box must not receive the article as markup.
     function undrivable(box) {
-        if (!box || !box.isConnected || tagOf(box) !== 'TEXTAREA' || box.disabled || !isHiddenSourceBox(box))
+        if (!box || !box.isConnected || tagOf(box) !== 'TEXTAREA' || box.disabled)
             return '';
-        if (editorFor(box) !== null)
+        const near = containers(box);
+        const widest = near[near.length - 1];
+        const frames = editorFramesOf(documentOf(box));
+        if (!widest || !frames.some((frame) => contains(widest, frame) && !contains(frame, box)))
             return '';
-        for (const container of containers(box)) {
+        if (!isHiddenSourceBox(box) || editorFor(box) !== null)
+            return '';
+        for (const container of near) {
             for (const frame of findAll(container, editorFrames)) {
                 if (contains(frame, box) || !isRendered(frame))
                     continue;
