@@ -844,13 +844,13 @@ void TestWebLibraryPages::editableAreaBesideTheBox_data()
         << twoAreasFirst << u"#body"_s << u"#e2"_s;
     // Boxes an editor makes for itself (a code view, a clipboard catcher)
     // stand between the area and the page's box, or inside the editor.
-    const QByteArray helper = "<textarea style=\"display: none\"></textarea>";
+    const QByteArray editorsOwnBox = "<textarea style=\"display: none\"></textarea>";
     QTest::newRow("area before its box, a box of the editor's own between")
-        << "<div id=\"e1\" data-box=\"body\" " + area + helper +
+        << "<div id=\"e1\" data-box=\"body\" " + area + editorsOwnBox +
                "<textarea name=\"body\" id=\"body\" hidden></textarea>"
         << u"#body"_s << u"#e1"_s;
     QTest::newRow("area after its box, a box of the editor's own inside it")
-        << "<input type=\"hidden\" name=\"body\" id=\"body\"><div>" + helper +
+        << "<input type=\"hidden\" name=\"body\" id=\"body\"><div>" + editorsOwnBox +
                "<div id=\"e1\" data-box=\"body\" " + area + "</div>"
         << u"#body"_s << u"#e1"_s;
     // A token the page keeps beside the editor's box, with a name the rules
