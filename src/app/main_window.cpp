@@ -468,8 +468,17 @@ void MainWindow::onFillReported(const FillReport &report)
                                                       .arg(report.editors.size())
                                                       .arg(names.join(QLatin1StringView(", "))));
     }
-    m_fillReportLabel->setText(
-        tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title));
+    QString text = tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title);
+    if (!report.editorsNotFilled.isEmpty()) {
+        QStringList names = report.editorsNotFilled;
+        names.removeDuplicates();
+        text += names.size() == 1
+                    ? tr("; the %1 editor was not filled: paste the article into it")
+                          .arg(names.first())
+                    : tr("; the %1 editors were not filled: paste the article into them")
+                          .arg(names.join(tr(" and ")));
+    }
+    m_fillReportLabel->setText(text);
 }
 
 void MainWindow::onAboutTriggered()

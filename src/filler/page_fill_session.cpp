@@ -74,6 +74,11 @@ void PageFillSession::take(const FillResult &result, bool firstFill)
     const bool wrote = result.written > 0 || !result.editors.isEmpty();
     m_report.boxes += result.written;
     m_report.editors += result.editors;
+    m_report.editorsNotFilled += result.editorsNotFilled;
+    // An editor that could not be filled at first and has taken the text
+    // since is no longer one to fill by hand.
+    for (const QString &name : result.editors)
+        m_report.editorsNotFilled.removeOne(name);
     if (firstFill || wrote)
         Q_EMIT fillReported(m_report);
     if (wrote)

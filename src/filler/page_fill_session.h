@@ -17,6 +17,7 @@ struct FillReport
 {
     int boxes = 0;       // text boxes filled
     QStringList editors; // rich-text editors filled, by name
+    QStringList editorsNotFilled; // editors whose box got escaped paragraphs instead
 
     friend bool operator==(const FillReport &, const FillReport &) = default;
 };

@@ -69,10 +69,10 @@ void planSlice(const std::shared_ptr<Planning> &planning)
 }
 
 void finish(const FillCallback &done, FillResult::Outcome outcome, int written = 0,
-            QStringList editors = {})
+            QStringList editors = {}, QStringList editorsNotFilled = {})
 {
     if (done)
-        done(FillResult{outcome, written, std::move(editors)});
+        done(FillResult{outcome, written, std::move(editors), std::move(editorsNotFilled)});
 }
 
 void write(const std::shared_ptr<Planning> &planning)
@@ -85,15 +85,16 @@ void write(const std::shared_ptr<Planning> &planning)
     planning->document->assignValues(
         planning->plan, [done, editors = planning->content.editors](AssignResult result) {
             const QStringList all = editors + result.editors;
+            const QStringList &notFilled = result.editorsNotFilled;
             switch (result.outcome) {
             case AssignResult::Outcome::Completed:
-                finish(done, FillResult::Outcome::Filled, result.written, all);
+                finish(done, FillResult::Outcome::Filled, result.written, all, notFilled);
                 break;
             case AssignResult::Outcome::Refused:
-                finish(done, FillResult::Outcome::Refused, result.written, all);
+                finish(done, FillResult::Outcome::Refused, result.written, all, notFilled);
                 break;
             case AssignResult::Outcome::PageChanged:
-                finish(done, FillResult::Outcome::PageChanged, result.written, all);
+                finish(done, FillResult::Outcome::PageChanged, result.written, all, notFilled);
                 break;
             }
         });

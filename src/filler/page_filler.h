@@ -22,6 +22,7 @@ struct FillResult
     Outcome outcome = Outcome::Filled;
     int written = 0;     // boxes written
     QStringList editors; // rich-text editors written, by name
+    QStringList editorsNotFilled; // editors left for the user to fill, by name
 };
 
 using FillCallback = std::function<void(const FillResult &result)>;

@@ -79,6 +79,14 @@
         }
     }
 
+    function undrivableEditor(element) {
+        try {
+            return String(richText.undrivable(element) || '');
+        } catch (e) {
+            return '';
+        }
+    }
+
     // A box is one to fill when a person types into it, or chooses from it,
     // or when it is the hidden source of an editor the page shows in its
     // place.
@@ -359,6 +367,7 @@
         const secret = new Set(request.passwordBoxesOnly);
         const fields = request.fields;
         const editors = [];
+        const notFilled = [];
         let written = 0;
         let outcome = 'completed';
         const count = Math.min(fields.length, elements.length);
@@ -400,9 +409,18 @@
             }
             if (!isTextBox(element, tag) || !takesText(element, tag, text))
                 continue;
+            // The source of an editor the filler cannot type into holds
+            // markup: it gets the article as escaped paragraphs, never as
+            // markup of its own, and the user hears which editor to fill.
+            let boxText = text;
+            const undrivable = tag === 'TEXTAREA' ? undrivableEditor(element) : '';
+            if (undrivable !== '') {
+                boxText = String(richText.markupOf(text));
+                notFilled.push(undrivable);
+            }
             try {
                 const before = valueOf(element, tag);
-                typeInto(element, tag, text);
+                typeInto(element, tag, boxText);
                 state.changes.push({ element: element, tag: tag, before: before });
             } catch (e) {
                 outcome = 'refused';
@@ -412,7 +430,7 @@
             if (!isPasswordBox(element, tag) && state.watching)
                 state.editorCandidates.push({ element: element, text: text });
         }
-        return { outcome: outcome, written: written, editors: editors };
+        return { outcome: outcome, written: written, editors: editors, notFilled: notFilled };
     }
 
     // Ends the watch: the page's later changes are its own, and the texts

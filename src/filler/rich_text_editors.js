@@ -12,24 +12,45 @@
 (function () {
     'use strict';
 
-    // Editors are found by where they stand, never by their globals, so the
-    // known ones only lend a name, and tell whether a paragraph of theirs can
-    // hold a line break. Quill's cannot: every line is a paragraph of its own,
-    // shown without space between, so a blank line parts paragraphs there, as
-    // when a person types them.
+    // Editors are found by what they are and where they stand, never by
+    // their globals, so the known ones only lend a name and say how they
+    // take text: whether a paragraph of theirs can hold a line break, and
+    // whether they edit plain text (markdown and code editors, which show
+    // and send the text as it was typed) or treat a paste of markup as a
+    // question to the user, as some ask whether to keep it as markup.
+    // Quill's paragraphs hold no line break: every line is a paragraph of
+    // its own, shown without space between, so a blank line parts
+    // paragraphs there, as when a person types them.
     //
     // TinyMCE and CKEditor 5 show their editable area before they have
     // loaded their content into it, and a paste then is lost or, worse, stops
     // the editor from starting. Until then the area holds no paragraph, only
     // a line break of the editor's own, as a loaded one never does.
     const holdsNoParagraph = (host) => Array.prototype.every.call(host.children, (child) => child.nodeName === 'BR');
+    const never = () => false;
+    const otherEditor = {
+        name: 'rich-text editor', lineBreaks: true, plainText: false, typed: false, keysSelect: false, starting: never,
+    };
     const knownEditors = [
-        { marker: 'ck-editor__editable', name: 'CKEditor 5', lineBreaks: true, starting: holdsNoParagraph },
-        { marker: 'ql-editor', name: 'Quill', lineBreaks: false, starting: () => false },
-        { marker: 'mce-content-body', name: 'TinyMCE', lineBreaks: true, starting: holdsNoParagraph },
-        { marker: 'cke_editable', name: 'CKEditor 4', lineBreaks: true, starting: () => false },
-    ];
-    const otherEditor = { name: 'rich-text editor', lineBreaks: true, starting: () => false };
+        { within: '.ck-editor__editable', name: 'CKEditor 5', starting: holdsNoParagraph },
+        { within: '.ql-editor', name: 'Quill', lineBreaks: false },
+        { within: '.mce-content-body', name: 'TinyMCE', starting: holdsNoParagraph },
+        { within: '.cke_editable', name: 'CKEditor 4' },
+        { within: '.note-editable', name: 'Summernote' },
+        { within: '.sun-editor-editable, .sun-editor', name: 'SunEditor' },
+        { within: '.jodit-wysiwyg, .jodit_wysiwyg, .jodit', name: 'Jodit', typed: true },
+        { within: '.md-mode, .te-md-container', name: 'Toast UI', plainText: true, typed: true },
+        { within: '.toastui-editor, .tui-editor', name: 'Toast UI', typed: true, lineBreaks: false },
+        { within: '.EasyMDEContainer', name: 'EasyMDE', plainText: true, keysSelect: true },
+        { within: '.CodeMirror, .cm-editor', name: 'CodeMirror', plainText: true, keysSelect: true },
+    ].map((known) => Object.assign({}, otherEditor, known));
+
+    // The outer parts of editors that replace a box, by which an editor
+    // the filler cannot type into is still known for what it is.
+    const editorFrames = '.tox-tinymce, .mce-tinymce, .ck-editor, .cke, .ql-container, .note-editor, .sun-editor, '
+        + '.jodit-container, .jodit, .toastui-editor-defaultUI, .tui-editor-defaultUI, .EasyMDEContainer, '
+        + '.editor-toolbar, .CodeMirror, .cm-editor, .ace_editor, .monaco-editor, .ProseMirror, trix-editor, '
+        + '.fr-box, .redactor-box, .trumbowyg-box, .wysihtml5-sandbox, .medium-editor-element, .pell, .w-md-editor';
 
     // How far from its box an editor may stand: the box's own container and
     // at most this many above it, never beyond the box's form.
@@ -57,6 +78,7 @@
     const rectsOf = method(Element.prototype, 'getClientRects');
     const findAll = method(Element.prototype, 'querySelectorAll');
     const contains = method(Node.prototype, 'contains');
+    const closest = method(Element.prototype, 'closest');
     const positionOf = method(Node.prototype, 'compareDocumentPosition');
 
     function tagOf(element) {
@@ -90,9 +112,14 @@
     }
 
     // A box that may be an editor's source: a hidden INPUT, or a TEXTAREA
-    // that nobody sees. A text box the user sees is a box of its own.
+    // that nobody sees. A text box the user sees is a box of its own, and
+    // so is the page's box only: the boxes editors make for themselves (a
+    // code view, a source mirror, a box that catches the clipboard or the
+    // keys) have no name, as the form sends nothing of them.
     function isHiddenSourceBox(element) {
         const tag = tagOf(element);
+        if (!attributeOf(element, 'name'))
+            return false;
         if (tag === 'INPUT')
             return String(element.type).toLowerCase() === 'hidden' && !element.disabled;
         return tag === 'TEXTAREA' && !element.disabled && isStyledHidden(element);
@@ -128,15 +155,36 @@
                     found.push({ host: body, anchor: element });
                 return;
             }
+            // A code editor that takes its typing through a box of its own
+            // shows the text in elements that cannot be edited: the box is
+            // its input, the editor itself what the user sees.
+            if (classesOf(element).contains(codeEditorClass)) {
+                const input = codeInputOf(element);
+                if (input && isRendered(element))
+                    found.push({ host: element, anchor: element, input: input });
+                return;
+            }
             const parent = parentOf(element);
             if (isEditable(element) && !(parent && isEditable(parent)) && isRendered(element))
                 found.push({ host: element, anchor: element });
         };
         consider(root);
-        for (const element of findAll(root, '[contenteditable], iframe, frame'))
+        for (const element of findAll(root, editorPlaceSelector))
             consider(element);
         return found;
     }
+
+    // The input box of a code editor that has no editable area, as the
+    // desktop form of CodeMirror 5 has it: a TEXTAREA of its own, first in
+    // the editor and outside the lines it shows.
+    const codeEditorClass = 'CodeMirror';
+    function codeInputOf(editor) {
+        if (findAll(editor, '[contenteditable]').length > 0)
+            return null;
+        const input = findAll(editor, 'textarea')[0];
+        return input && !attributeOf(input, 'name') ? input : null;
+    }
+    const editorPlaceSelector = '[contenteditable], iframe, frame, .' + codeEditorClass;
 
     function byDocumentOrder(a, b) {
         const position = positionOf(a, b);
@@ -240,7 +288,7 @@
     }
 
     function kindOf(host) {
-        return knownEditors.find((known) => classesOf(host).contains(known.marker)) || otherEditor;
+        return knownEditors.find((known) => closest(host, known.within) !== null) || otherEditor;
     }
 
     // The places where an editor may stand, read once per run of the
@@ -256,11 +304,28 @@
         }
         let places = placesByDocument.get(doc);
         if (places === undefined) {
-            places = Array.from(doc.querySelectorAll('[contenteditable], iframe, frame'))
+            places = Array.from(doc.querySelectorAll(editorPlaceSelector))
                 .filter((element) => String(attributeOf(element, 'contenteditable')).toLowerCase() !== 'false');
             placesByDocument.set(doc, places);
         }
         return places;
+    }
+
+    // The outer parts of editors in the document, read once per run as the
+    // places are: most boxes have none near them.
+    let framesByDocument = null;
+
+    function editorFramesOf(doc) {
+        if (framesByDocument === null) {
+            framesByDocument = new Map();
+            queueMicrotask(() => { framesByDocument = null; });
+        }
+        let frames = framesByDocument.get(doc);
+        if (frames === undefined) {
+            frames = Array.from(doc.querySelectorAll(editorFrames));
+            framesByDocument.set(doc, frames);
+        }
+        return frames;
     }
 
     // The containers an editor of the box may stand in, narrowest first.
@@ -302,7 +367,7 @@
         const kind = kindOf(editable.host);
         if (kind.starting(editable.host))
             return null;
-        return { box: box, host: editable.host, anchor: editable.anchor, kind: kind };
+        return { box: box, host: editable.host, anchor: editable.anchor, input: editable.input || null, kind: kind };
     }
 
     function escapeHtml(text) {
@@ -324,11 +389,32 @@
         return text.split('\n\n').map((block) => paragraph(block.split('\n').map(lineHtml).join('<br>'))).join('');
     }
 
+    // The clipboard of a paste: the text alone, or the text with its markup.
     function transfer(text, html) {
         const data = new DataTransfer();
         data.setData('text/plain', text);
-        data.setData('text/html', html);
+        if (html !== null)
+            data.setData('text/html', html);
         return data;
+    }
+
+    // A code editor with an input box of its own selects all of its text
+    // when that box has the keys for it, as any editor on the desktop does.
+    function keyPress(input, init) {
+        const view = viewOf(input);
+        for (const type of ['keydown', 'keyup']) {
+            input.dispatchEvent(new KeyboardEvent(type, Object.assign({
+                bubbles: true, cancelable: true, composed: true, view: view,
+            }, init)));
+        }
+    }
+
+    const selectAllKey = { key: 'a', code: 'KeyA', keyCode: 65, which: 65, ctrlKey: true };
+
+    function selectInput(input) {
+        if (input.ownerDocument.activeElement !== input)
+            input.focus({ preventScroll: true });
+        keyPress(input, selectAllKey);
     }
 
     // Editors that keep a selection of their own trust the browser's only
@@ -381,80 +467,172 @@
         }
     }
 
+    const editorSettleDelays = [0, 50, 250];
+
     function insideEditor(handle, element) {
         return element === handle.anchor || contains(handle.host, element) || contains(handle.anchor, element);
     }
 
     // Replaces what the editor holds with html (text the plain-text form of
-    // the same), through the editor's own handling of a paste; an editable
-    // area that takes no paste gets an editing command, which the page sees
-    // as input.
-    function replaceContent(handle, text, html) {
+    // the same; with html null, the text alone), through the editor's own
+    // handling of a paste; an editable area that takes no paste gets an
+    // editing command, which the page sees as input. Typed, the text comes
+    // as typing does, never as a paste.
+    function replaceContent(handle, text, html, typed) {
         const host = handle.host;
-        if (!host.isConnected || !host.isContentEditable)
+        const input = handle.input;
+        if (!host.isConnected || (input ? !input.isConnected : !host.isContentEditable))
             return false;
         const doc = host.ownerDocument;
+        const target = input || host;
+        const select = () => {
+            if (input) {
+                selectInput(input);
+            } else {
+                // A code editor follows the browser's selection only while
+                // its window has the focus; its own keys select all the same.
+                if (handle.kind.keysSelect)
+                    keyPress(host, selectAllKey);
+                selectContents(host);
+            }
+        };
         const kept = keepFocusAndScroll(host);
         try {
-            selectContents(host);
-            const paste = new ClipboardEvent('paste', {
+            select();
+            if (text === '' && html === null) {
+                // Nothing to paste: the selection goes as a key would take it.
+                if (input)
+                    keyPress(input, { key: 'Delete', code: 'Delete', keyCode: 46, which: 46 });
+                else
+                    doc.execCommand('delete', false);
+                return true;
+            }
+            const paste = typed ? null : new ClipboardEvent('paste', {
                 clipboardData: transfer(text, html), bubbles: true, cancelable: true, composed: true,
             });
-            if (host.dispatchEvent(paste)) {
-                selectContents(host);
-                const input = new InputEvent('beforeinput', {
-                    inputType: 'insertFromPaste', dataTransfer: transfer(text, html),
-                    bubbles: true, cancelable: true, composed: true,
-                });
-                if (host.dispatchEvent(input))
-                    doc.execCommand('insertHTML', false, html);
+            if ((paste === null || target.dispatchEvent(paste)) && !input) {
+                if (paste !== null)
+                    select();
+                const before = new InputEvent('beforeinput', typed
+                    ? { inputType: 'insertText', data: text, bubbles: true, cancelable: true, composed: true }
+                    : { inputType: 'insertFromPaste', dataTransfer: transfer(text, html),
+                        bubbles: true, cancelable: true, composed: true });
+                if (host.dispatchEvent(before)) {
+                    if (html !== null)
+                        doc.execCommand('insertHTML', false, html);
+                    else
+                        doc.execCommand('insertText', false, text);
+                }
             }
         } catch (e) {
             return false;
         } finally {
             restoreFocusAndScroll(kept);
         }
-        // Some editors insert a pasted text a moment later and take the focus
-        // to do it; it goes back once they have.
+        // Some editors insert a pasted text a moment later, or take the focus
+        // and scroll to it a moment after they had it, each on a timer of
+        // their own; the focus and the page go back once they have.
         const topView = kept[kept.length - 1];
-        setTimeout(() => {
+        const giveBack = () => {
             let active = null;
             try {
                 active = topView.view.document.activeElement;
             } catch (e) {
                 return;
             }
-            if (active && active !== topView.active && insideEditor(handle, active))
+            if (active && active !== topView.active && insideEditor(handle, active)) {
                 restoreFocusAndScroll(kept);
-        }, 0);
+                return;
+            }
+            for (const { view, x, y } of kept) {
+                if (view.scrollX !== x || view.scrollY !== y)
+                    view.scrollTo(x, y);
+            }
+        };
+        for (const delay of editorSettleDelays)
+            setTimeout(giveBack, delay);
         return true;
     }
 
+    // An editor that asks about any paste that looks like markup takes the
+    // text as typing does, in paragraphs, in one editing step (one input
+    // event, as editors that save their box at most once a moment follow).
     function fill(handle, text) {
         if (!handle)
             return false;
         const plain = String(text).replace(/\r\n?/g, '\n');
-        return replaceContent(handle, plain, textHtml(plain, handle.kind));
+        const typed = handle.input === null && handle.kind.typed;
+        if (handle.input !== null || handle.kind.plainText)
+            return replaceContent(handle, plain, null, typed);
+        return replaceContent(handle, plain, textHtml(plain, handle.kind), typed);
+    }
+
+    // The text a plain-text editor shows, line by line; a line it shows
+    // empty holds a space of no width, or nothing.
+    function shownText(handle) {
+        const lines = findAll(handle.host, '.CodeMirror-line, .cm-line');
+        if (lines.length === 0)
+            return handle.host.innerText.replace(/\n$/, '');
+        return Array.from(lines, (line) => line.textContent.replace(/\u200b/g, '')).join('\n');
     }
 
     function snapshot(handle) {
         if (!handle || !handle.host.isConnected)
             return null;
+        if (handle.input !== null || handle.kind.plainText)
+            return { text: shownText(handle), plain: true };
         return { html: handle.host.innerHTML, text: handle.host.innerText };
     }
 
     function restore(handle, saved) {
-        if (!handle || !saved || typeof saved.html !== 'string' || typeof saved.text !== 'string')
+        if (!handle || !saved || typeof saved.text !== 'string')
+            return false;
+        if (saved.plain === true)
+            return replaceContent(handle, saved.text, null, handle.input === null && handle.kind.typed);
+        if (typeof saved.html !== 'string')
             return false;
         // An empty editor holds an empty paragraph; a paste of nothing at all
         // would be passed over.
         const empty = saved.text.trim() === '' && !/<(img|video|iframe|table|hr)\b/i.test(saved.html);
-        return replaceContent(handle, empty ? '' : saved.text, empty ? '<p><br></p>' : saved.html);
+        return replaceContent(handle, empty ? '' : saved.text, empty ? '<p><br></p>' : saved.html, handle.kind.typed);
     }
 
     function name(handle) {
         return handle ? handle.kind.name : '';
     }
 
-    return { editorFor: editorFor, fill: fill, snapshot: snapshot, restore: restore, name: name };
+    // The name of an editor that stands beside the box as its source's
+    // editor but that the filler finds no way to type into; empty when
+    // there is none. Such a box must not receive the article as markup.
+    function undrivable(box) {
+        if (!box || !box.isConnected || tagOf(box) !== 'TEXTAREA' || box.disabled)
+            return '';
+        const near = containers(box);
+        const widest = near[near.length - 1];
+        const frames = editorFramesOf(documentOf(box));
+        if (!widest || !frames.some((frame) => contains(widest, frame) && !contains(frame, box)))
+            return '';
+        if (!isHiddenSourceBox(box) || editorFor(box) !== null)
+            return '';
+        for (const container of near) {
+            for (const frame of findAll(container, editorFrames)) {
+                if (contains(frame, box) || !isRendered(frame))
+                    continue;
+                const known = knownEditors.find((kind) => closest(frame, kind.within) !== null
+                    || findAll(frame, kind.within).length > 0);
+                return (known || otherEditor).name;
+            }
+        }
+        return '';
+    }
+
+    // The article as the paragraphs of escaped markup that a paste shows.
+    function markupOf(text) {
+        return textHtml(String(text).replace(/\r\n?/g, '\n'), otherEditor);
+    }
+
+    return {
+        editorFor: editorFor, fill: fill, snapshot: snapshot, restore: restore, name: name,
+        undrivable: undrivable, markupOf: markupOf,
+    };
 })()

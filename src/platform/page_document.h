@@ -67,6 +67,9 @@ struct AssignResult
     Outcome outcome = Outcome::Completed;
     int written = 0;     // boxes that took their value
     QStringList editors; // names of the editors that took theirs
+    // Editors the page shows over a box written instead, as escaped
+    // paragraphs, because the filler finds no way to type into them.
+    QStringList editorsNotFilled;
 };
 
 // The page on display during one page load, as the filler sees it: a read

@@ -173,6 +173,8 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         result.written = object.value(u"written"_s).toInt();
         for (const QJsonValue &editor : object.value(u"editors"_s).toArray())
             result.editors.append(editor.toString());
+        for (const QJsonValue &editor : object.value(u"notFilled"_s).toArray())
+            result.editorsNotFilled.append(editor.toString());
         if (outcome == u"completed")
             result.outcome = AssignResult::Outcome::Completed;
         else if (outcome == u"refused")

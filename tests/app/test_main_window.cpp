@@ -737,10 +737,15 @@ void TestMainWindow::fillsAreReportedAndUndone()
                      "boxes.forEach(b => b.addEventListener('input', () => {"
                      "  state[b.name] = b.value; render(); }));"
                      "render();</script></body></html>");
+    m_server.setPage(u"/editor"_s,
+                     "<html><body><form><input name=title>"
+                     "<textarea name=body style=\"display: none\"></textarea>"
+                     "<div class=\"ql-container\"><div class=\"ql-editor\" contenteditable=\"false\">"
+                     "<p>Draft</p></div></div></form></body></html>");
     ArticleProfile profile;
     profile.Title = u"Ten Tips"_s;
     profile.Email = u"me@example.org"_s;
-    profile.Article = u"First line\r\nSecond line"_s;
+    profile.Article = u"First line\r\nSecond line <b>"_s;
     QVERIFY(QDir().mkpath(programFile(u"Info"_s)));
     QVERIFY(WriteProfileFile(profile));
     openWindow();
@@ -794,6 +799,16 @@ void TestMainWindow::fillsAreReportedAndUndone()
     m_window->findChild<QAction *>(u"mnuConUndoFill"_s)->trigger();
     QTRY_COMPARE(evaluate(u"state.title + '|' + state.email"_s).toString(), u"Mine|"_s);
     QCOMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(), u"Mine"_s);
+
+    // The source box of an editor that cannot be typed into gets the article
+    // as escaped paragraphs, never as markup, and the line names the editor
+    // the user must fill by hand.
+    openAndWait(u"/editor"_s);
+    QTRY_COMPARE(fillLine->text(),
+                 u"Filled 2 boxes from 'Ten Tips'; the Quill editor was not filled: paste the "
+                 u"article into it"_s);
+    QCOMPARE(evaluate(u"document.querySelector('[name=body]').value"_s).toString(),
+             u"<p>First line<br>Second line &lt;b&gt;</p>"_s);
 
     // A new page leaves nothing to undo.
     openAndWait(u"/framework"_s);

@@ -51,7 +51,7 @@ public:
     {
         writes.append(assignments);
         const Scrivolt::AssignResult result = answer.value_or(Scrivolt::AssignResult{
-            Scrivolt::AssignResult::Outcome::Completed, int(assignments.items.size()), {}});
+            Scrivolt::AssignResult::Outcome::Completed, int(assignments.items.size()), {}, {}});
         answerWith([done, result] { done(result); });
     }
 

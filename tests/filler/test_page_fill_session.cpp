@@ -69,18 +69,22 @@ void TestPageFillSession::reportAddsLateContentUntilTheWatchEnds()
     QSignalSpy reports(fills.get(), &PageFillSession::fillReported);
     QSignalSpy undoable(fills.get(), &PageFillSession::undoAvailableChanged);
 
+    // The first fill finds an editor it cannot fill yet.
+    m_document->answer = AssignResult{AssignResult::Outcome::Completed, 1, {}, {u"Quill"_s}};
     fills->pageLoaded(true);
     QCOMPARE(m_document->scopes.value(0), ReadScope::WholePageAndWatch);
     QCOMPARE(reports.size(), 1);
-    QCOMPARE(reports.last().first().value<FillReport>(), (FillReport{1, {}}));
+    QCOMPARE(reports.last().first().value<FillReport>(), (FillReport{1, {}, {u"Quill"_s}}));
+    m_document->answer.reset();
     QCOMPARE(undoable.size(), 1);
     QVERIFY(fills->canUndo());
 
-    // A form and an editor appear after the load.
+    // A form appears after the load, and the editor takes the text at last:
+    // it is no longer one to fill by hand.
     m_document->lateElements = {input(9), input(14)};
     m_document->lateEditors = {u"Quill"_s};
     QTRY_COMPARE(reports.size(), 2);
-    QCOMPARE(fills->report(), (FillReport{2, {u"Quill"_s}}));
+    QCOMPARE(fills->report(), (FillReport{2, {u"Quill"_s}, {}}));
     QCOMPARE(m_document->writes.last().items, (QList<std::pair<qsizetype, int>>{{0, 9}}));
 
     // Checks that find nothing report nothing; then the watch ends for good.
@@ -142,7 +146,7 @@ void TestPageFillSession::navigationDropsWhatBelongsToTheLeftPage()
     m_document->holdAnswers = false;
     fills->pageLoaded(true);
     QCOMPARE(m_documentsMade, 2);
-    QCOMPARE(fills->report(), (FillReport{1, {}}));
+    QCOMPARE(fills->report(), (FillReport{1, {}, {}}));
 }
 
 void TestPageFillSession::undoRestoresOnceAndEndsTheWatch()

@@ -276,7 +276,7 @@ void TestPageFiller::writeOutcomes()
 
     auto document = std::make_shared<FakePageDocument>();
     document->elements = QList<PageElement>{input(Title), input(Email), input(City)};
-    document->answer = AssignResult{answer, written, {}};
+    document->answer = AssignResult{answer, written, {}, {}};
     const FillResult result = fill(document);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.written, written);

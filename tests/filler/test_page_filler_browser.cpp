@@ -134,7 +134,7 @@ FillResult TestPageFillerBrowser::fill()
     FillPage(m_page, [&result](const FillResult &ended) { result = ended; });
     if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         qWarning("the fill did not end");
-    return result.value_or(FillResult{FillResult::Outcome::NoDocument, -1, {}});
+    return result.value_or(FillResult{FillResult::Outcome::NoDocument, -1, {}, {}});
 }
 
 void TestPageFillerBrowser::elementEndsWithField_data()

@@ -49,6 +49,22 @@ QString paragraphsOfText(const QString &text, bool lineBreaks = true)
     return QString::fromUtf8(QJsonDocument(paragraphs).toJson(QJsonDocument::Compact));
 }
 
+QString expectedArticle(const QString &text, bool lineBreaks, bool plainText)
+{
+    if (!plainText)
+        return paragraphsOfText(text, lineBreaks);
+    QString typed = text;
+    typed.replace(u"\r\n"_s, u"\n"_s);
+    return QString::fromUtf8(QJsonDocument(QJsonArray{typed}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
+}
+
+// The questions and dialogs an editor shows in the page, by their text.
+const QString dialogsShown = uR"(Array.from(document.querySelectorAll(
+    '[role=dialog], [role=alertdialog], dialog, [aria-modal=true], .jodit-dialog'),
+    (box) => box.getClientRects().length > 0 ? box.textContent.trim() : '').join(''))"_s;
+
 // Reads editor markup the way a reader of the page would see it: each block a
 // paragraph, each <br> a line break, white space as the browser shows it.
 const QString paragraphsOfHtml = uR"((function (html) {
@@ -88,6 +104,9 @@ const QString paragraphsOfHtml = uR"((function (html) {
         }
     };
     visit(doc.body);
+    // An empty paragraph at the end shows nothing.
+    while (paragraphs.length > 0 && paragraphs[paragraphs.length - 1].join('') === '')
+        paragraphs.pop();
     return JSON.stringify(paragraphs);
 }))"_s;
 
@@ -242,6 +261,153 @@ EditorPage quillPage(const QByteArray &initial, const QList<QByteArray> &names =
                 "};"};
 }
 
+// Summernote's lite build, on jQuery, over each textarea; it writes its box
+// as it changes.
+EditorPage summernotePage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {"<link rel=\"stylesheet\" href=\"/lib/summernote/dist/summernote-lite.min.css\">"
+            "<script src=\"/lib/jquery/dist/jquery.min.js\"></script>"
+            "<script src=\"/lib/summernote/dist/summernote-lite.min.js\"></script>",
+            textareas(names, initial),
+            whenAllStarted(names) + "window.startEditor = function () {"
+                                    "  $('textarea[name]').each(function () {"
+                                    "    $(this).summernote({ callbacks: { onInit: oneStarted } });"
+                                    "  });"
+                                    "};"};
+}
+
+// SunEditor keeps its content to itself; the page saves it into the box
+// when the form is sent.
+EditorPage sunEditorPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {"<link rel=\"stylesheet\" href=\"/lib/suneditor/dist/suneditor.min.css\">"
+            "<script src=\"/lib/suneditor/dist/suneditor.min.js\"></script>",
+            textareas(names, initial),
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const box of document.querySelectorAll('textarea[name]')) {"
+                "    const editor = SUNEDITOR.create(box, {});"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = editor.$.html.get();"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
+}
+
+// Jodit stands before its textarea, with a source-mode box of its own
+// between them.
+EditorPage joditPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {"<link rel=\"stylesheet\" href=\"/lib/jodit/es2021/jodit.min.css\">"
+            "<script src=\"/lib/jodit/es2021/jodit.min.js\"></script>",
+            textareas(names, initial),
+            whenAllStarted(names) + "window.startEditor = function () {"
+                                    "  for (const box of document.querySelectorAll('textarea[name]'))"
+                                    "    Jodit.make(box, { events: { afterInit: oneStarted } });"
+                                    "};"};
+}
+
+// EasyMDE, a markdown editor on CodeMirror 5, over each textarea; CodeMirror
+// saves the text into the box when the form is sent. It takes its typing
+// through a box of its own, or, as on phones, through an editable area.
+EditorPage easyMdePage(const QByteArray &initial, const QList<QByteArray> &names = articleBox,
+                       const QByteArray &inputStyle = "textarea")
+{
+    return {"<link rel=\"stylesheet\" href=\"/lib/easymde/dist/easymde.min.css\">"
+            "<script src=\"/lib/easymde/dist/easymde.min.js\"></script>",
+            textareas(names, initial),
+            whenAllStarted(names) + "window.startEditor = function () {"
+                                    "  for (const box of document.querySelectorAll('textarea[name]')) {"
+                                    "    new EasyMDE({ element: box, autoDownloadFontAwesome: false,"
+                                    "      spellChecker: false, inputStyle: '" + inputStyle + "' });"
+                                    "    oneStarted();"
+                                    "  }"
+                                    "};"};
+}
+
+// Packages published as CommonJS modules, loaded as a bundler would put them
+// together.
+const QByteArray moduleLoader =
+    "<script>window.require = (function () {"
+    "  const files = {"
+    "    '@toast-ui/editor': 'toastui-editor/dist/toastui-editor.js',"
+    "    '@codemirror/view': 'codemirror-view/dist/index.cjs',"
+    "    '@codemirror/state': 'codemirror-state/dist/index.cjs',"
+    "    '@marijn/find-cluster-break': 'find-cluster-break/dist/index.cjs',"
+    "    'style-mod': 'style-mod/dist/style-mod.cjs', 'crelt': 'crelt/dist/index.cjs',"
+    "    'w3c-keyname': 'w3c-keyname/index.cjs',"
+    "    'orderedmap': 'orderedmap/dist/index.cjs', 'rope-sequence': 'rope-sequence/dist/index.cjs' };"
+    "  const loaded = {};"
+    "  return function require(name) {"
+    "    if (!loaded[name]) {"
+    "      const request = new XMLHttpRequest();"
+    "      request.open('GET', '/lib/' + (files[name] || name + '/dist/index.cjs'), false);"
+    "      request.send();"
+    "      loaded[name] = { exports: {} };"
+    "      new Function('module', 'exports', 'require', request.responseText)("
+    "        loaded[name], loaded[name].exports, require);"
+    "    }"
+    "    return loaded[name].exports;"
+    "  };"
+    "})();</script>";
+
+// Toast UI Editor beside a hidden input, in WYSIWYG or markdown mode; the page
+// copies the editor's content into the input when the form is sent.
+EditorPage toastUiPage(const QByteArray &mode, const QByteArray &initial,
+                       const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"editor\" data-box=\"" + name + "\"></div>";
+    const QByteArray markdown = mode == "markdown" ? "true" : "false";
+    return {"<link rel=\"stylesheet\" href=\"/lib/toastui-editor/dist/toastui-editor.css\">" +
+                moduleLoader,
+            boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  const Editor = require('@toast-ui/editor');"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    const markdown = " + markdown + ";"
+                "    const editor = new Editor({ el: area, height: '300px', previewStyle: 'tab', autofocus: false,"
+                "      initialEditType: '" + mode + "', initialValue: markdown ? box.value : '' });"
+                "    if (!markdown) editor.setHTML(box.value, false);"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = markdown ? editor.getMarkdown() : editor.getHTML();"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
+}
+
+// A CodeMirror 6 view in place of each textarea, with a key for selecting
+// everything as the standard key bindings have it; the page copies the text
+// into the box when the form is sent.
+EditorPage codeMirror6Page(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {moduleLoader, textareas(names, initial),
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  const { EditorView, keymap } = require('@codemirror/view');"
+                "  const selectAll = (view) => {"
+                "    view.dispatch({ selection: { anchor: 0, head: view.state.doc.length } });"
+                "    return true;"
+                "  };"
+                "  for (const box of document.querySelectorAll('textarea[name]')) {"
+                "    const view = new EditorView({ doc: box.value,"
+                "      extensions: [keymap.of([{ key: 'Mod-a', run: selectAll }])] });"
+                "    box.parentNode.insertBefore(view.dom, box);"
+                "    box.style.display = 'none';"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = view.state.doc.toString();"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
+}
+
 // A page's own editable areas, each copying what it holds into its box
 // (data-box) as it changes; another form holds one more that no box of the
 // first form may reach.
@@ -361,6 +527,7 @@ private:
     bool fillPage();
     QString editors(const QString &op, const QString &box, const QString &text = {});
     QString submittedParagraphs(const QString &name);
+    QString submittedArticle(const QString &name, bool plainText);
     QString paragraphsOf(const QVariant &html);
 
     LocalWebServer m_server;
@@ -457,6 +624,15 @@ QString TestWebLibraryPages::submittedParagraphs(const QString &name)
     return paragraphsOf(mainWorld(u"submitted('"_s + name + u"')"_s));
 }
 
+// A markdown or code editor sends the text as it was typed, line ends as
+// the browser sends a box's; any other editor sends paragraphs of markup.
+QString TestWebLibraryPages::submittedArticle(const QString &name, bool plainText)
+{
+    if (!plainText)
+        return submittedParagraphs(name);
+    return mainWorld(u"JSON.stringify(submitted('"_s + name + u"'))"_s).toString();
+}
+
 QString TestWebLibraryPages::paragraphsOf(const QVariant &html)
 {
     return evaluate(paragraphsOfHtml + u"("_s +
@@ -473,22 +649,35 @@ void TestWebLibraryPages::addEditorColumns()
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("lineBreaks");
+    QTest::addColumn<bool>("plainText");
     QTest::addColumn<bool>("startsLater");
 }
 
 void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *when,
                                         bool startsLater)
 {
-    const QList<std::tuple<const char *, EditorPage, QString, bool>> editorsUnderTest = {
-        {"TinyMCE 6", tinyMcePage("tinymce-6", initial), u"TinyMCE"_s, true},
-        {"TinyMCE 7", tinyMcePage("tinymce-7", initial), u"TinyMCE"_s, true},
-        {"TinyMCE 8", tinyMcePage("tinymce-8", initial), u"TinyMCE"_s, true},
-        {"CKEditor 5", ckEditor5Page(initial), u"CKEditor 5"_s, true},
-        {"CKEditor 4", ckEditor4Page(initial), u"CKEditor 4"_s, true},
-        {"Quill", quillPage(initial), u"Quill"_s, false},
+    // Each editor with its name, whether its paragraphs hold line breaks and
+    // whether it edits plain text (markdown or code).
+    const QList<std::tuple<const char *, EditorPage, QString, bool, bool>> editorsUnderTest = {
+        {"TinyMCE 6", tinyMcePage("tinymce-6", initial), u"TinyMCE"_s, true, false},
+        {"TinyMCE 7", tinyMcePage("tinymce-7", initial), u"TinyMCE"_s, true, false},
+        {"TinyMCE 8", tinyMcePage("tinymce-8", initial), u"TinyMCE"_s, true, false},
+        {"CKEditor 5", ckEditor5Page(initial), u"CKEditor 5"_s, true, false},
+        {"CKEditor 4", ckEditor4Page(initial), u"CKEditor 4"_s, true, false},
+        {"Quill", quillPage(initial), u"Quill"_s, false, false},
+        {"Summernote", summernotePage(initial), u"Summernote"_s, true, false},
+        {"SunEditor 3", sunEditorPage(initial), u"SunEditor"_s, true, false},
+        {"Jodit 4", joditPage(initial), u"Jodit"_s, true, false},
+        {"Toast UI 3, WYSIWYG", toastUiPage("wysiwyg", initial), u"Toast UI"_s, false, false},
+        {"Toast UI 3, markdown", toastUiPage("markdown", initial), u"Toast UI"_s, true, true},
+        {"EasyMDE", easyMdePage(initial), u"EasyMDE"_s, true, true},
+        {"EasyMDE, editable area", easyMdePage(initial, articleBox, "contenteditable"), u"EasyMDE"_s,
+         true, true},
+        {"CodeMirror 6", codeMirror6Page(initial), u"CodeMirror"_s, true, true},
     };
-    for (const auto &[row, page, name, lineBreaks] : editorsUnderTest)
-        QTest::addRow("%s, %s", row, when) << editorPage(page) << name << lineBreaks << startsLater;
+    for (const auto &[row, page, name, lineBreaks, plainText] : editorsUnderTest)
+        QTest::addRow("%s, %s", row, when)
+            << editorPage(page) << name << lineBreaks << plainText << startsLater;
 }
 
 void TestWebLibraryPages::editorSubmitsTheText_data()
@@ -507,6 +696,7 @@ void TestWebLibraryPages::editorSubmitsTheText()
     QFETCH(QByteArray, page);
     QFETCH(QString, name);
     QFETCH(bool, lineBreaks);
+    QFETCH(bool, plainText);
     QFETCH(bool, startsLater);
     if (!requireLibraries())
         return;
@@ -533,12 +723,18 @@ void TestWebLibraryPages::editorSubmitsTheText()
         mainWorld(u"document.getElementById('title').focus({ preventScroll: true })"_s);
         QCOMPARE(editors(u"fill"_s, box, articleText), name);
     }
-    QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
+    QTRY_COMPARE(submittedArticle(u"body"_s, plainText), expectedArticle(articleText, lineBreaks, plainText));
+    // No editor asked the user anything.
+    QVERIFY(mainWorld(dialogsShown).toString().isEmpty());
     if (!startsLater)
         QCOMPARE(mainWorld(u"document.activeElement.id"_s).toString(), u"title"_s);
-    // The page stays where it was.
-    QCOMPARE(mainWorld(u"window.scrollY"_s).toInt(), 0);
-    QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
+    // The page stays where it was (an editor that scrolls to the text a
+    // moment later is put back).
+    QTRY_COMPARE(mainWorld(u"window.scrollY"_s).toInt(), 0);
+    // An editor that starts over a box already written reads the box as
+    // markup: the filler cannot know that of a box no editor covers yet.
+    if (!startsLater)
+        QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
 }
 
 void TestWebLibraryPages::undoPutsTheEditorBack_data()
@@ -554,6 +750,7 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
     QFETCH(QByteArray, page);
     QFETCH(QString, name);
     QFETCH(bool, lineBreaks);
+    QFETCH(bool, plainText);
     if (!requireLibraries())
         return;
 
@@ -562,26 +759,33 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
     QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
     const QString box = u"[name=body]"_s;
     QTRY_COMPARE(editors(u"find"_s, box), name);
-    const QString before = submittedParagraphs(u"body"_s);
-    if (QByteArray(QTest::currentDataTag()).endsWith("draft"))
+    const QString before = submittedArticle(u"body"_s, plainText);
+    if (QByteArray(QTest::currentDataTag()).endsWith("draft") && !plainText)
         QCOMPARE(before, uR"([["A draft of mine"],["second line"]])"_s);
 
     QCOMPARE(editors(u"snapshot"_s, box), name);
     QCOMPARE(editors(u"fill"_s, box, articleText), name);
-    QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
+    QTRY_COMPARE(submittedArticle(u"body"_s, plainText), expectedArticle(articleText, lineBreaks, plainText));
     QCOMPARE(editors(u"restore"_s, box), name);
-    QTRY_COMPARE(submittedParagraphs(u"body"_s), before);
+    QTRY_COMPARE(submittedArticle(u"body"_s, plainText), before);
 }
 
 void TestWebLibraryPages::eachEditorTakesItsOwnBox_data()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<bool>("lineBreaks");
+    QTest::addColumn<bool>("plainText");
     const QList<QByteArray> boxes = {"summary", "body"};
-    QTest::newRow("TinyMCE 7") << editorPage(tinyMcePage("tinymce-7", {}, boxes)) << true;
-    QTest::newRow("CKEditor 5") << editorPage(ckEditor5Page({}, boxes)) << true;
-    QTest::newRow("CKEditor 4") << editorPage(ckEditor4Page({}, boxes)) << true;
-    QTest::newRow("Quill") << editorPage(quillPage({}, boxes)) << false;
+    QTest::newRow("TinyMCE 7") << editorPage(tinyMcePage("tinymce-7", {}, boxes)) << true << false;
+    QTest::newRow("CKEditor 5") << editorPage(ckEditor5Page({}, boxes)) << true << false;
+    QTest::newRow("CKEditor 4") << editorPage(ckEditor4Page({}, boxes)) << true << false;
+    QTest::newRow("Quill") << editorPage(quillPage({}, boxes)) << false << false;
+    QTest::newRow("Summernote") << editorPage(summernotePage({}, boxes)) << true << false;
+    QTest::newRow("SunEditor 3") << editorPage(sunEditorPage({}, boxes)) << true << false;
+    QTest::newRow("Jodit 4") << editorPage(joditPage({}, boxes)) << true << false;
+    QTest::newRow("Toast UI 3") << editorPage(toastUiPage("wysiwyg", {}, boxes)) << false << false;
+    QTest::newRow("EasyMDE") << editorPage(easyMdePage({}, boxes)) << true << true;
+    QTest::newRow("CodeMirror 6") << editorPage(codeMirror6Page({}, boxes)) << true << true;
 }
 
 // A form with an editor for the summary and another for the article.
@@ -589,6 +793,7 @@ void TestWebLibraryPages::eachEditorTakesItsOwnBox()
 {
     QFETCH(QByteArray, page);
     QFETCH(bool, lineBreaks);
+    QFETCH(bool, plainText);
     if (!requireLibraries())
         return;
 
@@ -598,8 +803,8 @@ void TestWebLibraryPages::eachEditorTakesItsOwnBox()
     const QString summary = u"A short summary\r\nin two lines"_s;
     QVERIFY(!editors(u"fill"_s, u"[name=summary]"_s, summary).isEmpty());
     QVERIFY(!editors(u"fill"_s, u"[name=body]"_s, articleText).isEmpty());
-    QTRY_COMPARE(submittedParagraphs(u"summary"_s), paragraphsOfText(summary, lineBreaks));
-    QTRY_COMPARE(submittedParagraphs(u"body"_s), paragraphsOfText(articleText, lineBreaks));
+    QTRY_COMPARE(submittedArticle(u"summary"_s, plainText), expectedArticle(summary, lineBreaks, plainText));
+    QTRY_COMPARE(submittedArticle(u"body"_s, plainText), expectedArticle(articleText, lineBreaks, plainText));
 }
 
 void TestWebLibraryPages::editableAreaBesideTheBox_data()
@@ -637,6 +842,17 @@ void TestWebLibraryPages::editableAreaBesideTheBox_data()
         << twoAreasFirst << u"#summary"_s << u"#e1"_s;
     QTest::newRow("two areas before their boxes, the second box")
         << twoAreasFirst << u"#body"_s << u"#e2"_s;
+    // Boxes an editor makes for itself (a code view, a clipboard catcher)
+    // stand between the area and the page's box, or inside the editor.
+    const QByteArray editorsOwnBox = "<textarea style=\"display: none\"></textarea>";
+    QTest::newRow("area before its box, a box of the editor's own between")
+        << "<div id=\"e1\" data-box=\"body\" " + area + editorsOwnBox +
+               "<textarea name=\"body\" id=\"body\" hidden></textarea>"
+        << u"#body"_s << u"#e1"_s;
+    QTest::newRow("area after its box, a box of the editor's own inside it")
+        << "<input type=\"hidden\" name=\"body\" id=\"body\"><div>" + editorsOwnBox +
+               "<div id=\"e1\" data-box=\"body\" " + area + "</div>"
+        << u"#body"_s << u"#e1"_s;
     // A token the page keeps beside the editor's box, with a name the rules
     // match (AUTH), is not the editor's source.
     const QByteArray token = "<input type=\"hidden\" name=\"authenticity_token\" id=\"token\" "
