@@ -392,7 +392,12 @@ private:
                     : box[u"tag"_s].toString() + u" #"_s + QString::number(box[u"index"_s].toInt());
 
         QString got;
-        if (!changed)
+        // A list that already shows the right option needs no choice.
+        if (!changed && type == u"select"_s && !now.isEmpty() &&
+            fieldOfOption(now.at(0).toString(), now.at(1).toString()) ==
+                box[u"expect"_s].toString())
+            got = box[u"expect"_s].toString();
+        else if (!changed)
             got = u"nothing"_s;
         else if (type == u"select"_s)
             got = fieldOfOption(now.at(0).toString(), now.at(1).toString());

@@ -61,7 +61,7 @@
         synopsis: 'summary', intro: 'summary', introduction: 'summary', sum: 'summary',
         article: 'article', articles: 'article', body: 'article', content: 'article',
         contents: 'article', message: 'article', msg: 'article', description: 'description',
-        desc: 'description', descr: 'description', story: '', post: 'post', text: '',
+        desc: 'description', descr: 'description', post: 'post',
         keywords: 'keywords', keyword: 'keywords', keyphrases: 'keywords', keyphrase: 'keywords',
         tags: 'keywords', tag: 'keywords', kw: 'keywords', key: 'key', words: 'words', phrases: 'words',
         // the author
@@ -120,11 +120,15 @@
         byline: 'author', revision: 'nothing', alias: 'alias', sub: 'sub', trackback: 'nothing!', canonical: 'canonical',
         subtitle: 'subtitle', release: 'release', forgot: 'nothing!', forgotten: 'nothing!',
         lost: 'nothing!', recover: 'nothing!', write: 'write', based: 'city', located: 'city',
+        story: 'article', person: 'name', position: 'job', deep: 'deep', deeplink: 'nothing',
+        zusatz: 'apartment', adresszusatz: 'apartment', vorname: 'firstname', nachname: 'lastname',
+        strasse: 'street', straße: 'street', stadt: 'city', ort: 'city', wohnort: 'city',
+        benutzername: 'username', passwort: 'password', land: 'country', firma: 'company',
         // words that say nothing of the field
         the: '', a: '', an: '', your: '', my: '', our: '', this: '', for: '', to: '', in: '',
         on: '', and: '', is: '', are: '', please: '', enter: '', type: '', here: '',
         required: '', optional: '', field: '', fields: '', input: '', inp: '', txt: '',
-        form: '', new: 'new', posts: 'post', submitted: 'submitted', submit: '', add: '', edit: '',
+        form: '', new: 'new', posts: 'post', text: 'text', submitted: 'submitted', submit: '', add: '', edit: '',
         create: '', jform: '', wpforms: '', data: '', value: '', details: '', primary: '',
         main: '', default: '', id: 'id', area: '', line: 'line', textarea: '',
         frm: '', f: '', ap: '', number: '', no: '', nr: '', num: '', confirm: '', confirmation: '',
@@ -199,6 +203,8 @@
         ['subtitle', null], ['release', null], ['write', null], ['write about', 'summary'],
         ['note', 'none'], ['author note', 'bio'], ['submitted', null],
         ['alias', 'none'], ['author alias', 'fullName'], ['sub', null], ['sub title', 'none'],
+        ['text', null], ['link text', 'websiteTitle'], ['anchor text', 'websiteTitle'],
+        ['about company', 'bio'], ['deep', null], ['deep link', 'none'], ['street 3', 'none'],
     ].map(([words, field]) => ({ words: words.split(' '), field }));
 
     const sequencesByFirst = new Map();
@@ -418,7 +424,7 @@
         if (textMeanings.has(text))
             return textMeanings.get(text);
         let meaning = null;
-        if (/\b(leave|left|keep|kept)\b[^.]*\b(blank|empty|unchanged)\b|\bdo(n'?t| not) (fill|change|enter|type)/i.test(text)) {
+        if (/\b(leave|left|keep|kept)\b[^.]*\b(blank|empty|unchanged)\b|\bdo(n'?t| not) (fill|change|enter|type)|\b(should|must)\s+(be\s+)?(left\s+)?(empty|blank)\b/i.test(text)) {
             meaning = 'veto';
         } else {
             const clear = text.replace(/\([^)]*\)|\[[^\]]*\]/g, ' ').split(/:|\s[-–—]\s|\.\s|\?/)[0];
@@ -639,9 +645,11 @@
                 '[aria-controls~="' + CSS.escape(id) + '"],[href="#' + CSS.escape(id) + '"],[data-target="#' +
                 CSS.escape(id) + '"],[data-bs-target="#' + CSS.escape(id) + '"]').length > 0)
                 return false;
-            const className = String(attribute(hider, 'class') || '') + ' ' +
-                String(attribute(parentOf.call(hider) || hider, 'class') || '');
-            if (/collaps|closed|accordion|tab|panel|toggle|inside|more|advanced|step|section|modal|dropdown|popup/i.test(className))
+            if (/collaps|closed|accordion|tab|panel|toggle|inside|more|advanced|step|section|modal|dropdown|popup/i
+                .test(String(attribute(hider, 'class') || '')))
+                return false;
+            const parent = parentOf.call(hider);
+            if (parent && /collaps|accordion|tab-?pane|panel/i.test(String(attribute(parent, 'class') || '')))
                 return false;
             return boxesIn(hider) <= 1;
         }
@@ -672,6 +680,25 @@
             }
         }
         return false;
+    }
+
+    // Fields of the author's own account that a page may already hold.
+    const accountFields = new Set(['firstName', 'lastName', 'fullName', 'email', 'username', 'company',
+        'address1', 'address2', 'city', 'state', 'zip', 'country', 'websiteUrl']);
+
+    // Whether the text a page put into a box is the account's own data, which
+    // a person keeps, rather than a hint to type over ("User Name",
+    // "http://", "Enter your e-mail").
+    function isAccountData(given, meaning, labels, placeholder) {
+        const text = given.trim();
+        if (text === '' || !accountFields.has(meaning))
+            return false;
+        if (/^(https?:\/\/|www\.?)$/i.test(text) || /\b(enter|your|type|here|e\.g|example)\b/i.test(text))
+            return false;
+        const same = (other) => other !== null && other.trim().toLowerCase() === text.toLowerCase();
+        if (labels.some(same) || same(placeholder))
+            return false;
+        return meaningOfText(text) !== meaning;
     }
 
     // ---------------------------------------------------------------------
@@ -828,9 +855,12 @@
                 if (meaning === null) {
                     meaning = firstMeaning([fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                         fromTitle, fromClass, fromNearby]);
-                    const exact = firstMeaning([fromName, fromId, fromBinding]);
-                    if (meaning !== null && exact !== null && (refinements[meaning] || []).includes(exact))
-                        meaning = exact;
+                    for (const exact of [fromName, fromId, fromBinding]) {
+                        if (meaning !== null && (refinements[meaning] || []).includes(exact)) {
+                            meaning = exact;
+                            break;
+                        }
+                    }
                 }
                 // What the box is says more than any word near it.
                 if (type === 'password' || tag === 'PASSWORD')
@@ -848,8 +878,10 @@
                 if (legend.length > 0 && guardedSection.test(textOf(legend[0], 80)))
                     meaning = 'veto';
             }
+            const given = tag === 'TEXTAREA' ? String(element.defaultValue) :
+                String(attribute(element, 'value') || '');
             const own = { meaning: meaning, prefilled: type !== 'password' && tag !== 'SELECT' &&
-                String(attribute(element, 'value') || (tag === 'TEXTAREA' ? element.defaultValue : '')).trim() !== '' };
+                isAccountData(given, meaning, labels, placeholder) };
             owns.set(element, own);
             return own;
         }
@@ -863,18 +895,20 @@
                 return forms.get(key);
             const page = pageOf(ownerDocumentOf.call(element));
             const info = { search: false, login: false, linkListing: page.linkListing, settings: false,
-                aside: false, bodies: 0, carriesLink: false, meanings: new Map() };
+                aside: false, bodies: 0, carriesLink: false, prefilled: false, unknownArea: null,
+                unknownAreaSize: 0, meanings: new Map() };
             forms.set(key, info);
-            if (!form)
-                return info;
-            const marks = marksOf(form);
+            const doc = ownerDocumentOf.call(element);
+            const marks = form ? marksOf(form) : '';
             const searchMark = /(^|[^a-z])search|(^|[^a-z])(find|lookup)([^a-z]|$)/i.test(marks);
             let texts = 0;
             let passwords = 0;
             let searchBoxes = 0;
             let currentPasswords = 0;
-            for (const control of controlsOf(form)) {
+            for (const control of controlsOf(form || documentElementOf.call(doc))) {
                 const controlTag = tagNameOf.call(control);
+                if (!form && formElementOf(control, controlTag) !== null)
+                    continue;
                 // A later step of a submission carries the link it is about.
                 if (controlTag === 'INPUT' && control.type === 'hidden' &&
                     meaningOfName(attribute(control, 'name')) === 'websiteUrl')
@@ -883,6 +917,16 @@
                     continue;
                 const own = ownMeaning(control, controlTag);
                 const counted = own.meaning === null ? 'unknown' : own.meaning;
+                if (own.prefilled)
+                    info.prefilled = true;
+                if (own.meaning === null && controlTag === 'TEXTAREA') {
+                    const size = Number(attribute(control, 'rows') || 0) * 20 +
+                        getBoundingClientRect.call(control).height;
+                    if (size > info.unknownAreaSize) {
+                        info.unknownAreaSize = size;
+                        info.unknownArea = control;
+                    }
+                }
                 if (counted === 'article' && !isDescription(control))
                     ++info.bodies;
                 info.meanings.set(counted, (info.meanings.get(counted) || 0) + 1);
@@ -905,13 +949,14 @@
                 if (/recip|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
                     info.linkListing = true;
             }
-            info.search = closest.call(form, '[role="search"]') !== null ||
+            info.search = (form !== null && closest.call(form, '[role="search"]') !== null) ||
                 (searchMark && passwords === 0 && texts + searchBoxes <= 3) ||
                 (searchBoxes > 0 && texts === 0 && passwords === 0);
             info.login = passwords === 1 && texts === 1;
-            info.settings = (currentPasswords > 0 && passwords >= 2) || (page.settings && !info.login);
+            info.settings = (currentPasswords > 0 && passwords >= 2) ||
+                (page.settings && !info.login && info.prefilled);
             // A log-in in the header shows to guests, and an author logs in.
-            info.aside = !info.login && standsAside(form) && hasMainFormBesides(form);
+            info.aside = form !== null && !info.login && standsAside(form) && hasMainFormBesides(form);
             return info;
         }
 
@@ -928,7 +973,7 @@
         // says first_name.
         const refinements = {
             fullName: ['firstName', 'lastName', 'username', 'company', 'websiteTitle'],
-            address1: ['address2'],
+            address1: ['address2', 'none'],
             title: ['websiteTitle'],
             article: ['summary', 'bio'],
         };
@@ -943,6 +988,11 @@
             let meaning = own.meaning;
             if (meaning === 'veto' || meaning === 'none')
                 return F.none;
+            // The one large text area of a form that asks for no article by
+            // name is where the article goes.
+            if (meaning === null && element === form.unknownArea && !form.search &&
+                (form.meanings.get('article') || 0) === 0 && form.unknownAreaSize >= 100)
+                meaning = 'article';
 
             // A text area that hides itself is often the source of an
             // editor that has yet to start.
@@ -955,16 +1005,20 @@
             // log-in name, whatever the form calls it.
             if (form.login && (meaning === 'fullName' || meaning === null))
                 meaning = 'username';
-            // Settings of an account the author already has: its password
-            // stays, and so does what the page already holds.
-            if (form.settings && (meaning === 'password' ||
-                (own.prefilled && (meaning === 'email' || meaning === 'username'))))
+            // What the page already holds of the author's account stays, and
+            // so does the password of an account's settings.
+            if ((form.settings && meaning === 'password') || own.prefilled)
                 return F.none;
             // A description beside the article's own box is its summary, and
             // so is that of a link to the article (a form that asks nothing of
             // its author).
             const aboutTheAuthor = ['firstName', 'lastName', 'fullName', 'bio', 'password'].some(
                 (key) => count(key) > 0);
+            // A description in a form about the author, with no article in
+            // it, describes the author.
+            if ((meaning === 'summary' || meaning === 'article') && count('password') > 0 &&
+                count('title') === 0 && count('bio') === 0 && isDescription(element))
+                meaning = 'bio';
             if (meaning === 'article' && tag !== 'SELECT' && count('summary') === 0 &&
                 isDescription(element) && (form.bodies > 0 || (!form.linkListing && !aboutTheAuthor &&
                     (count('websiteUrl') > 0 || form.carriesLink ||
