@@ -56,7 +56,7 @@
     const synonyms = new Map(Object.entries({
         // the article
         title: 'title', titel: 'title', headline: 'title', heading: 'title', subject: 'title',
-        topic: 'title', caption: 'title',
+        topic: 'topic', caption: 'title', essay: 'article',
         summary: 'summary', excerpt: 'summary', teaser: 'summary', abstract: 'summary',
         synopsis: 'summary', intro: 'summary', introduction: 'summary', sum: 'summary',
         article: 'article', articles: 'article', body: 'article', content: 'article',
@@ -204,7 +204,8 @@
         ['note', 'none'], ['author note', 'bio'], ['submitted', null],
         ['alias', 'none'], ['author alias', 'fullName'], ['sub', null], ['sub title', 'none'],
         ['text', null], ['link text', 'websiteTitle'], ['anchor text', 'websiteTitle'],
-        ['about company', 'bio'], ['deep', null], ['deep link', 'none'], ['street 3', 'none'],
+        ['about company', 'bio'], ['deep', null], ['deep link', 'veto'], ['street 3', 'none'],
+        ['topic', 'keywords'], ['topic title', 'title'], ['topic name', 'title'],
     ].map(([words, field]) => ({ words: words.split(' '), field }));
 
     const sequencesByFirst = new Map();
@@ -371,6 +372,9 @@
     }
 
     const nameMeanings = new Map();
+    // Names whose meaning only the fragments gave: too weak to correct what
+    // a label says.
+    const weakNames = new Set();
     // What a name or id says: its words, then the fragments of the words
     // nothing else explains.
     function meaningOfName(text, withoutFragments) {
@@ -389,6 +393,7 @@
             unknown.length = 0;
             meaning = meaningOf(knownWords(text.toLowerCase(), unknown));
         }
+        const fromFragments = meaning === null;
         if (meaning === null) {
             for (const word of unknown) {
                 const field = fieldByFragments(word);
@@ -399,6 +404,8 @@
         }
         if (nameMeanings.size < 20000)
             nameMeanings.set(text, meaning);
+        if (fromFragments && weakNames.size < 20000)
+            weakNames.add(text);
         return meaning;
     }
 
@@ -427,7 +434,7 @@
         if (/\b(leave|left|keep|kept)\b[^.]*\b(blank|empty|unchanged)\b|\bdo(n'?t| not) (fill|change|enter|type)|\b(should|must)\s+(be\s+)?(left\s+)?(empty|blank)\b/i.test(text)) {
             meaning = 'veto';
         } else {
-            const clear = text.replace(/\([^)]*\)|\[[^\]]*\]/g, ' ').split(/:|\s[-–—]\s|\.\s|\?/)[0];
+            const clear = text.replace(/\([^)]*\)|\[[^\]]*\]/g, ' ').split(/:|\s[-–—]\s|\.\s|\?|\s+for\s+/i)[0];
             for (const alternative of clear.split(/\s+or\s+|\/|\|/i)) {
                 const unknown = [];
                 const found = meaningOf(turnOf(knownWords(alternative, unknown)));
@@ -481,7 +488,7 @@
         const last = tokens[tokens.length - 1];
         if (autocompleteFields.has(last))
             return autocompleteFields.get(last);
-        if (autocompleteOthers.has(last) || tokens.includes('webauthn'))
+        if (autocompleteOthers.has(last) || tokens.includes('webauthn') || /phone|^tel/.test(last))
             return 'none';
         return null;
     }
@@ -490,11 +497,12 @@
     // What the page says of a box
 
     // The text a label shows, without that of the controls inside it.
-    function textOf(node, budget) {
+    function textOf(node, budget, toBreak) {
         let text = '';
+        let ended = false;
         const walk = (current) => {
             for (const child of childNodesOf.call(current)) {
-                if (text.length > budget)
+                if (text.length > budget || ended)
                     return;
                 if (child.nodeType === Node.TEXT_NODE) {
                     text += child.data;
@@ -503,6 +511,11 @@
                     if (tag === 'SELECT' || tag === 'TEXTAREA' || tag === 'OPTION' || tag === 'SCRIPT' ||
                         tag === 'STYLE' || tag === 'BUTTON' || tag === 'INPUT')
                         continue;
+                    // A hint under a label, in a table layout, is no part of it.
+                    if (toBreak && (tag === 'BR' || tag === 'SMALL') && text.trim() !== '') {
+                        ended = true;
+                        return;
+                    }
                     walk(child);
                 }
             }
@@ -590,7 +603,7 @@
                 // The cell to the left holds the label.
                 for (let cell = previousSiblingOf.call(parent); cell; cell = previousSiblingOf.call(cell)) {
                     if (cell.nodeType === Node.ELEMENT_NODE) {
-                        const cellText = textOf(cell, 80);
+                        const cellText = textOf(cell, 80, true);
                         if (cellText !== '')
                             return cellText;
                         break;
@@ -693,12 +706,18 @@
         const text = given.trim();
         if (text === '' || !accountFields.has(meaning))
             return false;
-        if (/^(https?:\/\/|www\.?)$/i.test(text) || /\b(enter|your|type|here|e\.g|example)\b/i.test(text))
+        if (/^(https?:\/\/|www\.?)$/i.test(text))
+            return false;
+        if (/@|\d/.test(text) && !/\s/.test(text))
+            return true;
+        if (/\b(enter|your|type|here|e\.g|example)\b/i.test(text))
             return false;
         const same = (other) => other !== null && other.trim().toLowerCase() === text.toLowerCase();
         if (labels.some(same) || same(placeholder))
             return false;
-        return meaningOfText(text) !== meaning;
+        // A few words that name the field are a hint; an address, a number
+        // or a name of the person's own are not.
+        return text.split(/\s+/).length > 3 || meaningOfText(text) !== meaning;
     }
 
     // ---------------------------------------------------------------------
@@ -707,7 +726,7 @@
     // Places of a page that hold forms beside its main one.
     const asidePlaces = 'header, nav, footer, aside, [role="banner"], [role="navigation"], ' +
         '[role="contentinfo"], [role="complementary"]';
-    const asideMarks = /nav[-_]?bar|header|footer|sidebar|widget|newsletter|subscribe/i;
+    const asideMarks = /nav[-_]?bar|header|footer|sidebar|newsletter|subscribe/i;
     // A quiz that keeps robots out: "What is the name of this forum?"
     const quiz = /^\s*(what|which|who|how\s+many|how\s+much)\b(?![^?]*\byou)[^?]*\?\s*$/i;
     const guardedSection = /verif|captcha|security|spam|human|robot/i;
@@ -825,7 +844,8 @@
                 if (found !== null && fromLabels !== 'veto')
                     fromLabels = found;
             }
-            const fromAutocomplete = meaningOfAutocomplete(attribute(element, 'autocomplete'));
+            const fromAutocomplete = meaningOfAutocomplete(attribute(element, 'autocomplete')) ||
+                meaningOfAutocomplete(attribute(element, 'x-autocompletetype'));
             const name = attribute(element, 'name');
             const id = attribute(element, 'id');
             const fromName = meaningOfName(name);
@@ -855,7 +875,9 @@
                 if (meaning === null) {
                     meaning = firstMeaning([fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                         fromTitle, fromClass, fromNearby]);
-                    for (const exact of [fromName, fromId, fromBinding]) {
+                    const exacts = [[name, fromName], [id, fromId], [bound, fromBinding]]
+                        .filter(([text]) => !weakNames.has(text)).map(([, found]) => found);
+                    for (const exact of exacts) {
                         if (meaning !== null && (refinements[meaning] || []).includes(exact)) {
                             meaning = exact;
                             break;
@@ -946,7 +968,7 @@
                 }
                 const controlName = String(attribute(control, 'name') || '') + ' ' +
                     String(attribute(control, 'id') || '');
-                if (/recip|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
+                if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
                     info.linkListing = true;
             }
             info.search = (form !== null && closest.call(form, '[role="search"]') !== null) ||
