@@ -125,7 +125,9 @@ const QString referenceLoop = uR"((function (newRecognizer, plan) {
     const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
     const wanted = new Set(['INPUT', 'TEXTAREA', 'PASSWORD']);
     const recognize = newRecognizer(() => false);
-    let written = 0;
+    // Every box is recognised before the first is written: a write between
+    // two readings of the page's layout would make it lay itself out again.
+    const boxes = [];
     const all = document.getElementsByTagName('*');
     const count = all.length;
     for (let k = 0; k < count; ++k) {
@@ -142,6 +144,10 @@ const QString referenceLoop = uR"((function (newRecognizer, plan) {
         const text = plan.values[field];
         if (field === 0 || !text || (field === 20 && !password))
             continue;
+        boxes.push([element, tag, text]);
+    }
+    let written = 0;
+    for (const [element, tag, text] of boxes) {
         const view = element.ownerDocument.defaultView;
         const focus = { composed: true, view: view };
         const bubbling = { bubbles: true, composed: true, view: view };

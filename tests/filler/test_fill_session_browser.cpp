@@ -127,6 +127,7 @@ void TestFillSessionBrowser::init()
     for (int number = 1; number <= ProfileFieldCount; ++number)
         CurrentProfile.field(number) = u"value of field "_s + QString::number(number);
     CurrentProfile.Email = u"author@example.org"_s;
+    CurrentProfile.Country = u"France"_s;
     m_session->setWatchTimes(PageFillSession::WatchTime, PageFillSession::CheckInterval);
 }
 
@@ -330,7 +331,9 @@ void TestFillSessionBrowser::undoPutsBackAllButWhatTheUserTyped_data()
 
     QTest::newRow("plain form") << page("<form><input name=title value='old title'>"
                                         "<input name=email><textarea name=summary></textarea>"
-                                        "<input name=phone value=555></form>")
+                                        "<input name=phone value=555>"
+                                        "<select name=country><option>-</option>"
+                                        "<option value=FR>France</option></select></form>")
                                 << false;
     QTest::newRow("controlled form") << page(ControlledBoxes, ControlledForm) << true;
 }
@@ -345,6 +348,8 @@ void TestFillSessionBrowser::undoPutsBackAllButWhatTheUserTyped()
     QTRY_VERIFY(m_session->canUndo());
     QCOMPARE(undoable.last().first(), QVariant(true));
     QCOMPARE(valueOf(u"[name=title]"_s), CurrentProfile.Title);
+    if (!controlled)
+        QCOMPARE(valueOf(u"[name=country]"_s), u"FR"_s);
 
     // The user goes on typing in the summary, then undoes the fill.
     // A page that has just arrived may drop the first keys.
@@ -370,6 +375,7 @@ void TestFillSessionBrowser::undoPutsBackAllButWhatTheUserTyped()
                  u"old title||"_s + typed);
     } else {
         QCOMPARE(valueOf(u"[name=phone]"_s), u"555"_s);
+        QCOMPARE(valueOf(u"[name=country]"_s), u"-"_s);
     }
 }
 
