@@ -119,6 +119,7 @@ const QString ReadBoxesScript = uR"((() => {
             const chosen = box.selectedIndex >= 0 ? options[box.selectedIndex] : null;
             entry.changed = box.selectedIndex !== initial;
             entry.now = chosen ? [chosen.text.trim(), chosen.value] : [];
+            entry.options = options.map(option => [option.text.trim(), option.value]);
         } else if (box.type === 'checkbox' || box.type === 'radio') {
             entry.changed = box.checked !== box.defaultChecked ||
                 box.value !== (box.getAttribute('value') ?? 'on');
@@ -267,6 +268,9 @@ public:
             std::printf("collection: %s\n", qPrintable(problem));
         for (const QString &failure : m_failures)
             std::printf("not judged: %s\n", qPrintable(failure));
+        if (!m_unanswerable.isEmpty())
+            std::printf("\nnot counted, lists without an option for the profile's value: %s\n",
+                        qPrintable(m_unanswerable.join(u", "_s)));
 
         if (!check)
             return 0;
@@ -425,6 +429,21 @@ private:
                                         expected + u'\'');
             return;
         }
+        // A list with no option for the profile's value (a country list
+        // without the profile's country) asks nothing the profile can answer:
+        // left as it is, it is not judged; chosen, it is a wrong choice.
+        if (type == u"select"_s && expected != NoField && !changed) {
+            bool offered = false;
+            for (const QJsonValue option : box[u"options"_s].toArray()) {
+                const QJsonArray pair = option.toArray();
+                offered = offered || fieldOfOption(pair.at(0).toString(), pair.at(1).toString()) ==
+                                         expected;
+            }
+            if (!offered) {
+                m_unanswerable.append(page + u"  "_s + label);
+                return;
+            }
+        }
         ++tally.boxes;
         if (expected == NoField) {
             if (!changed) {
@@ -451,6 +470,7 @@ private:
     QMap<QString, Tally> m_tallies;
     QList<Miss> m_misses;
     QStringList m_collectionProblems;
+    QStringList m_unanswerable;
     QStringList m_failures;
 };
 

@@ -45,6 +45,7 @@
     const parentOf = Object.getOwnPropertyDescriptor(Node.prototype, 'parentElement').get;
     const previousSiblingOf = Object.getOwnPropertyDescriptor(Node.prototype, 'previousSibling').get;
     const childNodesOf = Object.getOwnPropertyDescriptor(Node.prototype, 'childNodes').get;
+    const childrenOf = Object.getOwnPropertyDescriptor(Element.prototype, 'children').get;
     const tagNameOf = Object.getOwnPropertyDescriptor(Element.prototype, 'tagName').get;
     const attribute = (element, name) => getAttribute.call(element, name);
 
@@ -106,7 +107,9 @@
         quantity: 'nothing', qty: 'nothing', date: 'nothing', birthday: 'nothing', dob: 'nothing',
         birthdate: 'nothing', age: 'nothing', year: 'nothing', month: 'nothing', day: 'nothing',
         nickname: 'nothing', nick: 'nothing', middle: 'nothing', slug: 'nothing', permalink: 'nothing',
-        twitter: 'nothing', facebook: 'nothing', linkedin: 'nothing', skype: 'nothing',
+        twitter: 'nothing!', facebook: 'nothing!', linkedin: 'nothing!', skype: 'nothing!',
+        instagram: 'nothing!', youtube: 'nothing!', pinterest: 'nothing!', tiktok: 'nothing!',
+        mastodon: 'nothing!', github: 'nothing!', telegram: 'nothing!', whatsapp: 'nothing!',
         aim: 'nothing', yim: 'nothing', jabber: 'nothing', icq: 'nothing', msn: 'nothing',
         occupation: 'nothing', job: 'job', interests: 'nothing', hobbies: 'nothing',
         gender: 'nothing', sex: 'nothing', image: 'nothing', photo: 'nothing', avatar: 'nothing',
@@ -124,6 +127,58 @@
         zusatz: 'apartment', adresszusatz: 'apartment', vorname: 'firstname', nachname: 'lastname',
         strasse: 'street', straße: 'street', stadt: 'city', ort: 'city', wohnort: 'city',
         benutzername: 'username', passwort: 'password', land: 'country', firma: 'company',
+        // other languages a site may speak, written without their accents
+        titulo: 'title', titre: 'title', titolo: 'title', uberschrift: 'title', ueberschrift: 'title',
+        betreff: 'title', asunto: 'title', assunto: 'title', sujet: 'title', objet: 'title',
+        resumen: 'summary', resumo: 'summary', resume: 'summary', riassunto: 'summary',
+        sommario: 'summary', zusammenfassung: 'summary', samenvatting: 'summary', chapeau: 'summary',
+        articulo: 'article', artigo: 'article', articolo: 'article', artikel: 'article',
+        contenido: 'article', conteudo: 'article', contenu: 'article', contenuto: 'article',
+        inhalt: 'article', inhoud: 'article', cuerpo: 'article', corps: 'article',
+        mensaje: 'article', mensagem: 'article', nachricht: 'article',
+        texto: 'text', texte: 'text', testo: 'text',
+        descripcion: 'description', descricao: 'description', descrizione: 'description',
+        beschreibung: 'description', omschrijving: 'description', beschrijving: 'description',
+        etiquetas: 'keywords', etiqueta: 'keywords', etiquettes: 'keywords', schlagworte: 'keywords',
+        schlagworter: 'keywords', schlagwort: 'keywords', stichworte: 'keywords',
+        stichworter: 'keywords', stichwort: 'keywords', trefwoorden: 'keywords',
+        palabras: 'words', palavras: 'words', mots: 'words', parole: 'words',
+        clave: 'clave', chave: 'clave', cles: 'clave', cle: 'clave', chiave: 'clave',
+        nombre: 'name', nome: 'name', nom: 'name', naam: 'name',
+        prenom: 'firstname', voornaam: 'firstname',
+        apellido: 'lastname', apellidos: 'lastname', sobrenome: 'lastname', cognome: 'lastname',
+        achternaam: 'lastname',
+        autor: 'author', autores: 'author', autoren: 'author', auteur: 'author', autore: 'author',
+        biografia: 'bio', biographie: 'bio', sobre: 'about', acerca: 'about', propos: 'about',
+        uber: 'about', ueber: 'about', kasten: 'box',
+        correo: 'email', courriel: 'email', electronique: 'email', eletronico: 'email',
+        usuario: 'user', utilisateur: 'user', utente: 'user', benutzer: 'user',
+        identifiant: 'username', pseudo: 'username', gebruikersnaam: 'username',
+        contrasena: 'password', senha: 'password', kennwort: 'password', wachtwoord: 'password',
+        passe: 'password',
+        direccion: 'address', endereco: 'address', adresse: 'address', indirizzo: 'address',
+        adres: 'address', calle: 'street', rua: 'street', rue: 'street', via: 'street',
+        ciudad: 'city', cidade: 'city', ville: 'city', citta: 'city', localidad: 'city',
+        woonplaats: 'city', plaats: 'city',
+        provincia: 'state', estado: 'state', bundesland: 'state', departement: 'state',
+        pais: 'country', pays: 'country', paese: 'country', nazione: 'country',
+        codigo: 'code', cep: 'zip', cap: 'zip', postleitzahl: 'zip',
+        empresa: 'company', entreprise: 'company', societe: 'company', azienda: 'company',
+        societa: 'company', unternehmen: 'company', bedrijf: 'company',
+        telefono: 'nothing', telefone: 'nothing', telefon: 'nothing',
+        sitio: 'site', sito: 'site', seite: 'site', webseite: 'website', internetseite: 'website',
+        pagina: 'page', enlace: 'link', lien: 'link', collegamento: 'link',
+        reciproco: 'nothing!', reciproque: 'nothing!', reziprok: 'nothing!',
+        buscar: 'search', busqueda: 'search', busca: 'search', recherche: 'search',
+        suche: 'search', cerca: 'search', zoeken: 'search',
+        kurz: 'short', mini: '', handle: 'username', engine: 'engine', engines: 'engine', comentario: 'nothing', comentarios: 'nothing',
+        commentaire: 'nothing', kommentar: 'nothing',
+        de: 'of', del: 'of', do: 'of', da: 'of', dos: 'of', das: 'of', du: 'of', des: 'of',
+        di: 'of', della: 'of', d: 'of',
+        la: '', el: '', los: '', las: '', le: '', les: '', l: '', o: '', um: '', uma: '',
+        un: '', une: '', su: '', tu: '', mi: '', seu: '', sua: '', votre: '', vos: '', ton: '',
+        ihr: '', ihre: '', ihren: '', den: '', der: '', die: '', dem: '', y: '', et: '', und: '',
+        ou: 'or', oder: 'or', responsable: '', electronico: '', wiederholen: '', repita: '',
         // words that say nothing of the field
         the: '', a: '', an: '', your: '', my: '', our: '', this: '', for: '', to: '', in: '',
         on: '', and: '', is: '', are: '', please: '', enter: '', type: '', here: '',
@@ -140,7 +195,7 @@
         we: '', us: '', used: '', only: '', with: '', at: '', least: '', characters: '',
         must: '', should: '', of: 'of', or: 'or', leave: 'leave', blank: 'blank',
         empty: 'blank', unchanged: 'blank', dont: 'dont', fill: '', it: '', as: '',
-        que: '', en: '', de: '', html: '', allowed: '', separated: '', commas: '', comma: '',
+        que: '', en: '', html: '', allowed: '', separated: '', commas: '', comma: '',
         by: '', max: '', min: '', chars: '', http: '', https: '', com: '',
         example: '', eg: '', i: '', ie: '', etc: '', lines: '', plain: '',
     }));
@@ -206,6 +261,9 @@
         ['text', null], ['link text', 'websiteTitle'], ['anchor text', 'websiteTitle'],
         ['about company', 'bio'], ['deep', null], ['deep link', 'veto'], ['street 3', 'none'],
         ['topic', 'keywords'], ['topic title', 'title'], ['topic name', 'title'],
+        ['words clave', 'keywords'], ['clave', 'password'], ['web name', 'websiteTitle'],
+        ['site web', 'websiteUrl'], ['site web name', 'websiteTitle'],
+        ['site web title', 'websiteTitle'], ['search engine', null],
     ].map(([words, field]) => ({ words: words.split(' '), field }));
 
     const sequencesByFirst = new Map();
@@ -222,7 +280,7 @@
     // that is no letter or digit (the separators _ - [ ] . among them), at
     // each change from lower to upper case and between letters and digits.
     function splitWords(text) {
-        const spaced = text
+        const spaced = text.normalize('NFD').replace(/[\u0300-\u036f]/g, '')
             .replace(/([a-z])([A-Z])/g, '$1 $2')
             .replace(/([A-Z]+)([A-Z][a-z])/g, '$1 $2')
             .replace(/([^\W\d_])(\d)/g, '$1 $2')
@@ -233,6 +291,11 @@
     // A word written as several (articletitle, emailaddress, newtag): its
     // shortest division into known words of two letters or more, or null.
     const divisions = new Map();
+    // Words of other languages that are never written together with another.
+    const standalone = new Set(['de', 'del', 'do', 'da', 'dos', 'das', 'du', 'des', 'di', 'della',
+        'la', 'el', 'los', 'las', 'le', 'les', 'um', 'uma', 'un', 'une', 'su', 'tu', 'mi', 'seu',
+        'sua', 'ton', 'ihr', 'den', 'der', 'die', 'dem', 'et', 'und', 'ou', 'cap', 'nom', 'via',
+        'rue', 'rua', 'cle', 'cles', 'sobre', 'uber', 'passe']);
     function divide(word) {
         if (divisions.has(word))
             return divisions.get(word);
@@ -245,7 +308,7 @@
                     if (best[start] === null)
                         continue;
                     const piece = word.slice(start, end);
-                    if (!synonyms.has(piece))
+                    if (!synonyms.has(piece) || standalone.has(piece))
                         continue;
                     const candidate = best[start].concat([piece]);
                     if (best[end] === null || candidate.length < best[end].length)
@@ -341,6 +404,7 @@
     function meaningOf(words) {
         let meaning = null;
         let veto = false;
+        let searching = false;
         for (let at = 0; at < words.length;) {
             const candidates = sequencesByFirst.get(words[at]);
             let taken = null;
@@ -362,13 +426,16 @@
                 ++at;
                 continue;
             }
+            // "Search authors" is a search, whatever it looks for.
+            if (meaning === null && !veto && taken.words.length === 1 && taken.words[0] === 'search')
+                searching = true;
             if (taken.field === 'veto')
                 veto = true;
             else if (taken.field !== null)
                 meaning = taken.field;
             at += taken.words.length;
         }
-        return veto ? 'veto' : meaning;
+        return veto ? 'veto' : searching ? 'none' : meaning;
     }
 
     const nameMeanings = new Map();
@@ -435,13 +502,21 @@
             meaning = 'veto';
         } else {
             const clear = text.replace(/\([^)]*\)|\[[^\]]*\]/g, ' ').split(/:|\s[-–—]\s|\.\s|\?|\s+for\s+/i)[0];
-            for (const alternative of clear.split(/\s+or\s+|\/|\|/i)) {
+            for (const alternative of clear.split(/\s+(?:or|ou|oder|o)\s+|\/|\|/i)) {
                 const unknown = [];
                 const found = meaningOf(turnOf(knownWords(alternative, unknown)));
                 if (found !== null) {
                     meaning = found;
                     break;
                 }
+            }
+            // "Address (URL)": a word or two in brackets may say what form
+            // of address is meant.
+            const aside = /\(([^()]{1,20})\)/.exec(text);
+            if (aside !== null && (meaning === null || meaning === 'address1')) {
+                const told = meaningOf(knownWords(aside[1]));
+                if (told === 'websiteUrl' || told === 'email')
+                    meaning = told;
             }
         }
         if (textMeanings.size < 20000)
@@ -470,7 +545,7 @@
         'country-name': 'country', url: 'websiteUrl',
     }));
     const autocompleteOthers = new Set([
-        'honorific-prefix', 'additional-name', 'honorific-suffix', 'nickname',
+        'honorific-prefix', 'additional-name', 'honorific-suffix',
         'organization-title', 'one-time-code', 'address-line3', 'address-level3',
         'address-level4', 'cc-name', 'cc-given-name', 'cc-additional-name', 'cc-family-name',
         'cc-number', 'cc-exp', 'cc-exp-month', 'cc-exp-year', 'cc-csc', 'cc-type',
@@ -573,6 +648,22 @@
 
     // Text that stands before a box without a label element: the cell to
     // its left in a table layout, or the words just before it.
+    // The text of the row above a cell, where that row holds one cell of
+    // text and no control.
+    function labelRowAbove(cell) {
+        const row = parentOf.call(cell);
+        if (!row || tagNameOf.call(row) !== 'TR')
+            return null;
+        let above = previousSiblingOf.call(row);
+        while (above && above.nodeType !== Node.ELEMENT_NODE)
+            above = previousSiblingOf.call(above);
+        if (!above || tagNameOf.call(above) !== 'TR' || childrenOf.call(above).length !== 1 ||
+            querySelectorAll.call(above, 'input,textarea,select,button').length > 0)
+            return null;
+        const text = textOf(above, 80, true);
+        return text !== '' ? text : null;
+    }
+
     function textBefore(element) {
         let current = element;
         for (let level = 0; level < 3 && current; ++level) {
@@ -601,15 +692,16 @@
                 break;
             if (rowTags.has(tagNameOf.call(parent))) {
                 // The cell to the left holds the label.
-                for (let cell = previousSiblingOf.call(parent); cell; cell = previousSiblingOf.call(cell)) {
-                    if (cell.nodeType === Node.ELEMENT_NODE) {
-                        const cellText = textOf(cell, 80, true);
-                        if (cellText !== '')
-                            return cellText;
-                        break;
-                    }
+                let cell = previousSiblingOf.call(parent);
+                while (cell && cell.nodeType !== Node.ELEMENT_NODE)
+                    cell = previousSiblingOf.call(cell);
+                if (cell) {
+                    const cellText = textOf(cell, 80, true);
+                    return cellText !== '' ? cellText : null;
                 }
-                return null;
+                // A cell alone in its row: the row above may hold the label
+                // alone, as tall forms have it.
+                return tagNameOf.call(parent) === 'TD' ? labelRowAbove(parent) : null;
             }
             if (tagNameOf.call(parent) === 'FORM')
                 break;
@@ -624,6 +716,31 @@
     // A box hidden from people while the rest of its form shows: a trap that
     // a site sets for robots. A box in a collapsed panel, a closed section or
     // a step not yet shown is one a person opens and fills.
+    // Whether what hides a box is a part of the page that a person opens: a
+    // closed panel, another tab or step, a section toggled by a button, or
+    // any container of several boxes, rather than a trap for robots.
+    function panelHides(hider, element, boxesIn) {
+        if (tagNameOf.call(hider) === 'DETAILS' || tagNameOf.call(hider) === 'FORM')
+            return true;
+        if (closest.call(element, 'details:not([open])') !== null)
+            return true;
+        const role = attribute(hider, 'role');
+        if (role === 'tabpanel' || role === 'region' || role === 'dialog')
+            return true;
+        const id = attribute(hider, 'id');
+        if (id && documentQueryAll.call(ownerDocumentOf.call(element),
+            '[aria-controls~="' + CSS.escape(id) + '"],[href="#' + CSS.escape(id) + '"],[data-target="#' +
+            CSS.escape(id) + '"],[data-bs-target="#' + CSS.escape(id) + '"]').length > 0)
+            return true;
+        if (/collaps|closed|accordion|tab|panel|toggle|inside|more|advanced|step|section|modal|dropdown|popup/i
+            .test(String(attribute(hider, 'class') || '')))
+            return true;
+        const parent = parentOf.call(hider);
+        if (parent && /collaps|accordion|tab-?pane|panel/i.test(String(attribute(parent, 'class') || '')))
+            return true;
+        return boxesIn(hider) > 1;
+    }
+
     function isHiddenTrap(element, boxesIn, waitsForEditor) {
         if (closest.call(element, '[aria-hidden="true"]') !== null) {
             const hider = closest.call(element, '[aria-hidden="true"]');
@@ -646,29 +763,16 @@
                 return false;
             if (hider === element)
                 return true;
-            if (tagNameOf.call(hider) === 'DETAILS' || tagNameOf.call(hider) === 'FORM')
-                return false;
-            if (closest.call(element, 'details:not([open])') !== null)
-                return false;
-            const role = attribute(hider, 'role');
-            if (role === 'tabpanel' || role === 'region' || role === 'dialog')
-                return false;
-            const id = attribute(hider, 'id');
-            if (id && documentQueryAll.call(ownerDocumentOf.call(element),
-                '[aria-controls~="' + CSS.escape(id) + '"],[href="#' + CSS.escape(id) + '"],[data-target="#' +
-                CSS.escape(id) + '"],[data-bs-target="#' + CSS.escape(id) + '"]').length > 0)
-                return false;
-            if (/collaps|closed|accordion|tab|panel|toggle|inside|more|advanced|step|section|modal|dropdown|popup/i
-                .test(String(attribute(hider, 'class') || '')))
-                return false;
-            const parent = parentOf.call(hider);
-            if (parent && /collaps|accordion|tab-?pane|panel/i.test(String(attribute(parent, 'class') || '')))
-                return false;
-            return boxesIn(hider) <= 1;
+            return !panelHides(hider, element, boxesIn);
         }
         const style = computedStyle(element);
-        if (style.visibility === 'hidden' || style.visibility === 'collapse')
-            return true;
+        if (style.visibility === 'hidden' || style.visibility === 'collapse') {
+            let hider = element;
+            for (let parent = parentOf.call(hider); parent && tagNameOf.call(parent) !== 'FORM' &&
+                computedStyle(parent).visibility === style.visibility; parent = parentOf.call(parent))
+                hider = parent;
+            return hider === element || !panelHides(hider, element, boxesIn);
+        }
         const rect = getBoundingClientRect.call(element);
         if (rect.width <= 1 || rect.height <= 1)
             return true;
@@ -730,7 +834,12 @@
     // A quiz that keeps robots out: "What is the name of this forum?"
     const quiz = /^\s*(what|which|who|how\s+many|how\s+much)\b(?![^?]*\byou)[^?]*\?\s*$/i;
     const guardedSection = /verif|captcha|security|spam|human|robot/i;
-    const settingsHeading = /\b(profile|account\s+details|edit\s+account|settings|preferences)\b/i;
+    // A page that lists the author's site, in the languages of the words above.
+    const linkListingHeading = new RegExp('\\b(submit|add|suggest)\\s+(a\\s+|your\\s+)?(link|site|url|website|listing)\\b|' +
+        '\\b(anadir|agregar|sugerir|proponer|adicionar|ajouter|proposer|soumettre|aggiungi)\\s+' +
+        '(una?\\s+|um\\s+|votre\\s+|tu\\s+|su\\s+|seu\\s+)?(web|sitio|enlace|site|link|lien|sito)\\b|' +
+        '\\b(seite|link|webseite|website)\\s+(eintragen|hinzufugen|vorschlagen|anmelden)\\b', 'i');
+    const settingsHeading = /\b(profile|account\s+details|edit\s+account|settings|preferences|addresses|address\s+book|(new|edit|your|shipping|billing)\s+address)\b/i;
 
     // `coveredByEditor` tells whether an editor the page shows stands in a
     // box's place, so that the box is hidden from people by design.
@@ -777,7 +886,7 @@
             const info = {
                 labels: labelMap(doc),
                 heading: heading,
-                linkListing: /\b(submit|add|suggest)\s+(a\s+|your\s+)?(link|site|url|website|listing)\b/i.test(heading),
+                linkListing: linkListingHeading.test(heading.normalize('NFD').replace(/[\u0300-\u036f]/g, '')),
                 settings: settingsHeading.test(heading),
                 mainForms: null,
             };
@@ -903,7 +1012,8 @@
             const given = tag === 'TEXTAREA' ? String(element.defaultValue) :
                 String(attribute(element, 'value') || '');
             const own = { meaning: meaning, prefilled: type !== 'password' && tag !== 'SELECT' &&
-                isAccountData(given, meaning, labels, placeholder) };
+                isAccountData(given, meaning, labels, placeholder),
+                mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()) };
             owns.set(element, own);
             return own;
         }
@@ -917,7 +1027,7 @@
                 return forms.get(key);
             const page = pageOf(ownerDocumentOf.call(element));
             const info = { search: false, login: false, linkListing: page.linkListing, settings: false,
-                aside: false, bodies: 0, carriesLink: false, prefilled: false, unknownArea: null,
+                aside: false, bodies: 0, carriesLink: false, prefilled: 0, unknownArea: null,
                 unknownAreaSize: 0, meanings: new Map() };
             forms.set(key, info);
             const doc = ownerDocumentOf.call(element);
@@ -940,7 +1050,7 @@
                 const own = ownMeaning(control, controlTag);
                 const counted = own.meaning === null ? 'unknown' : own.meaning;
                 if (own.prefilled)
-                    info.prefilled = true;
+                    ++info.prefilled;
                 if (own.meaning === null && controlTag === 'TEXTAREA') {
                     const size = Number(attribute(control, 'rows') || 0) * 20 +
                         getBoundingClientRect.call(control).height;
@@ -968,7 +1078,9 @@
                 }
                 const controlName = String(attribute(control, 'name') || '') + ' ' +
                     String(attribute(control, 'id') || '');
-                if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
+                if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName) ||
+                    /\brecipro|\breziprok|\bback\s*link|\blink\s*back|\bgegenlink/i.test(
+                        labelTexts(control, page.labels).join(' ')))
                     info.linkListing = true;
             }
             info.search = (form !== null && closest.call(form, '[role="search"]') !== null) ||
@@ -976,7 +1088,7 @@
                 (searchBoxes > 0 && texts === 0 && passwords === 0);
             info.login = passwords === 1 && texts === 1;
             info.settings = (currentPasswords > 0 && passwords >= 2) ||
-                (page.settings && !info.login && info.prefilled);
+                (page.settings && !info.login && info.prefilled > 0);
             // A log-in in the header shows to guests, and an author logs in.
             info.aside = form !== null && !info.login && standsAside(form) && hasMainFormBesides(form);
             return info;
@@ -1027,9 +1139,11 @@
             // log-in name, whatever the form calls it.
             if (form.login && (meaning === 'fullName' || meaning === null))
                 meaning = 'username';
-            // What the page already holds of the author's account stays, and
-            // so does the password of an account's settings.
-            if ((form.settings && meaning === 'password') || own.prefilled)
+            // The account's e-mail address, and what a page of account
+            // settings or an address book already holds of the author's
+            // account, stay; so does the password of the settings.
+            if ((form.settings && meaning === 'password') || (own.prefilled && (own.mailbox ||
+                form.settings || pageOf(ownerDocumentOf.call(element)).settings)))
                 return F.none;
             // A description beside the article's own box is its summary, and
             // so is that of a link to the article (a form that asks nothing of

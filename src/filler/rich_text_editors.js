@@ -122,7 +122,25 @@
             return false;
         if (tag === 'INPUT')
             return String(element.type).toLowerCase() === 'hidden' && !element.disabled;
-        return tag === 'TEXTAREA' && !element.disabled && isStyledHidden(element);
+        return tag === 'TEXTAREA' && !element.disabled && isStyledHidden(element) &&
+            !inHiddenPanel(element);
+    }
+
+    // Whether a box is hidden only as part of a panel of the page (another
+    // tab, a closed section) that holds boxes of its own besides it: an
+    // editor hides its source alone.
+    function inHiddenPanel(element) {
+        const view = viewOf(element);
+        if (!view || view.getComputedStyle(element).display === 'none')
+            return false;
+        for (let node = parentOf(element); node; node = parentOf(node)) {
+            if (view.getComputedStyle(node).display !== 'none')
+                continue;
+            if (String(attributeOf(node, 'role') || '') === 'tabpanel')
+                return true;
+            return findAll(node, 'input:not([type=hidden]), textarea, select').length > 1;
+        }
+        return false;
     }
 
     // The editable body of a frame of the page's own origin, as editors that

@@ -381,6 +381,38 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
         << QByteArray("<style>.closed .inside{display:none}</style><div class=\"postbox closed\">"
                       "<div class=inside><input name=tags id=target></div></div>")
         << 4;
+    QTest::newRow("next step of a wizard")
+        << title + "<div role=tabpanel style=\"visibility:hidden;height:0;overflow:hidden\">"
+                   "<input name=w1 aria-label=City id=target><input name=w2></div></form>"
+        << 14;
+
+    // Labels in other places and other languages.
+    QTest::newRow("label in the row above")
+        << QByteArray("<table><tr><td>Username:</td></tr><tr><td><input name=handle_1 id=target>"
+                      "</td></tr></table>")
+        << 19;
+    QTest::newRow("label with accents, head word first")
+        << QByteArray("<label for=target>T\xc3\xad" "tulo del art\xc3\xad" "culo</label><input name=t id=target>")
+        << 1;
+    QTest::newRow("words written together")
+        << QByteArray("<label for=target>Kurzbeschreibung</label><textarea name=k id=target></textarea>")
+        << 2;
+    QTest::newRow("a search, whatever it looks for")
+        << QByteArray("<input aria-label=\"Search authors\" id=target value=before>") << 0;
+    QTest::newRow("a social network's name")
+        << QByteArray("<label for=target>Twitter handle</label><input id=target value=before>") << 0;
+
+    // What the page already holds of the author's account.
+    QTest::newRow("the account's e-mail address")
+        << QByteArray("<input type=email name=email id=target value=\"me@example.org\">") << 0;
+    QTest::newRow("a name in an address book")
+        << QByteArray("<h1>Your addresses</h1><form><input name=first_name id=target value=Jane>"
+                      "<input name=city value=Springfield></form>")
+        << 0;
+    QTest::newRow("any other page's value")
+        << QByteArray("<form><input name=first_name id=target value=Jane>"
+                      "<input name=city value=Springfield></form>")
+        << 5;
 }
 
 void TestPageFillerBrowser::boxIsReadInItsContext()
