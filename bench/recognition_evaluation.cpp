@@ -60,10 +60,10 @@ constexpr auto SettleTime = 1500ms;
 
 // The key of each profile field in data-expect, in field order 1 to 20.
 const QStringList FieldKeys = {
-    u"title"_s,    u"summary"_s,      u"article"_s, u"keywords"_s, u"firstname"_s,
-    u"lastname"_s, u"fullname"_s,     u"websiteurl"_s, u"email"_s, u"websitetitle"_s,
-    u"company"_s,  u"address1"_s,     u"address2"_s, u"city"_s,    u"state"_s,
-    u"zip"_s,      u"country"_s,      u"bio"_s,     u"username"_s, u"password"_s,
+    u"title"_s,    u"summary"_s,  u"article"_s,    u"keywords"_s, u"firstname"_s,
+    u"lastname"_s, u"fullname"_s, u"websiteurl"_s, u"email"_s,    u"websitetitle"_s,
+    u"company"_s,  u"address1"_s, u"address2"_s,   u"city"_s,     u"state"_s,
+    u"zip"_s,      u"country"_s,  u"bio"_s,        u"username"_s, u"password"_s,
 };
 const QString NoField = u"none"_s;
 
@@ -136,9 +136,9 @@ const QString ReadBoxesScript = uR"((() => {
 // Types of control a person types text into or chooses from; each needs a mark.
 bool takesText(const QString &type)
 {
-    static const QStringList types = {u"text"_s,   u"email"_s,  u"url"_s,      u"password"_s,
-                                      u"search"_s, u"tel"_s,    u"number"_s,   u"textarea"_s,
-                                      u"select"_s};
+    static const QStringList types = {u"text"_s,     u"email"_s,    u"url"_s,
+                                      u"password"_s, u"search"_s,   u"tel"_s,
+                                      u"number"_s,   u"textarea"_s, u"select"_s};
     return types.contains(type);
 }
 
@@ -274,8 +274,8 @@ public:
 
         if (!check)
             return 0;
-        const bool met = total.boxes > 0 && m_failures.isEmpty() && m_collectionProblems.isEmpty() &&
-                         percent(total.right) >= RightGoal &&
+        const bool met = total.boxes > 0 && m_failures.isEmpty() &&
+                         m_collectionProblems.isEmpty() && percent(total.right) >= RightGoal &&
                          percent(total.writtenWhereNone) <= WrittenWhereNoneGoal &&
                          percent(total.wrong) <= WrongGoal;
         std::printf("\ngoals (right >= %.0f%%, written-none <= %.0f%%, wrong <= %.0f%%, every page "
@@ -324,19 +324,19 @@ private:
         bool loaded = false;
         bool loadedWell = false;
         bool reported = false;
-        const auto onLoaded = QObject::connect(m_page, &QWebEnginePage::loadFinished, &loop,
-                                               [&](bool ok) {
-                                                   loaded = true;
-                                                   loadedWell = ok;
-                                                   m_session->pageLoaded(ok);
-                                               });
-        const auto onReport = QObject::connect(m_session.get(), &PageFillSession::fillReported, &loop,
-                                               [&] {
-                                                   if (loaded && !reported) {
-                                                       reported = true;
-                                                       loop.quit();
-                                                   }
-                                               });
+        const auto onLoaded =
+            QObject::connect(m_page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+                loaded = true;
+                loadedWell = ok;
+                m_session->pageLoaded(ok);
+            });
+        const auto onReport =
+            QObject::connect(m_session.get(), &PageFillSession::fillReported, &loop, [&] {
+                if (loaded && !reported) {
+                    reported = true;
+                    loop.quit();
+                }
+            });
         QTimer::singleShot(LoadTimeout + FillTimeout, &loop, &QEventLoop::quit);
         m_page->load(url);
         loop.exec();
@@ -436,8 +436,8 @@ private:
             bool offered = false;
             for (const QJsonValue option : box[u"options"_s].toArray()) {
                 const QJsonArray pair = option.toArray();
-                offered = offered || fieldOfOption(pair.at(0).toString(), pair.at(1).toString()) ==
-                                         expected;
+                offered = offered ||
+                          fieldOfOption(pair.at(0).toString(), pair.at(1).toString()) == expected;
             }
             if (!offered) {
                 m_unanswerable.append(page + u"  "_s + label);

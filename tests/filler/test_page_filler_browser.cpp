@@ -226,8 +226,8 @@ void TestPageFillerBrowser::elementEndsWithField_data()
                                   << 20;
     QTest::newRow("password box confirm_password")
         << QByteArray("<input type=password name=confirm_password id=target>") << 20;
-    QTest::newRow("password box pwd") << QByteArray("<input type=password name=pwd id=target>")
-                                      << 20;
+    QTest::newRow("password box pwd")
+        << QByteArray("<input type=password name=pwd id=target>") << 20;
     QTest::newRow("password box passwrd")
         << QByteArray("<input type=password name=passwrd id=target>") << 20;
     // What the box is says more than its name.
@@ -316,15 +316,19 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
                       "<textarea name=description id=target>before</textarea>")
         << 18;
     QTest::newRow("wrapping label, no name")
-        << QByteArray("<label>Username or Email Address <input id=target value=before></label>") << 19;
+        << QByteArray("<label>Username or Email Address <input id=target value=before></label>")
+        << 19;
     QTest::newRow("aria-labelledby")
         << QByteArray("<span id=caption>Title of your article</span>"
                       "<input aria-labelledby=caption id=target value=before>")
         << 1;
-    QTest::newRow("aria-label") << QByteArray("<input aria-label=\"Company name\" id=target>") << 11;
-    QTest::newRow("placeholder") << QByteArray("<input placeholder=\"Your e-mail\" id=target>") << 9;
+    QTest::newRow("aria-label") << QByteArray("<input aria-label=\"Company name\" id=target>")
+                                << 11;
+    QTest::newRow("placeholder") << QByteArray("<input placeholder=\"Your e-mail\" id=target>")
+                                 << 9;
     QTest::newRow("table cell to the left")
-        << QByteArray("<table><tr><td>Article Title:</td><td><input name=f1 id=target></td></tr></table>")
+        << QByteArray(
+               "<table><tr><td>Article Title:</td><td><input name=f1 id=target></td></tr></table>")
         << 1;
     QTest::newRow("more exact name") << QByteArray("<label for=target>Name</label>"
                                                    "<input name=first_name id=target>")
@@ -334,21 +338,23 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
     QTest::newRow("autocomplete of something else")
         << QByteArray("<input autocomplete=tel name=email id=target value=before>") << 0;
     QTest::newRow("leave this blank")
-        << QByteArray("<label for=target>Leave this field blank</label><input name=url id=target>") << 0;
+        << QByteArray("<label for=target>Leave this field blank</label><input name=url id=target>")
+        << 0;
 
     // The form around it.
     QTest::newRow("log-in form")
-        << QByteArray("<form><input name=name id=target><input type=password name=pass></form>") << 19;
-    QTest::newRow("search form") << QByteArray("<form role=search><input name=keywords id=target></form>")
+        << QByteArray("<form><input name=name id=target><input type=password name=pass></form>")
+        << 19;
+    QTest::newRow("search form") << QByteArray(
+                                        "<form role=search><input name=keywords id=target></form>")
                                  << 0;
     QTest::newRow("search form by its address")
         << QByteArray("<form action=\"./search.php\"><input name=keywords id=target>"
                       "<input type=submit></form>")
         << 0;
-    QTest::newRow("site listing")
-        << QByteArray("<form><input name=url><input name=title id=target>"
-                      "<input name=reciprocal_url></form>")
-        << 10;
+    QTest::newRow("site listing") << QByteArray("<form><input name=url><input name=title id=target>"
+                                                "<input name=reciprocal_url></form>")
+                                  << 10;
 
     // Traps for robots, hidden from people.
     const QByteArray title = "<form><input name=title>";
@@ -361,18 +367,21 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
                    "</div></form>"
         << 0;
     QTest::newRow("no size")
-        << title + "<input name=email id=target style=\"width:0;height:0;border:0;padding:0\"></form>"
+        << title +
+               "<input name=email id=target style=\"width:0;height:0;border:0;padding:0\"></form>"
         << 0;
     QTest::newRow("faded out") << title + "<input name=email id=target style=\"opacity:0\"></form>"
                                << 0;
-    QTest::newRow("invisible") << title + "<input name=email id=target style=\"visibility:hidden\"></form>"
-                               << 0;
+    QTest::newRow("invisible")
+        << title + "<input name=email id=target style=\"visibility:hidden\"></form>" << 0;
     QTest::newRow("hidden from assistive technology")
-        << title + "<div aria-hidden=true><input name=email id=target tabindex=-1></div></form>" << 0;
+        << title + "<div aria-hidden=true><input name=email id=target tabindex=-1></div></form>"
+        << 0;
 
     // Panels a person opens before typing.
     QTest::newRow("closed details")
-        << QByteArray("<details><summary>More</summary><input name=excerpt id=target></details>") << 2;
+        << QByteArray("<details><summary>More</summary><input name=excerpt id=target></details>")
+        << 2;
     QTest::newRow("collapsed panel with its button")
         << title + "<button type=button aria-expanded=false aria-controls=panel>Tags</button>"
                    "<div id=panel style=\"display:none\"><input name=tags id=target></div></form>"
@@ -392,15 +401,19 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
                       "</td></tr></table>")
         << 19;
     QTest::newRow("label with accents, head word first")
-        << QByteArray("<label for=target>T\xc3\xad" "tulo del art\xc3\xad" "culo</label><input name=t id=target>")
+        << QByteArray("<label for=target>T\xc3\xad"
+                      "tulo del art\xc3\xad"
+                      "culo</label><input name=t id=target>")
         << 1;
     QTest::newRow("words written together")
-        << QByteArray("<label for=target>Kurzbeschreibung</label><textarea name=k id=target></textarea>")
+        << QByteArray(
+               "<label for=target>Kurzbeschreibung</label><textarea name=k id=target></textarea>")
         << 2;
     QTest::newRow("a search, whatever it looks for")
         << QByteArray("<input aria-label=\"Search authors\" id=target value=before>") << 0;
     QTest::newRow("a social network's name")
-        << QByteArray("<label for=target>Twitter handle</label><input id=target value=before>") << 0;
+        << QByteArray("<label for=target>Twitter handle</label><input id=target value=before>")
+        << 0;
 
     // What the page already holds of the author's account.
     QTest::newRow("the account's e-mail address")
@@ -447,8 +460,9 @@ void TestPageFillerBrowser::dropDownListTakesTheMatchingOption_data()
                       "<option>Germany</option><option>United States</option></select>")
         << u"US"_s << QString() << u"United States"_s;
     QTest::newRow("state by its value")
-        << QByteArray("<select name=state id=target><option value=\"\">-</option>"
-                      "<option value=CA>California</option><option value=NY>New York</option></select>")
+        << QByteArray(
+               "<select name=state id=target><option value=\"\">-</option>"
+               "<option value=CA>California</option><option value=NY>New York</option></select>")
         << QString() << u"NY"_s << u"NY"_s;
     QTest::newRow("province by its text")
         << QByteArray("<label for=target>Province</label><select id=target><option>-</option>"
@@ -474,7 +488,9 @@ void TestPageFillerBrowser::dropDownListTakesTheMatchingOption()
     QVERIFY(evaluate(uR"(window.heard = [];
         for (const type of ['input', 'change'])
             document.querySelector('#target').addEventListener(type, () => heard.push(type));
-        true)"_s, QWebEngineScript::MainWorld).toBool());
+        true)"_s,
+                     QWebEngineScript::MainWorld)
+                .toBool());
     const FillResult result = fill();
     QCOMPARE(result.outcome, FillResult::Outcome::Filled);
     if (chosen.isEmpty()) {
