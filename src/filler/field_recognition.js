@@ -171,7 +171,7 @@
         reciproco: 'nothing!', reciproque: 'nothing!', reziprok: 'nothing!',
         buscar: 'search', busqueda: 'search', busca: 'search', recherche: 'search',
         suche: 'search', cerca: 'search', zoeken: 'search',
-        kurz: 'short', mini: '', handle: 'username', engine: 'engine', engines: 'engine', comentario: 'nothing', comentarios: 'nothing',
+        kurz: 'short', mini: '', handle: 'username', standfirst: 'summary', publication: 'site', engine: 'engine', engines: 'engine', comentario: 'nothing', comentarios: 'nothing',
         commentaire: 'nothing', kommentar: 'nothing',
         de: 'of', del: 'of', do: 'of', da: 'of', dos: 'of', das: 'of', du: 'of', des: 'of',
         di: 'of', della: 'of', d: 'of',
@@ -263,7 +263,7 @@
         ['topic', 'keywords'], ['topic title', 'title'], ['topic name', 'title'],
         ['words clave', 'keywords'], ['clave', 'password'], ['web name', 'websiteTitle'],
         ['site web', 'websiteUrl'], ['site web name', 'websiteTitle'],
-        ['site web title', 'websiteTitle'], ['search engine', null],
+        ['site web title', 'websiteTitle'], ['search engine', null], ['url title', 'none'],
     ].map(([words, field]) => ({ words: words.split(' '), field }));
 
     const sequencesByFirst = new Map();
@@ -502,14 +502,13 @@
             meaning = 'veto';
         } else {
             const clear = text.replace(/\([^)]*\)|\[[^\]]*\]/g, ' ').split(/:|\s[-–—]\s|\.\s|\?|\s+for\s+/i)[0];
-            for (const alternative of clear.split(/\s+(?:or|ou|oder|o)\s+|\/|\|/i)) {
-                const unknown = [];
-                const found = meaningOf(turnOf(knownWords(alternative, unknown)));
-                if (found !== null) {
-                    meaning = found;
-                    break;
-                }
-            }
+            // Of alternatives the first that says something; "e-mail or
+            // username" asks for the log-in name, which either will do.
+            const said = clear.split(/\s+(?:or|ou|oder|o)\s+|\/|\|/i)
+                .map((alternative) => meaningOf(turnOf(knownWords(alternative, []))))
+                .filter((found) => found !== null);
+            if (said.length > 0)
+                meaning = said.includes('username') && said.includes('email') ? 'username' : said[0];
             // "Address (URL)": a word or two in brackets may say what form
             // of address is meant.
             const aside = /\(([^()]{1,20})\)/.exec(text);
