@@ -48,6 +48,10 @@
         { within: '.EasyMDEContainer', name: 'EasyMDE', plainText: true, keysSelect: true },
         { within: '.CodeMirror, .cm-editor', name: 'CodeMirror', plainText: true, keysSelect: true },
         { within: 'trix-editor', name: 'Trix', textPaste: true },
+        { within: '.trumbowyg-box', name: 'Trumbowyg' },
+        { within: '.fr-box, .fr-element', name: 'Froala' },
+        { within: '.medium-editor-element', name: 'Medium Editor' },
+        { within: '.codex-editor', name: 'Editor.js' },
     ].map((known) => Object.assign({}, otherEditor, known));
 
     // The outer parts of editors that replace a box, by which an editor
@@ -55,7 +59,8 @@
     const editorFrames = '.tox-tinymce, .mce-tinymce, .ck-editor, .cke, .ql-container, .note-editor, .sun-editor, '
         + '.jodit-container, .jodit, .toastui-editor-defaultUI, .tui-editor-defaultUI, .EasyMDEContainer, '
         + '.editor-toolbar, .CodeMirror, .cm-editor, .ace_editor, .monaco-editor, .ProseMirror, trix-editor, '
-        + '.fr-box, .redactor-box, .trumbowyg-box, .wysihtml5-sandbox, .medium-editor-element, .pell, .w-md-editor';
+        + '.fr-box, .redactor-box, .trumbowyg-box, .wysihtml5-sandbox, .medium-editor-element, .pell, .w-md-editor, '
+        + '.codex-editor';
 
     // How far from its box an editor may stand: the box's own container and
     // at most this many above it, never beyond the box's form.

@@ -748,7 +748,7 @@ void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *w
         {"Quill", quillPage(initial), u"Quill"_s, Blocks::LinePerParagraph, false},
         {"Quill 1", quill1Page(initial), u"Quill"_s, Blocks::LinePerParagraph, false},
         {"Trix", trixPage(initial), u"Trix"_s, Blocks::OneBlock, false},
-        {"Trumbowyg", trumbowygPage(initial), u"rich-text editor"_s, Blocks::Paragraphs, false},
+        {"Trumbowyg", trumbowygPage(initial), u"Trumbowyg"_s, Blocks::Paragraphs, false},
         {"Summernote", summernotePage(initial), u"Summernote"_s, Blocks::Paragraphs, false},
         {"SunEditor 3", sunEditorPage(initial), u"SunEditor"_s, Blocks::Paragraphs, false},
         {"Jodit 4", joditPage(initial), u"Jodit"_s, Blocks::Paragraphs, false},
