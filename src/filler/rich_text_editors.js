@@ -492,7 +492,7 @@
         return active;
     }
 
-    const editorSettleDelays = [0, 50, 250];
+    const editorSettleDelays = [0, 50, 250, 1000];
 
     function insideEditor(handle, element) {
         return element === handle.anchor || contains(handle.host, element) || contains(handle.anchor, element);
@@ -560,9 +560,20 @@
         }
         // Some editors insert a pasted text a moment later, or take the focus
         // and scroll to it a moment after they had it, each on a timer of
-        // their own; the focus and the page go back once they have.
+        // their own (later still on a busy machine); the focus and the page go
+        // back once they have, unless the user has clicked or typed since.
         const topView = kept[kept.length - 1];
+        let userActed = false;
+        const noteUser = (event) => {
+            if (event.isTrusted)
+                userActed = true;
+        };
+        const userEvents = ['pointerdown', 'keydown', 'wheel'];
+        for (const type of userEvents)
+            topView.view.addEventListener(type, noteUser, true);
         const giveBack = () => {
+            if (userActed)
+                return;
             let active = null;
             try {
                 active = topView.view.document.activeElement;
@@ -580,6 +591,10 @@
         };
         for (const delay of editorSettleDelays)
             setTimeout(giveBack, delay);
+        setTimeout(() => {
+            for (const type of userEvents)
+                topView.view.removeEventListener(type, noteUser, true);
+        }, editorSettleDelays[editorSettleDelays.length - 1] + 1);
         return true;
     }
 
