@@ -570,7 +570,7 @@
         };
         const userEvents = ['pointerdown', 'keydown', 'wheel'];
         for (const type of userEvents)
-            topView.view.addEventListener(type, noteUser, true);
+            topView.view.addEventListener(type, noteUser, { capture: true, passive: true });
         const giveBack = () => {
             if (userActed)
                 return;
