@@ -20,7 +20,10 @@
     // question to the user, as some ask whether to keep it as markup.
     // Quill's paragraphs hold no line break: every line is a paragraph of
     // its own, shown without space between, so a blank line parts
-    // paragraphs there, as when a person types them.
+    // paragraphs there, as when a person types them. Trix has no paragraphs
+    // at all: a blank line parts them inside its one block, and a pasted
+    // paragraph's margins become more blank lines; it takes the text as it
+    // stands (textPaste), as typing would give it.
     //
     // TinyMCE and CKEditor 5 show their editable area before they have
     // loaded their content into it, and a paste then is lost or, worse, stops
@@ -29,7 +32,8 @@
     const holdsNoParagraph = (host) => Array.prototype.every.call(host.children, (child) => child.nodeName === 'BR');
     const never = () => false;
     const otherEditor = {
-        name: 'rich-text editor', lineBreaks: true, plainText: false, typed: false, keysSelect: false, starting: never,
+        name: 'rich-text editor', lineBreaks: true, plainText: false, typed: false, keysSelect: false, textPaste: false,
+        starting: never,
     };
     const knownEditors = [
         { within: '.ck-editor__editable', name: 'CKEditor 5', starting: holdsNoParagraph },
@@ -43,6 +47,11 @@
         { within: '.toastui-editor, .tui-editor', name: 'Toast UI', typed: true, lineBreaks: false },
         { within: '.EasyMDEContainer', name: 'EasyMDE', plainText: true, keysSelect: true },
         { within: '.CodeMirror, .cm-editor', name: 'CodeMirror', plainText: true, keysSelect: true },
+        { within: 'trix-editor', name: 'Trix', textPaste: true },
+        { within: '.trumbowyg-box', name: 'Trumbowyg' },
+        { within: '.fr-box, .fr-element', name: 'Froala' },
+        { within: '.medium-editor-element', name: 'Medium Editor' },
+        { within: '.codex-editor', name: 'Editor.js' },
     ].map((known) => Object.assign({}, otherEditor, known));
 
     // The outer parts of editors that replace a box, by which an editor
@@ -50,7 +59,8 @@
     const editorFrames = '.tox-tinymce, .mce-tinymce, .ck-editor, .cke, .ql-container, .note-editor, .sun-editor, '
         + '.jodit-container, .jodit, .toastui-editor-defaultUI, .tui-editor-defaultUI, .EasyMDEContainer, '
         + '.editor-toolbar, .CodeMirror, .cm-editor, .ace_editor, .monaco-editor, .ProseMirror, trix-editor, '
-        + '.fr-box, .redactor-box, .trumbowyg-box, .wysihtml5-sandbox, .medium-editor-element, .pell, .w-md-editor';
+        + '.fr-box, .redactor-box, .trumbowyg-box, .wysihtml5-sandbox, .medium-editor-element, .pell, .w-md-editor, '
+        + '.codex-editor';
 
     // How far from its box an editor may stand: the box's own container and
     // at most this many above it, never beyond the box's form.
@@ -98,6 +108,7 @@
 
     // Whether an element is shown, by its style alone: this asks for no
     // layout, which matters as it runs for every TEXTAREA the filler writes.
+    // Some editors keep their box in the page, only wholly transparent.
     function isStyledHidden(element) {
         const view = viewOf(element);
         if (!view)
@@ -105,7 +116,8 @@
         if (view.getComputedStyle(element).visibility === 'hidden')
             return true;
         for (let node = element; node; node = parentOf(node)) {
-            if (view.getComputedStyle(node).display === 'none')
+            const style = view.getComputedStyle(node);
+            if (style.display === 'none' || style.opacity === '0')
                 return true;
         }
         return false;
@@ -392,9 +404,12 @@
         return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
     }
 
-    // Runs of spaces stay as typed rather than collapse as markup would.
+    // Runs of spaces stay as typed rather than collapse as markup would;
+    // some editors fold a space and a no-break space into one, so a run is
+    // no-break spaces alone.
     function lineHtml(line) {
-        return escapeHtml(line).replace(/ {2}/g, ' &nbsp;').replace(/^ /, '&nbsp;').replace(/ $/, '&nbsp;');
+        return escapeHtml(line).replace(/ {2,}/g, (run) => '&nbsp;'.repeat(run.length))
+            .replace(/^ /, '&nbsp;').replace(/ $/, '&nbsp;');
     }
 
     // Each pair of line breaks ends a paragraph; a single one stays a line
@@ -485,7 +500,17 @@
         }
     }
 
-    const editorSettleDelays = [0, 50, 250];
+    // The editable element beside the editor's area where an editor that
+    // lets the browser paste into a catcher of its own has moved the focus
+    // after it heard of the paste; null when it moved none.
+    function pasteCatcher(host) {
+        const active = host.ownerDocument.activeElement;
+        if (!active || active === host || contains(host, active) || !isEditable(active))
+            return null;
+        return active;
+    }
+
+    const editorSettleDelays = [0, 50, 250, 1000];
 
     function insideEditor(handle, element) {
         return element === handle.anchor || contains(handle.host, element) || contains(handle.anchor, element);
@@ -529,13 +554,17 @@
                 clipboardData: transfer(text, html), bubbles: true, cancelable: true, composed: true,
             });
             if ((paste === null || target.dispatchEvent(paste)) && !input) {
-                if (paste !== null)
+                // An editor that lets the browser paste into a catcher of its
+                // own, and reads that a moment later, has moved the focus
+                // there: the paste goes where the browser would put it.
+                const catcher = paste === null ? null : pasteCatcher(host);
+                if (catcher === null && paste !== null)
                     select();
                 const before = new InputEvent('beforeinput', typed
                     ? { inputType: 'insertText', data: text, bubbles: true, cancelable: true, composed: true }
                     : { inputType: 'insertFromPaste', dataTransfer: transfer(text, html),
                         bubbles: true, cancelable: true, composed: true });
-                if (host.dispatchEvent(before)) {
+                if ((catcher || host).dispatchEvent(before)) {
                     if (html !== null)
                         doc.execCommand('insertHTML', false, html);
                     else
@@ -549,9 +578,20 @@
         }
         // Some editors insert a pasted text a moment later, or take the focus
         // and scroll to it a moment after they had it, each on a timer of
-        // their own; the focus and the page go back once they have.
+        // their own (later still on a busy machine); the focus and the page go
+        // back once they have, unless the user has clicked or typed since.
         const topView = kept[kept.length - 1];
+        let userActed = false;
+        const noteUser = (event) => {
+            if (event.isTrusted)
+                userActed = true;
+        };
+        const userEvents = ['pointerdown', 'keydown', 'wheel'];
+        for (const type of userEvents)
+            topView.view.addEventListener(type, noteUser, { capture: true, passive: true });
         const giveBack = () => {
+            if (userActed)
+                return;
             let active = null;
             try {
                 active = topView.view.document.activeElement;
@@ -569,6 +609,10 @@
         };
         for (const delay of editorSettleDelays)
             setTimeout(giveBack, delay);
+        setTimeout(() => {
+            for (const type of userEvents)
+                topView.view.removeEventListener(type, noteUser, true);
+        }, editorSettleDelays[editorSettleDelays.length - 1] + 1);
         return true;
     }
 
@@ -580,7 +624,7 @@
             return false;
         const plain = String(text).replace(/\r\n?/g, '\n');
         const typed = handle.input === null && handle.kind.typed;
-        if (handle.input !== null || handle.kind.plainText)
+        if (handle.input !== null || handle.kind.plainText || handle.kind.textPaste)
             return replaceContent(handle, plain, null, typed);
         return replaceContent(handle, plain, textHtml(plain, handle.kind), typed);
     }
@@ -612,7 +656,13 @@
         // An empty editor holds an empty paragraph; a paste of nothing at all
         // would be passed over.
         const empty = saved.text.trim() === '' && !/<(img|video|iframe|table|hr)\b/i.test(saved.html);
-        return replaceContent(handle, empty ? '' : saved.text, empty ? '<p><br></p>' : saved.html, handle.kind.typed);
+        if (!replaceContent(handle, empty ? '' : saved.text, empty ? '<p><br></p>' : saved.html, handle.kind.typed))
+            return false;
+        // An editor that takes only the text of a paste passes over that
+        // one too: what it still holds goes as a key would take it.
+        if (empty && handle.host.isConnected && handle.host.innerText.trim() !== '')
+            return replaceContent(handle, '', null, false);
+        return true;
     }
 
     function name(handle) {

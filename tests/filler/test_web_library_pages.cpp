@@ -33,26 +33,37 @@ const QString articleText =
     u"</textarea><script>window.injected = 1</script> & <b>not bold</b>\r\n\r\n"
     u"Last  paragraph, two spaces in it"_s;
 
+// How an editor holds the article's paragraphs and line breaks: a paragraph
+// with line breaks in it, each line a paragraph with blank ones between, or
+// all in one block with blank lines between paragraphs.
+enum class Blocks
+{
+    Paragraphs,
+    LinePerParagraph,
+    OneBlock,
+};
+
 // What the page would send for an editor's box, as paragraphs of lines (as
-// JSON text, so a failure shows both sides). An editor without line breaks
-// inside a paragraph has each line a paragraph, and blank ones between.
-QString paragraphsOfText(const QString &text, bool lineBreaks = true)
+// JSON text, so a failure shows both sides).
+QString paragraphsOfText(const QString &text, Blocks blocks = Blocks::Paragraphs)
 {
     QJsonArray paragraphs;
-    if (lineBreaks) {
+    if (blocks == Blocks::Paragraphs) {
         for (const QString &block : text.split(u"\r\n\r\n"_s))
             paragraphs.append(QJsonArray::fromStringList(block.split(u"\r\n"_s)));
-    } else {
+    } else if (blocks == Blocks::LinePerParagraph) {
         for (const QString &line : text.split(u"\r\n"_s))
             paragraphs.append(QJsonArray{line});
+    } else {
+        paragraphs.append(QJsonArray::fromStringList(text.split(u"\r\n"_s)));
     }
     return QString::fromUtf8(QJsonDocument(paragraphs).toJson(QJsonDocument::Compact));
 }
 
-QString expectedArticle(const QString &text, bool lineBreaks, bool plainText)
+QString expectedArticle(const QString &text, Blocks blocks, bool plainText)
 {
     if (!plainText)
-        return paragraphsOfText(text, lineBreaks);
+        return paragraphsOfText(text, blocks);
     QString typed = text;
     typed.replace(u"\r\n"_s, u"\n"_s);
     return QString::fromUtf8(QJsonDocument(QJsonArray{typed}).toJson(QJsonDocument::Compact))
@@ -258,6 +269,74 @@ EditorPage quillPage(const QByteArray &initial, const QList<QByteArray> &names =
                 "    });"
                 "    oneStarted();"
                 "  }"
+                "};"};
+}
+
+// Quill 1 takes a paste through a catcher of its own: it moves the focus to
+// an editable area beside the editor and reads what the browser pasted there
+// a moment later. The page puts the draft into the editor's area before the
+// editor starts, and copies the content into the input when the form is sent.
+EditorPage quill1Page(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"editor\" data-box=\"" + name + "\"></div>";
+    return {"<link rel=\"stylesheet\" href=\"/lib/quill-1/dist/quill.snow.css\">"
+            "<script src=\"/lib/quill-1/dist/quill.js\"></script>",
+            boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    area.innerHTML = box.value;"
+                "    const quill = new Quill(area, { theme: 'snow' });"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = quill.root.innerHTML;"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
+}
+
+// Trix edits a custom element that names its hidden input, and writes the
+// input as it changes; it has no paragraphs, only lines in one block. It
+// finishes starting on an animation frame, which a page that is never painted
+// (as here, without a window) never has: the page runs them on a timer.
+EditorPage trixPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"editor\" data-box=\"" + name + "\"></div>";
+    return {"<link rel=\"stylesheet\" href=\"/lib/trix/dist/trix.css\">"
+            "<script>window.requestAnimationFrame ="
+            "  (callback) => setTimeout(() => callback(performance.now()), 16);</script>"
+            "<script src=\"/lib/trix/dist/trix.umd.min.js\"></script>",
+            boxes,
+            whenAllStarted(names) + "window.startEditor = function () {"
+                                    "  for (const area of document.querySelectorAll('.editor')) {"
+                                    "    const editor = document.createElement('trix-editor');"
+                                    "    editor.setAttribute('input', area.dataset.box);"
+                                    "    area.appendChild(editor);"
+                                    "  }"
+                                    "};"
+                                    "document.addEventListener('trix-initialize', oneStarted);"};
+}
+
+// Trumbowyg, on jQuery, keeps its textarea in the page, only transparent
+// and one pixel high, and writes it as it changes.
+EditorPage trumbowygPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {"<link rel=\"stylesheet\" href=\"/lib/trumbowyg/dist/ui/trumbowyg.min.css\">"
+            "<script src=\"/lib/jquery/dist/jquery.min.js\"></script>"
+            "<script src=\"/lib/trumbowyg/dist/trumbowyg.min.js\"></script>",
+            textareas(names, initial),
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  $('textarea[name]').each(function () {"
+                "    $(this).trumbowyg({ svgPath: false }).on('tbwinit', oneStarted);"
+                "  });"
                 "};"};
 }
 
@@ -492,6 +571,8 @@ const QByteArray jQueryForm = frameworkPage(
 
 } // namespace
 
+Q_DECLARE_METATYPE(Blocks)
+
 class TestWebLibraryPages : public QObject
 {
     Q_OBJECT
@@ -648,7 +729,7 @@ void TestWebLibraryPages::addEditorColumns()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("lineBreaks");
+    QTest::addColumn<Blocks>("blocks");
     QTest::addColumn<bool>("plainText");
     QTest::addColumn<bool>("startsLater");
 }
@@ -656,28 +737,33 @@ void TestWebLibraryPages::addEditorColumns()
 void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *when,
                                         bool startsLater)
 {
-    // Each editor with its name, whether its paragraphs hold line breaks and
+    // Each editor with its name, how it holds paragraphs and line breaks, and
     // whether it edits plain text (markdown or code).
-    const QList<std::tuple<const char *, EditorPage, QString, bool, bool>> editorsUnderTest = {
-        {"TinyMCE 6", tinyMcePage("tinymce-6", initial), u"TinyMCE"_s, true, false},
-        {"TinyMCE 7", tinyMcePage("tinymce-7", initial), u"TinyMCE"_s, true, false},
-        {"TinyMCE 8", tinyMcePage("tinymce-8", initial), u"TinyMCE"_s, true, false},
-        {"CKEditor 5", ckEditor5Page(initial), u"CKEditor 5"_s, true, false},
-        {"CKEditor 4", ckEditor4Page(initial), u"CKEditor 4"_s, true, false},
-        {"Quill", quillPage(initial), u"Quill"_s, false, false},
-        {"Summernote", summernotePage(initial), u"Summernote"_s, true, false},
-        {"SunEditor 3", sunEditorPage(initial), u"SunEditor"_s, true, false},
-        {"Jodit 4", joditPage(initial), u"Jodit"_s, true, false},
-        {"Toast UI 3, WYSIWYG", toastUiPage("wysiwyg", initial), u"Toast UI"_s, false, false},
-        {"Toast UI 3, markdown", toastUiPage("markdown", initial), u"Toast UI"_s, true, true},
-        {"EasyMDE", easyMdePage(initial), u"EasyMDE"_s, true, true},
-        {"EasyMDE, editable area", easyMdePage(initial, articleBox, "contenteditable"), u"EasyMDE"_s,
-         true, true},
-        {"CodeMirror 6", codeMirror6Page(initial), u"CodeMirror"_s, true, true},
+    const QList<std::tuple<const char *, EditorPage, QString, Blocks, bool>> editorsUnderTest = {
+        {"TinyMCE 6", tinyMcePage("tinymce-6", initial), u"TinyMCE"_s, Blocks::Paragraphs, false},
+        {"TinyMCE 7", tinyMcePage("tinymce-7", initial), u"TinyMCE"_s, Blocks::Paragraphs, false},
+        {"TinyMCE 8", tinyMcePage("tinymce-8", initial), u"TinyMCE"_s, Blocks::Paragraphs, false},
+        {"CKEditor 5", ckEditor5Page(initial), u"CKEditor 5"_s, Blocks::Paragraphs, false},
+        {"CKEditor 4", ckEditor4Page(initial), u"CKEditor 4"_s, Blocks::Paragraphs, false},
+        {"Quill", quillPage(initial), u"Quill"_s, Blocks::LinePerParagraph, false},
+        {"Quill 1", quill1Page(initial), u"Quill"_s, Blocks::LinePerParagraph, false},
+        {"Trix", trixPage(initial), u"Trix"_s, Blocks::OneBlock, false},
+        {"Trumbowyg", trumbowygPage(initial), u"Trumbowyg"_s, Blocks::Paragraphs, false},
+        {"Summernote", summernotePage(initial), u"Summernote"_s, Blocks::Paragraphs, false},
+        {"SunEditor 3", sunEditorPage(initial), u"SunEditor"_s, Blocks::Paragraphs, false},
+        {"Jodit 4", joditPage(initial), u"Jodit"_s, Blocks::Paragraphs, false},
+        {"Toast UI 3, WYSIWYG", toastUiPage("wysiwyg", initial), u"Toast UI"_s,
+         Blocks::LinePerParagraph, false},
+        {"Toast UI 3, markdown", toastUiPage("markdown", initial), u"Toast UI"_s,
+         Blocks::Paragraphs, true},
+        {"EasyMDE", easyMdePage(initial), u"EasyMDE"_s, Blocks::Paragraphs, true},
+        {"EasyMDE, editable area", easyMdePage(initial, articleBox, "contenteditable"),
+         u"EasyMDE"_s, Blocks::Paragraphs, true},
+        {"CodeMirror 6", codeMirror6Page(initial), u"CodeMirror"_s, Blocks::Paragraphs, true},
     };
-    for (const auto &[row, page, name, lineBreaks, plainText] : editorsUnderTest)
+    for (const auto &[row, page, name, blocks, plainText] : editorsUnderTest)
         QTest::addRow("%s, %s", row, when)
-            << editorPage(page) << name << lineBreaks << plainText << startsLater;
+            << editorPage(page) << name << blocks << plainText << startsLater;
 }
 
 void TestWebLibraryPages::editorSubmitsTheText_data()
@@ -695,7 +781,7 @@ void TestWebLibraryPages::editorSubmitsTheText()
 {
     QFETCH(QByteArray, page);
     QFETCH(QString, name);
-    QFETCH(bool, lineBreaks);
+    QFETCH(Blocks, blocks);
     QFETCH(bool, plainText);
     QFETCH(bool, startsLater);
     if (!requireLibraries())
@@ -723,7 +809,8 @@ void TestWebLibraryPages::editorSubmitsTheText()
         mainWorld(u"document.getElementById('title').focus({ preventScroll: true })"_s);
         QCOMPARE(editors(u"fill"_s, box, articleText), name);
     }
-    QTRY_COMPARE(submittedArticle(u"body"_s, plainText), expectedArticle(articleText, lineBreaks, plainText));
+    QTRY_COMPARE(submittedArticle(u"body"_s, plainText),
+                 expectedArticle(articleText, blocks, plainText));
     // No editor asked the user anything.
     QVERIFY(mainWorld(dialogsShown).toString().isEmpty());
     if (!startsLater)
@@ -749,7 +836,7 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
 {
     QFETCH(QByteArray, page);
     QFETCH(QString, name);
-    QFETCH(bool, lineBreaks);
+    QFETCH(Blocks, blocks);
     QFETCH(bool, plainText);
     if (!requireLibraries())
         return;
@@ -760,12 +847,16 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
     const QString box = u"[name=body]"_s;
     QTRY_COMPARE(editors(u"find"_s, box), name);
     const QString before = submittedArticle(u"body"_s, plainText);
-    if (QByteArray(QTest::currentDataTag()).endsWith("draft") && !plainText)
+    // An editor without paragraphs shows a pasted paragraph's margins as
+    // blank lines of its own.
+    if (QByteArray(QTest::currentDataTag()).endsWith("draft") && !plainText &&
+        blocks != Blocks::OneBlock)
         QCOMPARE(before, uR"([["A draft of mine"],["second line"]])"_s);
 
     QCOMPARE(editors(u"snapshot"_s, box), name);
     QCOMPARE(editors(u"fill"_s, box, articleText), name);
-    QTRY_COMPARE(submittedArticle(u"body"_s, plainText), expectedArticle(articleText, lineBreaks, plainText));
+    QTRY_COMPARE(submittedArticle(u"body"_s, plainText),
+                 expectedArticle(articleText, blocks, plainText));
     QCOMPARE(editors(u"restore"_s, box), name);
     QTRY_COMPARE(submittedArticle(u"body"_s, plainText), before);
 }
@@ -773,26 +864,33 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
 void TestWebLibraryPages::eachEditorTakesItsOwnBox_data()
 {
     QTest::addColumn<QByteArray>("page");
-    QTest::addColumn<bool>("lineBreaks");
+    QTest::addColumn<Blocks>("blocks");
     QTest::addColumn<bool>("plainText");
     const QList<QByteArray> boxes = {"summary", "body"};
-    QTest::newRow("TinyMCE 7") << editorPage(tinyMcePage("tinymce-7", {}, boxes)) << true << false;
-    QTest::newRow("CKEditor 5") << editorPage(ckEditor5Page({}, boxes)) << true << false;
-    QTest::newRow("CKEditor 4") << editorPage(ckEditor4Page({}, boxes)) << true << false;
-    QTest::newRow("Quill") << editorPage(quillPage({}, boxes)) << false << false;
-    QTest::newRow("Summernote") << editorPage(summernotePage({}, boxes)) << true << false;
-    QTest::newRow("SunEditor 3") << editorPage(sunEditorPage({}, boxes)) << true << false;
-    QTest::newRow("Jodit 4") << editorPage(joditPage({}, boxes)) << true << false;
-    QTest::newRow("Toast UI 3") << editorPage(toastUiPage("wysiwyg", {}, boxes)) << false << false;
-    QTest::newRow("EasyMDE") << editorPage(easyMdePage({}, boxes)) << true << true;
-    QTest::newRow("CodeMirror 6") << editorPage(codeMirror6Page({}, boxes)) << true << true;
+    QTest::newRow("TinyMCE 7") << editorPage(tinyMcePage("tinymce-7", {}, boxes))
+                               << Blocks::Paragraphs << false;
+    QTest::newRow("CKEditor 5") << editorPage(ckEditor5Page({}, boxes)) << Blocks::Paragraphs
+                                << false;
+    QTest::newRow("CKEditor 4") << editorPage(ckEditor4Page({}, boxes)) << Blocks::Paragraphs
+                                << false;
+    QTest::newRow("Quill") << editorPage(quillPage({}, boxes)) << Blocks::LinePerParagraph << false;
+    QTest::newRow("Summernote") << editorPage(summernotePage({}, boxes)) << Blocks::Paragraphs
+                                << false;
+    QTest::newRow("SunEditor 3") << editorPage(sunEditorPage({}, boxes)) << Blocks::Paragraphs
+                                 << false;
+    QTest::newRow("Jodit 4") << editorPage(joditPage({}, boxes)) << Blocks::Paragraphs << false;
+    QTest::newRow("Toast UI 3") << editorPage(toastUiPage("wysiwyg", {}, boxes))
+                                << Blocks::LinePerParagraph << false;
+    QTest::newRow("EasyMDE") << editorPage(easyMdePage({}, boxes)) << Blocks::Paragraphs << true;
+    QTest::newRow("CodeMirror 6") << editorPage(codeMirror6Page({}, boxes)) << Blocks::Paragraphs
+                                  << true;
 }
 
 // A form with an editor for the summary and another for the article.
 void TestWebLibraryPages::eachEditorTakesItsOwnBox()
 {
     QFETCH(QByteArray, page);
-    QFETCH(bool, lineBreaks);
+    QFETCH(Blocks, blocks);
     QFETCH(bool, plainText);
     if (!requireLibraries())
         return;
@@ -803,8 +901,10 @@ void TestWebLibraryPages::eachEditorTakesItsOwnBox()
     const QString summary = u"A short summary\r\nin two lines"_s;
     QVERIFY(!editors(u"fill"_s, u"[name=summary]"_s, summary).isEmpty());
     QVERIFY(!editors(u"fill"_s, u"[name=body]"_s, articleText).isEmpty());
-    QTRY_COMPARE(submittedArticle(u"summary"_s, plainText), expectedArticle(summary, lineBreaks, plainText));
-    QTRY_COMPARE(submittedArticle(u"body"_s, plainText), expectedArticle(articleText, lineBreaks, plainText));
+    QTRY_COMPARE(submittedArticle(u"summary"_s, plainText),
+                 expectedArticle(summary, blocks, plainText));
+    QTRY_COMPARE(submittedArticle(u"body"_s, plainText),
+                 expectedArticle(articleText, blocks, plainText));
 }
 
 void TestWebLibraryPages::editableAreaBesideTheBox_data()
