@@ -767,7 +767,7 @@
         const style = computedStyle(element);
         if (style.visibility === 'hidden' || style.visibility === 'collapse') {
             let hider = element;
-            for (let parent = parentOf.call(hider); parent && tagNameOf.call(parent) !== 'FORM' &&
+            for (let parent = parentOf.call(hider); parent &&
                 computedStyle(parent).visibility === style.visibility; parent = parentOf.call(parent))
                 hider = parent;
             return hider === element || !panelHides(hider, element, boxesIn);
