@@ -1,7 +1,7 @@
 #include "limited_disk.h"
 #include "program_driver.h"
 
-#include "app/site_catalogue.h"
+#include "sites/site_catalogue.h"
 #include "common/local_web_server.h"
 #include "profiles/article_editor_dialog.h"
 #include "profiles/article_manager_dialog.h"

@@ -1,8 +1,8 @@
 #include "limited_disk.h"
 #include "program_driver.h"
 
-#include "app/browser_profile.h"
-#include "app/site_catalogue.h"
+#include "browser/browser_profile.h"
+#include "sites/site_catalogue.h"
 #include "common/local_web_server.h"
 #include "profiles/article_profile.h"
 #include "support/catalogue_decoder.h"

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/site_catalogue.h"
+#include "sites/site_catalogue.h"
 #include "common/local_web_server.h"
 #include "common/page_script.h"
 #include "platform/program_folder.h"

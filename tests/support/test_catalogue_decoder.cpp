@@ -1,4 +1,4 @@
-#include "app/site_catalogue.h"
+#include "sites/site_catalogue.h"
 #include "support/catalogue_decoder.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/submission_log.h"
+#include "sites/submission_log.h"
 
 #include <QListWidget>
 

@@ -1,4 +1,4 @@
-#include "app/site_catalogue.h"
+#include "sites/site_catalogue.h"
 
 #include "platform/list_box.h"
 #include "platform/notices.h"

@@ -1,7 +1,7 @@
-#include "app/page_submission_watch.h"
+#include "browser/page_submission_watch.h"
 
-#include "app/browser_page.h"
-#include "app/submission_recorder.h"
+#include "browser/browser_page.h"
+#include "sites/submission_recorder.h"
 
 #include <QFile>
 #include <QWebEngineScript>
@@ -32,7 +32,7 @@ PageSubmissionWatch::PageSubmissionWatch(BrowserPage *page, QObject *parent)
     connect(page, &BrowserPage::formSubmitted, this, &PageSubmissionWatch::onFormSubmitted);
     if (!page->scripts().find(WatchName).isEmpty())
         return;
-    QFile source(u":/app/submission_watch.js"_s);
+    QFile source(u":/browser/submission_watch.js"_s);
     if (!source.open(QIODevice::ReadOnly))
         return;
     QWebEngineScript watch;

@@ -1,4 +1,4 @@
-#include "app/site_list.h"
+#include "sites/site_list.h"
 
 #include "platform/list_widget_box.h"
 #include "platform/shell.h"

@@ -1,8 +1,8 @@
-#include "app/site_submissions.h"
+#include "sites/site_submissions.h"
 
-#include "app/browser_page.h"
-#include "app/page_submission_watch.h"
-#include "app/site_list.h"
+#include "browser/browser_page.h"
+#include "browser/page_submission_watch.h"
+#include "sites/site_list.h"
 #include "platform/notices.h"
 #include "profiles/article_profile.h"
 

@@ -4,7 +4,7 @@
 //
 //     scrivolt_catalogue_encoder <plain list> <art.txt>
 
-#include "app/site_catalogue.h"
+#include "sites/site_catalogue.h"
 #include "platform/text_file.h"
 #include "support/catalogue_decoder.h"
 

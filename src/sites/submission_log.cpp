@@ -1,4 +1,4 @@
-#include "app/submission_log.h"
+#include "sites/submission_log.h"
 
 #include "platform/program_folder.h"
 #include "platform/text_file.h"

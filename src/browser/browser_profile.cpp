@@ -1,6 +1,6 @@
-#include "app/browser_profile.h"
+#include "browser/browser_profile.h"
 
-#include "app/browser_page.h"
+#include "browser/browser_page.h"
 
 #include "platform/notices.h"
 #include "platform/program_folder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/submission_log.h"
-#include "app/submission_recorder.h"
+#include "sites/submission_log.h"
+#include "sites/submission_recorder.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "app/added_links_file.h"
+#include "sites/added_links_file.h"
 
 #include "platform/text_file.h"
 

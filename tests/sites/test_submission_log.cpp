@@ -1,5 +1,5 @@
-#include "app/submission_log.h"
-#include "app/submission_recorder.h"
+#include "sites/submission_log.h"
+#include "sites/submission_recorder.h"
 #include "common/file_bytes.h"
 #include "e2e/limited_disk.h"
 

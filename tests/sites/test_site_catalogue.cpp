@@ -1,4 +1,4 @@
-#include "app/site_catalogue.h"
+#include "sites/site_catalogue.h"
 #include "common/file_bytes.h"
 #include "common/memory_list_box.h"
 #include "platform/notices.h"

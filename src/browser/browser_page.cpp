@@ -1,4 +1,4 @@
-#include "app/browser_page.h"
+#include "browser/browser_page.h"
 
 namespace Scrivolt {
 

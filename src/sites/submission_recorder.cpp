@@ -1,4 +1,4 @@
-#include "app/submission_recorder.h"
+#include "sites/submission_recorder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
