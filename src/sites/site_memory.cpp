@@ -1,0 +1,390 @@
+#include "sites/site_memory.h"
+
+#include "platform/program_folder.h"
+#include "platform/text_file.h"
+#include "profiles/article_profile.h"
+#include "profiles/password_protection.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace Scrivolt {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SiteMemory", text);
+}
+
+constexpr QByteArrayView FirstLine = "Scrivolt site memory, version 1";
+constexpr QByteArrayView Explanation =
+    "# What you corrected on each site, learned from the forms you sent there. One line\r\n"
+    "# per box, its columns parted by tabs: the site, the path of the form's address,\r\n"
+    "# the box, its label, what it takes (a field of the profile in use, nothing, or a\r\n"
+    "# text, password or choice of your own), whose value it is and the value. A\r\n"
+    "# password is sealed as in the profiles. Scrivolt rewrites this file whole.\r\n";
+constexpr qsizetype Columns = 8;
+
+// The profile fields by their names in the file, which never change with
+// the language of the window.
+constexpr std::array<QStringView, ProfileFieldCount> FieldNames = {
+    u"Title",    u"Summary",       u"Article",  u"Key Words",     u"First Name",
+    u"Last Name", u"Full Name",    u"Website URL", u"Email",      u"Website Title",
+    u"Company",  u"Address Line1", u"Address Line2", u"City",      u"State",
+    u"Zip Code", u"Country",       u"Bio Box",  u"Username",      u"Password",
+};
+
+constexpr std::array<std::pair<LearnedBox::Takes, QStringView>, 5> TakesNames = {{
+    {LearnedBox::Takes::Field, u"field"},
+    {LearnedBox::Takes::Empty, u"empty"},
+    {LearnedBox::Takes::Text, u"text"},
+    {LearnedBox::Takes::Password, u"password"},
+    {LearnedBox::Takes::Choice, u"choice"},
+}};
+
+// A cell holds any text: a backslash, a tab and the line ends are written as
+// escapes, so that every box stays one line.
+QString escaped(const QString &text)
+{
+    QString cell;
+    cell.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            cell += u"\\\\"_s;
+            break;
+        case u'\t':
+            cell += u"\\t"_s;
+            break;
+        case u'\r':
+            cell += u"\\r"_s;
+            break;
+        case u'\n':
+            cell += u"\\n"_s;
+            break;
+        default:
+            cell += c;
+        }
+    }
+    return cell;
+}
+
+std::optional<QString> unescaped(QStringView cell)
+{
+    QString text;
+    text.reserve(cell.size());
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        if (cell[i] != u'\\') {
+            text += cell[i];
+            continue;
+        }
+        if (++i == cell.size())
+            return std::nullopt;
+        switch (cell[i].unicode()) {
+        case u'\\':
+            text += u'\\';
+            break;
+        case u't':
+            text += u'\t';
+            break;
+        case u'r':
+            text += u'\r';
+            break;
+        case u'n':
+            text += u'\n';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+std::optional<LearnedBox> boxOfLine(const QString &line)
+{
+    const QStringList cells = line.split(u'\t');
+    if (cells.size() != Columns)
+        return std::nullopt;
+    QStringList texts;
+    for (const QString &cell : cells) {
+        std::optional<QString> text = unescaped(cell);
+        if (!text)
+            return std::nullopt;
+        texts.append(*text);
+    }
+    LearnedBox box;
+    box.site = texts[0];
+    box.form = texts[1];
+    box.control = texts[2];
+    box.label = texts[3];
+    const auto takes = std::find_if(TakesNames.begin(), TakesNames.end(),
+                                    [&](const auto &named) { return named.second == texts[4]; });
+    if (takes == TakesNames.end() || box.site.isEmpty() || box.control.isEmpty())
+        return std::nullopt;
+    box.takes = takes->first;
+    box.author = texts[5];
+    switch (box.takes) {
+    case LearnedBox::Takes::Field:
+        box.field = SiteMemory::fieldNamed(texts[6]);
+        if (box.field == 0 || !box.author.isEmpty() || !texts[7].isEmpty())
+            return std::nullopt;
+        break;
+    case LearnedBox::Takes::Empty:
+        if (!box.author.isEmpty() || !texts[6].isEmpty() || !texts[7].isEmpty())
+            return std::nullopt;
+        break;
+    case LearnedBox::Takes::Password:
+        // A password in the clear is no line of this file.
+        if (!PasswordProtection::isSealed(texts[6]))
+            return std::nullopt;
+        [[fallthrough]];
+    case LearnedBox::Takes::Text:
+    case LearnedBox::Takes::Choice:
+        if (box.author.isEmpty() || (box.takes != LearnedBox::Takes::Choice && !texts[7].isEmpty()))
+            return std::nullopt;
+        box.value = texts[6];
+        box.shown = texts[7];
+        break;
+    }
+    return box;
+}
+
+QString lineOf(const LearnedBox &box)
+{
+    QStringView takes;
+    for (const auto &[kind, name] : TakesNames) {
+        if (kind == box.takes)
+            takes = name;
+    }
+    const QString value = box.takes == LearnedBox::Takes::Field ? SiteMemory::fieldName(box.field)
+                                                                : box.value;
+    return QStringList{escaped(box.site), escaped(box.form), escaped(box.control),
+                       escaped(box.label), takes.toString(), escaped(box.author),
+                       escaped(value), escaped(box.shown)}
+        .join(u'\t');
+}
+
+bool holdsTheSameAs(const LearnedBox &kept, const LearnedBox &lesson, const QString &author)
+{
+    if (!kept.sameBox(lesson))
+        return false;
+    if (lesson.isKeptValue())
+        return kept.isKeptValue() && kept.author == lesson.author;
+    return !kept.isKeptValue() || kept.author == author;
+}
+
+} // namespace
+
+const LearnedBox *SiteRules::lessonFor(qsizetype box, const QString &author) const
+{
+    if (box < 0 || box >= boxes.size())
+        return nullptr;
+    const LearnedBox *forEveryone = nullptr;
+    for (const LearnedBox &lesson : boxes.at(box).lessons) {
+        if (lesson.isKeptValue()) {
+            if (!author.isEmpty() && lesson.author == author)
+                return &lesson;
+        } else {
+            forEveryone = &lesson;
+        }
+    }
+    return forEveryone;
+}
+
+namespace SiteMemory {
+
+QString defaultPath()
+{
+    return programFile(FileName);
+}
+
+QString siteOf(const QUrl &page)
+{
+    QString host = page.host().toLower();
+    if (host.startsWith(u"www."_s))
+        host.remove(0, 4);
+    return host;
+}
+
+QString authorOf(const ArticleProfile &profile)
+{
+    const QString email = profile.Email.trimmed().toLower();
+    return email.isEmpty() ? profile.Username.trimmed() : email;
+}
+
+QString fieldName(int field)
+{
+    if (field < 1 || field > ProfileFieldCount)
+        return {};
+    return FieldNames[std::size_t(field - 1)].toString();
+}
+
+int fieldNamed(QStringView name)
+{
+    for (std::size_t i = 0; i < FieldNames.size(); ++i) {
+        if (FieldNames[i] == name)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+QByteArray format(const QList<LearnedBox> &boxes)
+{
+    QByteArray bytes = FirstLine.toByteArray() + TextFile::LineEnd.toByteArray();
+    bytes += Explanation;
+    for (const LearnedBox &box : boxes)
+        bytes += lineOf(box).toUtf8() + TextFile::LineEnd.toByteArray();
+    return bytes;
+}
+
+bool parse(QByteArrayView bytes, QList<LearnedBox> *boxes, QString *error)
+{
+    boxes->clear();
+    // An empty file holds nothing yet.
+    if (bytes.isEmpty())
+        return true;
+    const QList<QByteArray> lines = TextFile::splitLines(bytes, TextFile::LoneLineFeed::EndsLine);
+    if (lines.isEmpty() || lines.first() != FirstLine) {
+        if (error)
+            *error = tr("%1 is not Scrivolt's site memory; it is kept as it is and nothing is "
+                        "learned or used from it.")
+                         .arg(FileName);
+        return false;
+    }
+    for (qsizetype number = 1; number < lines.size(); ++number) {
+        const QByteArray &line = lines.at(number);
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QString text = QString::fromUtf8(line);
+        std::optional<LearnedBox> box =
+            text.toUtf8() == line ? boxOfLine(text) : std::optional<LearnedBox>();
+        if (!box) {
+            if (error)
+                *error = tr("Line %1 of %2 does not read; the file is kept as it is and nothing "
+                            "is learned or used from it until it is mended or removed.")
+                             .arg(number + 1)
+                             .arg(FileName);
+            boxes->clear();
+            return false;
+        }
+        boxes->append(std::move(*box));
+    }
+    return true;
+}
+
+bool read(const QString &path, QList<LearnedBox> *boxes, QString *error)
+{
+    boxes->clear();
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return true;
+    QByteArray bytes;
+    QString why;
+    if (!TextFile::readFile(path, &bytes, &why)) {
+        if (error)
+            *error = tr("%1 could not be read: %2").arg(FileName, why);
+        return false;
+    }
+    return parse(bytes, boxes, error);
+}
+
+bool write(QIODevice *device, const QList<LearnedBox> &boxes, QString *error)
+{
+    const QByteArray bytes = format(boxes);
+    if (device->write(bytes) == bytes.size())
+        return true;
+    if (error)
+        *error = device->errorString();
+    return false;
+}
+
+bool update(const QString &path, const std::function<void(QList<LearnedBox> &)> &change,
+            QString *error)
+{
+    // The file is replaced whole, so the lock is a file of its own beside it:
+    // one on the file itself would stay with the old file.
+    QLockFile lock(path + u".lock"_s);
+    // A copy holds it only while it reads and writes this small file; a lock
+    // is taken as left behind only when the copy that took it has ended.
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(30 * 1000)) {
+        if (error)
+            *error = lock.error() == QLockFile::LockFailedError
+                         ? tr("Another copy of Scrivolt is writing %1; try again.").arg(FileName)
+                         : tr("%1 could not be locked for writing.").arg(FileName);
+        return false;
+    }
+    QList<LearnedBox> boxes;
+    if (!read(path, &boxes, error))
+        return false;
+    const QList<LearnedBox> before = boxes;
+    change(boxes);
+    if (boxes == before)
+        return true;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = tr("%1 could not be written: %2").arg(FileName, file.errorString());
+        return false;
+    }
+    // Site user names and sealed passwords are for the author's eyes alone.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString why;
+    if (!write(&file, boxes, &why)) {
+        file.cancelWriting();
+        if (error)
+            *error = tr("%1 could not be written: %2").arg(FileName, why);
+        return false;
+    }
+    if (!TextFile::commitWhole(file, &why)) {
+        if (error)
+            *error = tr("%1 could not be written: %2").arg(FileName, why);
+        return false;
+    }
+    return true;
+}
+
+void learn(QList<LearnedBox> &boxes, const LearnedBox &lesson, const QString &author)
+{
+    qsizetype place = -1;
+    for (qsizetype i = boxes.size() - 1; i >= 0; --i) {
+        if (holdsTheSameAs(boxes.at(i), lesson, author)) {
+            boxes.removeAt(i);
+            place = i;
+        }
+    }
+    if (place < 0)
+        boxes.append(lesson);
+    else
+        boxes.insert(place, lesson);
+}
+
+SiteRules rulesFor(const QList<LearnedBox> &boxes, const QString &site)
+{
+    SiteRules rules;
+    for (const LearnedBox &lesson : boxes) {
+        if (lesson.site != site)
+            continue;
+        auto known = std::find_if(rules.boxes.begin(), rules.boxes.end(), [&](const auto &box) {
+            return box.form == lesson.form && box.control == lesson.control;
+        });
+        if (known == rules.boxes.end()) {
+            rules.boxes.append({lesson.form, lesson.control, {}});
+            known = rules.boxes.end() - 1;
+        }
+        known->lessons.append(lesson);
+    }
+    return rules;
+}
+
+} // namespace SiteMemory
+
+} // namespace Scrivolt
