@@ -2,8 +2,11 @@
 
 #include "sites/added_links_file.h"
 #include "browser/browser_profile.h"
+#include "browser/page_submission_watch.h"
 #include "sites/site_catalogue.h"
+#include "sites/site_lessons.h"
 #include "sites/site_list.h"
+#include "sites/site_memory_dialog.h"
 #include "sites/site_submissions.h"
 #include "filler/web_page_filler.h"
 #include "platform/list_box.h"
@@ -214,6 +217,8 @@ void MainWindow::buildMenus()
     QMenu *mnuFile = addMenu("mnuFile", tr("File"));
     addItem(mnuFile, "mnuFileForgetLogins", tr("Forget Site Logins..."),
             &MainWindow::onForgetLoginsTriggered);
+    addItem(mnuFile, "mnuFileForgetMemory", tr("Forget Site Memory..."),
+            &MainWindow::onForgetSiteMemoryTriggered);
     addItem(mnuFile, "mnuFileExit", tr("Exit"), &MainWindow::onExitTriggered);
 
     QMenu *mnuConfig = addMenu("mnuConfig", tr("Information"));
@@ -230,6 +235,8 @@ void MainWindow::buildMenus()
                 &MainWindow::onNextNotSubmittedTriggered);
     nextNotSubmitted->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
     nextNotSubmitted->setShortcutContext(Qt::WindowShortcut);
+    addItem(mnuConfig, "mnuConSiteMemory", tr("Site Memory..."),
+            &MainWindow::onSiteMemoryTriggered);
 
     QMenu *mnuHelp = addMenu("mnuHelp", tr("Help"));
     addItem(mnuHelp, "mnuHelpStart", tr("Start Page"), &MainWindow::onStartPageTriggered);
@@ -391,6 +398,37 @@ void MainWindow::onForgetLoginsTriggered()
         m_browserProfile->forgetSiteData();
 }
 
+void MainWindow::onSiteMemoryTriggered()
+{
+    SiteMemoryDialog dialog(SiteMemory::siteOf(browser->url()), SiteMemory::defaultPath(), this);
+    dialog.exec();
+}
+
+void MainWindow::onForgetSiteMemoryTriggered()
+{
+    const auto answer = QMessageBox::question(
+        this, tr("Forget Site Memory"),
+        tr("Forget everything Scrivolt learned on every site from the forms you sent: the boxes "
+           "you corrected, and the user names, passwords and choices of your own? Site logins "
+           "stay."),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!SiteMemory::update(
+            SiteMemory::defaultPath(), [](QList<LearnedBox> &boxes) { boxes.clear(); }, &error))
+        QMessageBox::warning(this, tr("Forget Site Memory"), error);
+}
+
+void MainWindow::onFormControlsSent(const QUrl &page, const QUrl &target,
+                                    const QByteArray &watchAnswer)
+{
+    QString error;
+    if (!learnFromSentForm(SiteMemory::defaultPath(), page, sentControls(watchAnswer, target),
+                           CurrentProfile, &error))
+        Notices::post(error);
+}
+
 void MainWindow::onExitTriggered()
 {
     close();
@@ -442,6 +480,8 @@ void MainWindow::followPage(QWebEnginePage *page)
     }
     m_fillSession = new WebPageFillSession(page, this);
     m_submissions->followPage(page);
+    connect(m_submissions->watch(), &PageSubmissionWatch::controlsSent, this,
+            &MainWindow::onFormControlsSent);
     connect(m_fillSession, &PageFillSession::fillReported, this, &MainWindow::onFillReported);
     connect(m_fillSession, &PageFillSession::undoAvailableChanged, m_undoFillAction,
             &QAction::setEnabled);
@@ -469,6 +509,8 @@ void MainWindow::onFillReported(const FillReport &report)
                                                       .arg(names.join(QLatin1StringView(", "))));
     }
     QString text = tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title);
+    if (report.remembered > 0)
+        text += tr(" (%1 as on your last visit)").arg(report.remembered);
     if (!report.editorsNotFilled.isEmpty()) {
         QStringList names = report.editorsNotFilled;
         names.removeDuplicates();

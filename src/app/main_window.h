@@ -72,6 +72,9 @@ private:
     void onAboutTriggered();
     void onStartPageTriggered();
     void onUndoFillTriggered();
+    void onSiteMemoryTriggered();
+    void onForgetSiteMemoryTriggered();
+    void onFormControlsSent(const QUrl &page, const QUrl &target, const QByteArray &watchAnswer);
     void onFillReported(const FillReport &report);
     void followPage(QWebEnginePage *page);
     void onLoadProgress(int progress);

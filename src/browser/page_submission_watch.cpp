@@ -22,6 +22,14 @@ const QString TakeSentAddresses =
     u"  return JSON.stringify(Array.isArray(sent) ? sent.splice(0) : []);"
     u"})()"_s;
 
+// Takes what the watch noted of the boxes the author changed in the forms
+// sent, likewise once.
+const QString TakeSentControls =
+    u"(function () {"
+    u"  const sent = globalThis[Symbol.for('scrivolt: controls sent')];"
+    u"  return JSON.stringify(Array.isArray(sent) ? sent.splice(0) : []);"
+    u"})()"_s;
+
 } // namespace
 
 PageSubmissionWatch::PageSubmissionWatch(BrowserPage *page, QObject *parent)
@@ -33,14 +41,16 @@ PageSubmissionWatch::PageSubmissionWatch(BrowserPage *page, QObject *parent)
     if (!page->scripts().find(WatchName).isEmpty())
         return;
     QFile source(u":/browser/submission_watch.js"_s);
-    if (!source.open(QIODevice::ReadOnly))
+    QFile boxKeys(u":/filler/box_key.js"_s);
+    if (!source.open(QIODevice::ReadOnly) || !boxKeys.open(QIODevice::ReadOnly))
         return;
     QWebEngineScript watch;
     watch.setName(WatchName);
     watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
     watch.setWorldId(QWebEngineScript::ApplicationWorld);
     watch.setRunsOnSubFrames(true);
-    watch.setSourceCode(QString::fromUtf8(source.readAll()));
+    watch.setSourceCode(u"("_s + QString::fromUtf8(source.readAll()) + u")(\n"_s +
+                        QString::fromUtf8(boxKeys.readAll()) + u"\n);"_s);
     page->scripts().insert(watch);
 }
 
@@ -51,6 +61,14 @@ void PageSubmissionWatch::onFormSubmitted(const QUrl &target, bool topFrame)
     // Until the answer arrives the top page stays; it is the page the form
     // was sent from.
     const QUrl page = m_page->url();
+    // What the author changed in the form goes to the site memory. The page
+    // still shows the form: the answer to the request comes later.
+    m_page->runJavaScript(TakeSentControls, QWebEngineScript::ApplicationWorld,
+                          [watch = QPointer(this), page, target](const QVariant &answer) {
+                              if (watch && answer.typeId() == QMetaType::QString)
+                                  Q_EMIT watch->controlsSent(page, target,
+                                                             answer.toString().toUtf8());
+                          });
     if (topFrame) {
         Q_EMIT formSent(page, target);
         return;

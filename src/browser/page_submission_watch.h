@@ -24,6 +24,9 @@ public:
 Q_SIGNALS:
     // page: the address of the top page the form was sent from.
     void formSent(const QUrl &page, const QUrl &target);
+    // What the page's watch noted of the boxes the author changed in the
+    // forms sent from a filled page (see sentControls()).
+    void controlsSent(const QUrl &page, const QUrl &target, const QByteArray &watchAnswer);
 
 private:
     void onFormSubmitted(const QUrl &target, bool topFrame);

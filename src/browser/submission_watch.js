@@ -3,10 +3,31 @@
 // a document is created, and keeps the addresses on the top page's window of
 // that world, where the program asks for them and page scripts cannot reach.
 // Frames of another origin note nothing: reaching the top page fails there.
-(function () {
+//
+// For a page the fill wrote into, it also notes the boxes of the form that
+// the author changed by hand, with what they send and what the fill had left
+// there, so that the site memory learns from the author's corrections. A box
+// the author never touched is not reported, nor is anything of a search form.
+// The program hands in the keys that name a box (box_key.js).
+(function (boxKeys) {
     'use strict';
     const sentKey = Symbol.for('scrivolt: forms sent');
+    const controlsKey = Symbol.for('scrivolt: controls sent');
+    // Marks the typing watch and the filler set on what they met.
+    const typedMark = Symbol.for('scrivolt: typed by the user');
+    const fillMark = Symbol.for('scrivolt: what the fill left');
+    const filledDocumentMark = Symbol.for('scrivolt: document filled');
     const keptAddresses = 20;
+    const keptForms = 5;
+    const textTypes = new Set(['text', 'email', 'url', 'tel', 'password', 'number']);
+    const matches = Element.prototype.matches;
+    const formElements = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'elements').get;
+    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').get;
+    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').get;
+    const selectedIndex = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'selectedIndex').get;
+    const optionsOf = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'options').get;
+    const optionText = Object.getOwnPropertyDescriptor(HTMLOptionElement.prototype, 'text').get;
+    const optionValue = Object.getOwnPropertyDescriptor(HTMLOptionElement.prototype, 'value').get;
     let topPage;
     try {
         topPage = window.top;
@@ -39,6 +60,81 @@
         sent.push(String(address));
         if (sent.length > keptAddresses)
             sent.splice(0, sent.length - keptAddresses);
+        noteControls(event, String(address));
     }
     addEventListener('submit', onSubmit, true);
-})();
+
+    function kindOf(element, tag) {
+        if (tag === 'TEXTAREA')
+            return 'area';
+        if (tag === 'SELECT')
+            return element.multiple ? null : 'list';
+        if (tag === 'INPUT' && textTypes.has(element.type))
+            return element.type === 'password' ? 'password' : 'line';
+        return null;
+    }
+
+    // The boxes of the form that the author changed, as they are sent.
+    function changedControls(form) {
+        const controls = [];
+        if (form.ownerDocument[filledDocumentMark] !== true)
+            return controls;
+        if (matches.call(form, '[role=search], [role=search] *'))
+            return controls;
+        const elements = formElements.call(form);
+        for (let i = 0; i < elements.length; ++i) {
+            const element = elements[i];
+            if (element[typedMark] !== true)
+                continue;
+            const tag = String(element.tagName).toUpperCase();
+            const kind = kindOf(element, tag);
+            if (kind === null || matches.call(element, ':disabled'))
+                continue;
+            const left = element[fillMark];
+            let value = '';
+            let shown = '';
+            if (kind === 'list') {
+                const index = selectedIndex.call(element);
+                if (left && left.filled !== 0 && left.index === index)
+                    continue;
+                const option = index >= 0 ? optionsOf.call(element)[index] : null;
+                value = option ? optionValue.call(option) : '';
+                shown = option ? optionText.call(option) : '';
+            } else {
+                value = tag === 'TEXTAREA' ? areaValue.call(element) : inputValue.call(element);
+                if (left && left.filled !== 0 && left.text === value)
+                    continue;
+            }
+            controls.push({
+                form: boxKeys.form(element, tag), control: boxKeys.control(element, tag),
+                label: boxKeys.label(element, tag), kind: kind, value: value, shown: shown,
+                filled: left ? left.filled : 0, asked: left ? left.asked : 0,
+            });
+        }
+        return controls;
+    }
+
+    function noteControls(event, address) {
+        let controls;
+        try {
+            controls = changedControls(event.target);
+        } catch (error) {
+            return;
+        }
+        if (controls.length === 0)
+            return;
+        let sent;
+        try {
+            sent = topPage[controlsKey];
+            if (!Array.isArray(sent)) {
+                sent = [];
+                Object.defineProperty(topPage, controlsKey, { value: sent, configurable: true });
+            }
+        } catch (error) {
+            return;
+        }
+        sent.push({ address: address, controls: controls });
+        if (sent.length > keptForms)
+            sent.splice(0, sent.length - keptForms);
+    }
+})

@@ -73,6 +73,7 @@ void PageFillSession::take(const FillResult &result, bool firstFill)
 {
     const bool wrote = result.written > 0 || !result.editors.isEmpty();
     m_report.boxes += result.written;
+    m_report.remembered += result.remembered;
     m_report.editors += result.editors;
     m_report.editorsNotFilled += result.editorsNotFilled;
     // An editor that could not be filled at first and has taken the text

@@ -18,6 +18,7 @@ struct FillReport
     int boxes = 0;       // text boxes filled
     QStringList editors; // rich-text editors filled, by name
     QStringList editorsNotFilled; // editors whose box got escaped paragraphs instead
+    int remembered = 0; // of the boxes, those filled as the author taught on an earlier visit
 
     friend bool operator==(const FillReport &, const FillReport &) = default;
 };

@@ -2,9 +2,12 @@
 
 #include "filler/fillable_fields.h"
 #include "profiles/article_profile.h"
+#include "profiles/password_protection.h"
+#include "sites/site_memory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QTimer>
 
@@ -29,7 +32,75 @@ struct Planning
     ArticleProfile profile;
     PageAssignments plan;
     qsizetype next = 0;
+    // Whose values of their own the site memory gives, and the keys the
+    // plan gave them.
+    QString author;
+    QHash<const LearnedBox *, int> keptKeys;
 };
+
+// Values of the author's own take keys above the profile's fields.
+constexpr int FirstKeptKey = 100;
+
+// Plans a box the author taught on an earlier visit; false where the
+// lesson says nothing for the profile in use, and recognition decides.
+bool planLesson(Planning &planning, qsizetype index, const PageElement &element)
+{
+    const SiteRules *rules = planning.document->siteRules.get();
+    const LearnedBox *lesson =
+        rules ? rules->lessonFor(element.learned, planning.author) : nullptr;
+    if (!lesson)
+        return false;
+    PageAssignments &plan = planning.plan;
+    const bool list = element.tag == u"SELECT";
+    switch (lesson->takes) {
+    case LearnedBox::Takes::Empty:
+        return true;
+    case LearnedBox::Takes::Field: {
+        const int field = lesson->field;
+        if (field < 1 || field > ProfileFieldCount ||
+            (isSecretField(field) && !element.passwordBox))
+            return true;
+        const QString &value = planning.profile.field(field);
+        if (value.isEmpty())
+            return true;
+        plan.items.append({index, field});
+        plan.learned.append(index);
+        if (!plan.values.contains(field)) {
+            plan.values.insert(field, value);
+            if (isSecretField(field))
+                plan.passwordBoxesOnly.append(field);
+        }
+        if (list && !plan.choices.contains(field))
+            plan.choices.insert(field, isChoiceField(field) ? choicesFor(field, value)
+                                                            : QStringList{value});
+        return true;
+    }
+    case LearnedBox::Takes::Text:
+    case LearnedBox::Takes::Password:
+    case LearnedBox::Takes::Choice:
+        break;
+    }
+    const bool password = lesson->takes == LearnedBox::Takes::Password;
+    if (password != element.passwordBox || list != (lesson->takes == LearnedBox::Takes::Choice))
+        return true;
+    int key = planning.keptKeys.value(lesson);
+    if (key == 0) {
+        const std::optional<QString> value =
+            password ? PasswordProtection::unprotect(lesson->value) : lesson->value;
+        if (!value || value->isEmpty())
+            return true;
+        key = FirstKeptKey + int(planning.keptKeys.size());
+        planning.keptKeys.insert(lesson, key);
+        plan.values.insert(key, *value);
+        if (password)
+            plan.passwordBoxesOnly.append(key);
+        if (list)
+            plan.choices.insert(key, QStringList{lesson->value, lesson->shown});
+    }
+    plan.items.append({index, key});
+    plan.learned.append(index);
+    return true;
+}
 
 void write(const std::shared_ptr<Planning> &planning);
 
@@ -43,6 +114,15 @@ void planSlice(const std::shared_ptr<Planning> &planning)
     while (planning->next < elements.size()) {
         const qsizetype index = planning->next++;
         const PageElement &element = elements.at(index);
+        if (element.learned >= 0 && tags.contains(element.tag) &&
+            planLesson(*planning, index, element)) {
+            if (index % 256 == 255 && slice.elapsed() >= PlanSliceMs) {
+                QTimer::singleShot(0, QCoreApplication::instance(),
+                                   [planning] { planSlice(planning); });
+                return;
+            }
+            continue;
+        }
         const int field = element.field;
         const bool list = element.tag == u"SELECT";
         const bool fits = field >= 1 && field <= ProfileFieldCount && tags.contains(element.tag) &&
@@ -69,10 +149,11 @@ void planSlice(const std::shared_ptr<Planning> &planning)
 }
 
 void finish(const FillCallback &done, FillResult::Outcome outcome, int written = 0,
-            QStringList editors = {}, QStringList editorsNotFilled = {})
+            QStringList editors = {}, QStringList editorsNotFilled = {}, int remembered = 0)
 {
     if (done)
-        done(FillResult{outcome, written, std::move(editors), std::move(editorsNotFilled)});
+        done(FillResult{outcome, written, std::move(editors), std::move(editorsNotFilled),
+                        remembered});
 }
 
 void write(const std::shared_ptr<Planning> &planning)
@@ -86,15 +167,19 @@ void write(const std::shared_ptr<Planning> &planning)
         planning->plan, [done, editors = planning->content.editors](AssignResult result) {
             const QStringList all = editors + result.editors;
             const QStringList &notFilled = result.editorsNotFilled;
+            const int remembered = result.remembered;
             switch (result.outcome) {
             case AssignResult::Outcome::Completed:
-                finish(done, FillResult::Outcome::Filled, result.written, all, notFilled);
+                finish(done, FillResult::Outcome::Filled, result.written, all, notFilled,
+                       remembered);
                 break;
             case AssignResult::Outcome::Refused:
-                finish(done, FillResult::Outcome::Refused, result.written, all, notFilled);
+                finish(done, FillResult::Outcome::Refused, result.written, all, notFilled,
+                       remembered);
                 break;
             case AssignResult::Outcome::PageChanged:
-                finish(done, FillResult::Outcome::PageChanged, result.written, all, notFilled);
+                finish(done, FillResult::Outcome::PageChanged, result.written, all, notFilled,
+                       remembered);
                 break;
             }
         });
@@ -123,6 +208,7 @@ void FillPage(std::shared_ptr<PageDocument> document, FillCallback done, ReadSco
         planning->done = done;
         planning->content = std::move(*content);
         planning->profile = CurrentProfile;
+        planning->author = SiteMemory::authorOf(planning->profile);
         planSlice(planning);
     });
 }

@@ -23,6 +23,7 @@ struct FillResult
     int written = 0;     // boxes written
     QStringList editors; // rich-text editors written, by name
     QStringList editorsNotFilled; // editors left for the user to fill, by name
+    int remembered = 0; // of the boxes, those filled as the author taught on an earlier visit
 };
 
 using FillCallback = std::function<void(const FillResult &result)>;

@@ -2,10 +2,11 @@
 // document in its own script world: the page shares the elements with it but
 // none of its objects or prototypes, so page scripts can neither watch nor
 // bend what it reads and writes. The factory receives the rich-text editor
-// support and the field recognition, and returns the function that answers
+// support, the field recognition and the keys that name a box for the site
+// memory (box_key.js), and returns the function that answers
 // each request; requests arrive as JSON data and the answer leaves as a JSON
 // text.
-(function (richText, newRecognizer) {
+(function (richText, newRecognizer, boxKeys) {
     'use strict';
 
     // Taken while this world is fresh, so every later call reaches the
@@ -38,6 +39,11 @@
     // typing from the moment each document is created (typing_watch.js).
     const typedMark = Symbol.for('scrivolt: typed by the user');
     const followedMark = Symbol('followed');
+    // What the fill asked of each box it reported and what it wrote there,
+    // and the documents it wrote into: the watch on the forms sent reads
+    // them (submission_watch.js) to tell the author's corrections apart.
+    const fillMark = Symbol.for('scrivolt: what the fill left');
+    const filledDocumentMark = Symbol.for('scrivolt: document filled');
 
     // One page load: the elements read and not yet written, and what the
     // fill changed, for undoing it.
@@ -182,7 +188,7 @@
         let editors = [];
         if (changesOnly) {
             if (!state.watching)
-                return { token: null, tags: [], fields: [], passwordBoxes: [], editors: [] };
+                return { token: null, tags: [], fields: [], passwordBoxes: [], editors: [], learned: [] };
             editors = fillLateEditors();
         } else {
             state.watching = request.watch === true;
@@ -199,6 +205,19 @@
         const fields = [];
         const passwordBoxes = [];
         const recognize = newRecognizer((element) => editorFor(element) !== null);
+        // The boxes the author corrected on an earlier visit to the site,
+        // found again by their keys before recognition decides the rest.
+        const learnedKeys = Array.isArray(request.learned) ? request.learned : [];
+        const learnedControls = new Map();
+        learnedKeys.forEach((key, index) => {
+            const forms = learnedControls.get(key[1]) || new Map();
+            forms.set(key[0], index);
+            learnedControls.set(key[1], forms);
+        });
+        const learned = [];
+        // A box with neither name nor id is known by its label and place,
+        // which cost a look at its form; only asked for where a lesson needs it.
+        const unnamedLearned = learnedKeys.some(key => String(key[1]).startsWith('label='));
         for (const current of documents) {
             if (selector === '')
                 break;
@@ -223,8 +242,23 @@
                 } catch (e) {
                     field = 0;
                 }
-                if (field === 0)
+                let lesson = -1;
+                if (learnedControls.size > 0 && (unnamedLearned || !boxKeys.unnamed(element))) {
+                    try {
+                        const forms = learnedControls.get(boxKeys.control(element, tag));
+                        if (forms !== undefined) {
+                            const index = forms.get(boxKeys.form(element, tag));
+                            lesson = index === undefined ? -1 : index;
+                        }
+                    } catch (e) {
+                        lesson = -1;
+                    }
+                }
+                if (field === 0 && lesson < 0)
                     continue;
+                element[fillMark] = { asked: field, filled: 0, text: null, index: -1 };
+                if (lesson >= 0)
+                    learned.push(elements.length, lesson);
                 if (isPasswordBox(element, tag))
                     passwordBoxes.push(elements.length);
                 elements.push(element);
@@ -236,7 +270,7 @@
         state.pending = elements;
         // Flat lists keep the answer small and quick to read on the other side.
         return { token: state.token, tags: tagIndexes, fields: fields, passwordBoxes: passwordBoxes,
-                 editors: editors };
+                 editors: editors, learned: learned };
     }
 
     function valueOf(element, tag) {
@@ -351,6 +385,7 @@
                 return null;
             const name = String(richText.name(editor));
             state.changes.push({ element: element, editor: editor, saved: saved });
+            element.ownerDocument[filledDocumentMark] = true;
             return name;
         } catch (e) {
             return null;
@@ -359,13 +394,30 @@
 
     function assignValues() {
         if (state.pending === null || state.token !== String(request.token))
-            return { outcome: 'changed', written: 0, editors: [] };
+            return { outcome: 'changed', written: 0, editors: [], remembered: 0 };
         const elements = state.pending;
         state.pending = null;
         state.token = null;
 
         const secret = new Set(request.passwordBoxesOnly);
         const fields = request.fields;
+        // The boxes filled as the author taught on an earlier visit, and the
+        // keys of values of the author's own (not a profile field).
+        const fromMemory = new Set(Array.isArray(request.learned) ? request.learned : []);
+        const firstKeptKey = 100;
+        let remembered = 0;
+        // Notes what the fill left in a box it wrote.
+        const note = (element, i, key, text, index) => {
+            const mark = element[fillMark];
+            if (mark !== undefined) {
+                mark.filled = key >= firstKeptKey ? -1 : key;
+                mark.text = text;
+                mark.index = index;
+            }
+            element.ownerDocument[filledDocumentMark] = true;
+            if (fromMemory.has(i))
+                ++remembered;
+        };
         const editors = [];
         const notFilled = [];
         let written = 0;
@@ -397,6 +449,7 @@
                 chooseIn(element, index);
                 state.changes.push({ element: element, tag: tag, before: before });
                 ++written;
+                note(element, i, key, null, index);
                 continue;
             }
             // A password never goes to an editor: none shows a masked box.
@@ -427,10 +480,12 @@
                 break;
             }
             ++written;
+            note(element, i, key, boxText, -1);
             if (!isPasswordBox(element, tag) && state.watching)
                 state.editorCandidates.push({ element: element, text: text });
         }
-        return { outcome: outcome, written: written, editors: editors, notFilled: notFilled };
+        return { outcome: outcome, written: written, editors: editors, notFilled: notFilled,
+                 remembered: remembered };
     }
 
     // Ends the watch: the page's later changes are its own, and the texts

@@ -1,6 +1,8 @@
 #include "filler/web_page_filler.h"
 
+#include "platform/notices.h"
 #include "platform/web_page_document.h"
+#include "sites/site_memory.h"
 
 #include <QFile>
 #include <QPointer>
@@ -12,6 +14,37 @@ using namespace Qt::StringLiterals;
 
 namespace Scrivolt {
 
+namespace {
+
+// A document of the page, told what the author taught on its site before.
+std::shared_ptr<PageDocument> documentOf(QWebEnginePage *page)
+{
+    auto document = std::make_shared<WebPageDocument>(page);
+    const QString site = SiteMemory::siteOf(page->url());
+    if (site.isEmpty())
+        return document;
+    QList<LearnedBox> boxes;
+    QString error;
+    if (!SiteMemory::read(SiteMemory::defaultPath(), &boxes, &error)) {
+        // Said once a run: the file stays as it is until the author acts.
+        static QString told;
+        if (told != error) {
+            told = error;
+            Notices::post(error);
+        }
+        return document;
+    }
+    auto rules = std::make_shared<SiteRules>(SiteMemory::rulesFor(boxes, site));
+    if (rules->boxes.isEmpty())
+        return document;
+    for (const SiteRules::Box &box : std::as_const(rules->boxes))
+        document->learnedBoxes.append({box.form, box.control});
+    document->siteRules = std::move(rules);
+    return document;
+}
+
+} // namespace
+
 void FillPage(QWebEnginePage *page, FillCallback done)
 {
     FillPage(std::make_shared<WebPageDocument>(page), std::move(done));
@@ -22,7 +55,7 @@ WebPageFillSession::WebPageFillSession(QWebEnginePage *page, QObject *parent)
           [page = QPointer<QWebEnginePage>(page)]() -> std::shared_ptr<PageDocument> {
               if (!page)
                   return nullptr;
-              return std::make_shared<WebPageDocument>(page);
+              return documentOf(page);
           },
           parent)
 {

@@ -6,10 +6,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace Scrivolt {
+
+struct SiteRules;
 
 // One box of a page that a person could type into or choose from, as the
 // page reports it: the page itself tells which profile field the box asks
@@ -19,6 +22,9 @@ struct PageElement
     QString tag;              // upper-cased
     int field = 0;            // the profile field the box asks for, 1 to 20
     bool passwordBox = false; // a box that masks what it holds
+    // The place in PageDocument::learnedBoxes of the key the box answers
+    // to, for a box the author corrected on an earlier visit; else -1.
+    int learned = -1;
 
     friend bool operator==(const PageElement &, const PageElement &) = default;
 };
@@ -36,6 +42,8 @@ struct PageAssignments
     // For drop-down lists: the option texts or values that stand for the
     // text of a key. A list takes the first option that is one of them.
     QMap<int, QStringList> choices;
+    // The elements filled as the author taught on an earlier visit.
+    QList<qsizetype> learned;
 };
 
 // What a read of the page found.
@@ -70,6 +78,7 @@ struct AssignResult
     // Editors the page shows over a box written instead, as escaped
     // paragraphs, because the filler finds no way to type into them.
     QStringList editorsNotFilled;
+    int remembered = 0; // of the boxes written, those filled as the author taught
 };
 
 // The page on display during one page load, as the filler sees it: a read
@@ -83,6 +92,13 @@ public:
     using UndoCallback = std::function<void(int restored)>;
 
     virtual ~PageDocument() = default;
+
+    // The boxes of the page's site that the author corrected on earlier
+    // visits, by the path of their form's address and their own key: a read
+    // reports each box it finds again, whatever recognition makes of it.
+    QList<std::pair<QString, QString>> learnedBoxes;
+    // What each of them takes, in the same order; none without a memory.
+    std::shared_ptr<const SiteRules> siteRules;
 
     // Reports, in document order, the boxes whose upper-cased tag name is one
     // of `tags`, that a person could type into or choose from now (or that an

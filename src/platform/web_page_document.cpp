@@ -34,7 +34,8 @@ const QString &scriptBeforeArgument()
         const QString filler = resourceText(u":/filler/page_filler.js"_s);
         const QString editors = resourceText(u":/filler/rich_text_editors.js"_s);
         const QString recognition = resourceText(u":/filler/field_recognition.js"_s);
-        if (filler.isEmpty() || editors.isEmpty() || recognition.isEmpty())
+        const QString boxKeys = resourceText(u":/filler/box_key.js"_s);
+        if (filler.isEmpty() || editors.isEmpty() || recognition.isEmpty() || boxKeys.isEmpty())
             return QString();
         return u"(function (request) {\n"
                u"'use strict';\n"
@@ -43,6 +44,7 @@ const QString &scriptBeforeArgument()
                u"if (typeof filler !== 'function') {\n"
                u"filler = ("_s +
                filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition +
+               u"\n), (\n"_s + boxKeys +
                u"\n));\n"
                u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
                u"}\n"
@@ -99,12 +101,16 @@ WebPageDocument::WebPageDocument(QWebEnginePage *page) : m_page(page) {}
 void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, ElementsCallback done)
 {
     m_token = newToken();
+    QJsonArray learned;
+    for (const auto &[form, control] : learnedBoxes)
+        learned.append(QJsonArray{form, control});
     const QJsonObject request{
         {u"op"_s, u"read"_s},
         {u"token"_s, m_token},
         {u"tags"_s, QJsonArray::fromStringList(tags)},
         {u"watch"_s, scope == ReadScope::WholePageAndWatch},
         {u"changesOnly"_s, scope == ReadScope::ChangesOnly},
+        {u"learned"_s, learned},
     };
     callPageFunction(m_page, request, [tags, done = std::move(done)](const QJsonValue &answer) {
         const QJsonObject object = answer.toObject();
@@ -133,6 +139,13 @@ void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, Ele
         }
         for (const QJsonValue &editor : object.value(u"editors"_s).toArray())
             content.editors.append(editor.toString());
+        // Pairs of an element's place and the place of its learned box.
+        const QJsonArray learned = object.value(u"learned"_s).toArray();
+        for (qsizetype i = 0; i + 1 < learned.size(); i += 2) {
+            const qsizetype index = learned.at(i).toInteger(-1);
+            if (index >= 0 && index < count)
+                content.elements[index].learned = learned.at(i + 1).toInt(-1);
+        }
         done(std::move(content));
     });
 }
@@ -158,8 +171,12 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
     for (auto it = assignments.choices.cbegin(); it != assignments.choices.cend(); ++it)
         choices.insert(QString::number(it.key()), QJsonArray::fromStringList(it.value()));
 
+    QJsonArray learned;
+    for (const qsizetype element : assignments.learned)
+        learned.append(element);
     const QJsonObject request{
         {u"op"_s, u"assign"_s},
+        {u"learned"_s, learned},
         {u"token"_s, m_token},
         {u"fields"_s, fields},
         {u"values"_s, values},
@@ -171,6 +188,7 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         const QString outcome = object.value(u"outcome"_s).toString();
         AssignResult result;
         result.written = object.value(u"written"_s).toInt();
+        result.remembered = object.value(u"remembered"_s).toInt();
         for (const QJsonValue &editor : object.value(u"editors"_s).toArray())
             result.editors.append(editor.toString());
         for (const QJsonValue &editor : object.value(u"notFilled"_s).toArray())

@@ -35,6 +35,8 @@ public:
     void followPage(QWebEnginePage *page);
     // The fill wrote into the page on display.
     void pageFilled() { m_recorder.pageFilled(); }
+    // The watch on the forms of the page the browser shows.
+    PageSubmissionWatch *watch() const { return m_watch; }
 
     // Reads submissions.csv again and marks the list for the current profile;
     // after a change of profile, and whenever the list was rebuilt.

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "sites/site_catalogue.h"
 #include "sites/site_list.h"
+#include "sites/site_memory.h"
 #include "sites/submission_log.h"
 #include "common/dialog_driver.h"
 #include "common/file_bytes.h"
@@ -39,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QScopeGuard>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -139,6 +142,9 @@ private Q_SLOTS:
     void framesAndUnfilledPages();
     void siteListContextMenu();
     void addedLinksAreEditedAndRemoved();
+    void siteMemoryLearnsWhatTheAuthorCorrects_data();
+    void siteMemoryLearnsWhatTheAuthorCorrects();
+    void siteMemoryIsShownAndForgotten();
 
 private:
     void openWindow();
@@ -157,6 +163,10 @@ private:
     void whenAsked(std::function<void(QWidget *dialog)> answer);
     QList<Submission> submissions();
     void writeProfile(const QString &title);
+    // Types into the page's box as the author does, with real keys: the text
+    // in place of what the box holds, nothing to empty it, or for a list the
+    // first letter of the option to choose.
+    void typeInto(const QString &selector, const QString &text);
 
     LocalWebServer m_server;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -417,12 +427,15 @@ void TestMainWindow::menus()
     const QList<Menu> expected{
         {"mnuFile",
          u"File"_s,
-         {{"mnuFileForgetLogins", u"Forget Site Logins..."_s}, {"mnuFileExit", u"Exit"_s}}},
+         {{"mnuFileForgetLogins", u"Forget Site Logins..."_s},
+          {"mnuFileForgetMemory", u"Forget Site Memory..."_s},
+          {"mnuFileExit", u"Exit"_s}}},
         {"mnuConfig",
          u"Information"_s,
          {{"mnuConDetail", u"Select..."_s},
           {"mnuConUndoFill", u"Undo Fill"_s},
-          {"mnuConNextNotSubmitted", u"Next Not Submitted"_s}}},
+          {"mnuConNextNotSubmitted", u"Next Not Submitted"_s},
+          {"mnuConSiteMemory", u"Site Memory..."_s}}},
         {"mnuHelp",
          u"Help"_s,
          {{"mnuHelpStart", u"Start Page"_s},
@@ -1131,4 +1144,262 @@ void TestMainWindow::addedLinksAreEditedAndRemoved()
 }
 
 QTEST_MAIN(TestMainWindow)
+
+void TestMainWindow::typeInto(const QString &selector, const QString &text)
+{
+    const QString box = u"document.querySelector('%1')"_s.arg(selector);
+    const bool list = evaluate(box + u".tagName === 'SELECT'"_s).toBool();
+    const QString done =
+        list ? u"%1.selectedIndex >= 0 && %1.options[%1.selectedIndex].text.startsWith('%2')"_s.arg(
+                   box, text)
+             : u"%1.value === '%2'"_s.arg(box, text);
+    // A page that has just arrived may drop the first keys.
+    for (int attempt = 0; attempt < 4 && !evaluate(done).toBool(); ++attempt) {
+        m_window->activateWindow();
+        m_browser->setFocus();
+        QTRY_VERIFY(evaluate(u"%1.focus(), %1.select && %1.select(), "
+                             u"document.activeElement === %1 && document.hasFocus()"_s.arg(box))
+                        .toBool());
+        if (text.isEmpty() && !list)
+            QTest::keyClick(m_browser->focusProxy(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(m_browser->focusProxy(), text);
+        if (QTest::qWaitFor([&] { return evaluate(done).toBool(); }, 3000))
+            break;
+    }
+    QVERIFY2(evaluate(done).toBool(), qPrintable(selector));
+}
+
+void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    // "selector|text", typed on the first visit with the first profile.
+    QTest::addColumn<QStringList>("typed");
+    // "selector|value" on the next visit, after a restart, with another
+    // profile of the same author, and with a profile of another author.
+    QTest::addColumn<QStringList>("sameAuthor");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("otherAuthor");
+    // What the memory file never holds.
+    QTest::addColumn<QByteArray>("neverKept");
+
+    QTest::newRow("a box the fill missed takes the e-mail typed into it")
+        << QByteArray("<input name=title><input name=zq_contact_x>")
+        << QStringList{u"[name=zq_contact_x]|me@example.org"_s}
+        << QStringList{u"[name=zq_contact_x]|Me@Example.org"_s, u"[name=title]|Nine Ways"_s}
+        << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
+        << QStringList{u"[name=zq_contact_x]|other@example.org"_s} << QByteArray("me@example.org");
+    QTest::newRow("a site user name and password typed once")
+        << QByteArray("<input name=title><input name=username><input name=password "
+                      "type=password>")
+        << QStringList{u"[name=username]|jdoe77"_s, u"[name=password]|s1te-pass"_s}
+        << QStringList{u"[name=username]|jdoe77"_s, u"[name=password]|s1te-pass"_s}
+        << u"Filled 3 boxes from 'Nine Ways' (2 as on your last visit)"_s
+        << QStringList{u"[name=username]|otherone"_s, u"[name=password]|0ther-pass"_s}
+        << QByteArray("s1te-pass");
+    QTest::newRow("a category chosen once")
+        << QByteArray("<input name=title><select name=category><option value=''>Choose one"
+                      "</option><option value=7>Business</option><option value=17>Health"
+                      "</option></select>")
+        << QStringList{u"[name=category]|H"_s} << QStringList{u"[name=category]|17"_s}
+        << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
+        << QStringList{u"[name=category]|"_s} << QByteArray("Ten Tips");
+    QTest::newRow("a box the author emptied stays empty")
+        << QByteArray("<input name=title><input name=website>")
+        << QStringList{u"[name=website]|"_s}
+        << QStringList{u"[name=website]|"_s, u"[name=title]|Nine Ways"_s}
+        << u"Filled 1 box from 'Nine Ways'"_s << QStringList{u"[name=website]|"_s}
+        << QByteArray("me.example");
+    QTest::newRow("an article field fixed by hand learns its field")
+        << QByteArray("<input name=title><textarea name=body></textarea>")
+        << QStringList{u"[name=title]|Short and sweet."_s}
+        << QStringList{u"[name=title]|Nine short ways."_s}
+        << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
+        << QStringList{u"[name=title]|Elsewhere, briefly."_s} << QByteArray("Short and sweet");
+    QTest::newRow("an article field's own text is never kept")
+        << QByteArray("<input name=title><textarea name=body></textarea>")
+        << QStringList{u"[name=title]|My Own Headline"_s, u"[name=body]|My own words"_s}
+        << QStringList{u"[name=title]|Nine Ways"_s} << u"Filled 2 boxes from 'Nine Ways'"_s
+        << QStringList{u"[name=title]|Elsewhere"_s} << QByteArray("My Own");
+}
+
+void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
+{
+    QFETCH(QByteArray, form);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, sameAuthor);
+    QFETCH(QString, status);
+    QFETCH(QStringList, otherAuthor);
+    QFETCH(QByteArray, neverKept);
+
+    PasswordProtection::setKeyStores(
+        std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found, QByteArray(32, 'k')),
+        std::make_unique<FakeKeyStore>());
+    const auto restoreKeys = qScopeGuard([] { PasswordProtection::setKeyStores(nullptr, nullptr); });
+    m_server.setPage(u"/join"_s, "<html><body><form method=post action=/thanks>" + form +
+                                     "</form></body></html>");
+    m_server.setPage(u"/thanks"_s, "<html><body>thanks</body></html>");
+    QVERIFY(QDir().mkpath(programFile(u"Info"_s)));
+    const auto profile = [](const QString &title, const QString &summary, const QString &email,
+                            const QString &user, const QString &password) {
+        ArticleProfile made;
+        made.Title = title;
+        made.Summary = summary;
+        made.Article = u"The body."_s;
+        made.Email = email;
+        made.Username = user;
+        made.Password = password;
+        made.WebsiteUrl = u"https://me.example/"_s;
+        QVERIFY(WriteProfileFile(made));
+    };
+    profile(u"Ten Tips"_s, u"Short and sweet."_s, u"me@example.org"_s, u"penname"_s,
+            u"pr0file"_s);
+    profile(u"Nine Ways"_s, u"Nine short ways."_s, u"Me@Example.org"_s, u"penname"_s,
+            u"pr0file"_s);
+    profile(u"Elsewhere"_s, u"Elsewhere, briefly."_s, u"other@example.org"_s, u"otherone"_s,
+            u"0ther-pass"_s);
+
+    // The first visit: the page is filled, the author corrects it and sends it.
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
+    openAndWait(u"/join"_s);
+    QTRY_VERIFY(fillLine->text().startsWith(u"Filled "_s));
+    for (const QString &typing : std::as_const(typed)) {
+        const QStringList parts = typing.split(u'|');
+        typeInto(parts.at(0), parts.at(1));
+    }
+    evaluate(u"document.forms[0].requestSubmit()"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->url(), siteUrl(u"/thanks"_s), 20000);
+    const QString memory = programFile(u"sitememory.txt"_s);
+    // Every row but the last teaches something.
+    if (QByteArray(QTest::currentDataTag()) != "an article field's own text is never kept")
+        QTRY_VERIFY(QFile::exists(memory));
+    else
+        QTest::qWait(500);
+    QVERIFY2(!readBytes(memory).contains(neverKept), readBytes(memory).constData());
+
+    // The next visit, after a restart, with another article of the same author.
+    const auto visit = [&](const QString &title, const QStringList &expected) {
+        chooseProfile(title);
+        openAndWait(u"/join"_s);
+        QTRY_VERIFY(m_window->findChild<QLabel *>(u"fillReportLabel"_s)
+                        ->text()
+                        .startsWith(u"Filled "_s));
+        for (const QString &expectation : expected) {
+            const QStringList parts = expectation.split(u'|');
+            QTRY_COMPARE(
+                evaluate(u"document.querySelector('%1').value"_s.arg(parts.at(0))).toString(),
+                parts.at(1));
+        }
+    };
+    m_window.reset();
+    openWindow();
+    visit(u"Nine Ways"_s, sameAuthor);
+    QTRY_COMPARE(m_window->findChild<QLabel *>(u"fillReportLabel"_s)->text(), status);
+    // Undo Fill puts back what the memory filled, too.
+    m_window->findChild<QAction *>(u"mnuConUndoFill"_s)->trigger();
+    for (const QString &expectation : std::as_const(sameAuthor)) {
+        const QString selector = expectation.section(u'|', 0, 0);
+        QTRY_COMPARE(evaluate(u"(b => b.tagName === 'SELECT' ? b.selectedIndex : b.value)"
+                              u"(document.querySelector('%1'))"_s.arg(selector))
+                         .toString(),
+                     selector.contains(u"category"_s) ? u"0"_s : QString());
+    }
+    // Another author's profile gets nothing of this author's own.
+    visit(u"Elsewhere"_s, otherAuthor);
+}
+
+void TestMainWindow::siteMemoryIsShownAndForgotten()
+{
+    PasswordProtection::setKeyStores(
+        std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found, QByteArray(32, 'k')),
+        std::make_unique<FakeKeyStore>());
+    const auto restoreKeys = qScopeGuard([] { PasswordProtection::setKeyStores(nullptr, nullptr); });
+    QString error;
+    const std::optional<QString> sealed = PasswordProtection::protect(u"s1te-pass"_s, &error);
+    QVERIFY(sealed);
+    const auto box = [](const QString &site, const QString &control, LearnedBox::Takes takes,
+                        const QString &value = {}) {
+        LearnedBox learned;
+        learned.site = site;
+        learned.form = u"/thanks"_s;
+        learned.control = control;
+        learned.label = control.mid(5);
+        learned.takes = takes;
+        if (takes == LearnedBox::Takes::Field) {
+            learned.field = 9;
+        } else if (learned.isKeptValue()) {
+            learned.author = u"me@example.org"_s;
+            learned.value = value;
+        }
+        return learned;
+    };
+    const QList<LearnedBox> learned{
+        box(u"127.0.0.1"_s, u"name=contact"_s, LearnedBox::Takes::Field),
+        box(u"127.0.0.1"_s, u"name=website"_s, LearnedBox::Takes::Empty),
+        box(u"127.0.0.1"_s, u"name=username"_s, LearnedBox::Takes::Text, u"jdoe77"_s),
+        box(u"127.0.0.1"_s, u"name=password"_s, LearnedBox::Takes::Password, *sealed),
+        box(u"elsewhere.example"_s, u"name=contact"_s, LearnedBox::Takes::Field),
+    };
+    const QString memory = programFile(u"sitememory.txt"_s);
+    writeBytes(memory, SiteMemory::format(learned));
+    openWindow();
+    openAndWait(u"/thanks"_s);
+
+    const auto rows = [](QTreeWidget *list) {
+        QStringList shown;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem *item = list->topLevelItem(row);
+            shown.append(item->text(0) + u" | "_s + item->text(1) + u" | "_s + item->text(2));
+        }
+        return shown;
+    };
+    const auto stored = [&memory] {
+        QList<LearnedBox> boxes;
+        QString why;
+        if (!SiteMemory::read(memory, &boxes, &why))
+            qWarning("%s", qPrintable(why));
+        return boxes;
+    };
+    whenOpened<QDialog>([&](QDialog *dialog) {
+        auto *list = child<QTreeWidget>(dialog, u"boxes"_s);
+        QCOMPARE(rows(list), (QStringList{u"contact | Email | every profile"_s,
+                                          u"website | left empty | every profile"_s,
+                                          u"username | jdoe77 | me@example.org"_s,
+                                          u"password | \u2022\u2022\u2022\u2022\u2022\u2022\u2022"
+                                          u"\u2022 | me@example.org"_s}));
+        list->setCurrentItem(list->topLevelItem(2));
+        QTest::mouseClick(child<QPushButton>(dialog, u"forgetButton"_s), Qt::LeftButton);
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(stored().size(), 4);
+        QVERIFY(!stored().contains(learned.at(2)));
+        QTest::mouseClick(child<QPushButton>(dialog, u"forgetAllButton"_s), Qt::LeftButton);
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(stored(), QList<LearnedBox>{learned.at(4)});
+        dialog->accept();
+    });
+    m_window->findChild<QAction *>(u"mnuConSiteMemory"_s)->trigger();
+
+    // Forgetting the site logins leaves the memory alone; its own command
+    // forgets all of it.
+    const QByteArray before = readBytes(memory);
+    whenAsked([](QWidget *dialog) {
+        QTest::keyClick(dialog, Qt::Key_Y, Qt::AltModifier);
+        if (dialog->isVisible())
+            qobject_cast<QMessageBox *>(dialog)->button(QMessageBox::Yes)->click();
+    });
+    m_window->findChild<QAction *>(u"mnuFileForgetLogins"_s)->trigger();
+    QTest::qWait(500);
+    QCOMPARE(readBytes(memory), before);
+    whenAsked([](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box && box->text().contains(u"Site logins stay"_s));
+        box->button(QMessageBox::Yes)->click();
+    });
+    m_window->findChild<QAction *>(u"mnuFileForgetMemory"_s)->trigger();
+    QCOMPARE(stored(), QList<LearnedBox>());
+    QVERIFY(readBytes(memory).startsWith("Scrivolt site memory"));
+}
+
 #include "test_main_window.moc"

@@ -1,0 +1,104 @@
+// What names a box so that it is known again when its site serves the page
+// anew: the path of its form's address, and its name, or its id, or, for a
+// box with neither, its label and its place among such boxes of its form.
+// Never its place alone: a page that gains a box above would move every
+// lesson onto the wrong one. Shared by the filler, which finds the boxes the
+// author corrected before, and the watch on the forms sent, which reports
+// the ones corrected now; both run in the program's own script world.
+(function () {
+    'use strict';
+    const getAttribute = Element.prototype.getAttribute;
+    const formAction = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get;
+    const formElements = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'elements').get;
+    const querySelectorAll = Document.prototype.querySelectorAll;
+    const owners = new Map([
+        ['INPUT', HTMLInputElement], ['TEXTAREA', HTMLTextAreaElement], ['SELECT', HTMLSelectElement],
+    ].map(([tag, type]) => [tag, {
+        form: Object.getOwnPropertyDescriptor(type.prototype, 'form').get,
+        labels: Object.getOwnPropertyDescriptor(type.prototype, 'labels').get,
+    }]));
+
+    const folded = (text) => String(text).replace(/\s+/g, ' ').trim().slice(0, 80);
+
+    function formOf(element, tag) {
+        const own = owners.get(tag);
+        try {
+            return own ? own.form.call(element) : null;
+        } catch (e) {
+            return null;
+        }
+    }
+
+    function pathOf(address) {
+        try {
+            return new URL(address).pathname;
+        } catch (e) {
+            return '';
+        }
+    }
+
+    function formPath(element, tag) {
+        const form = formOf(element, tag);
+        return pathOf(form ? formAction.call(form) : element.ownerDocument.URL);
+    }
+
+    // What the page says the box is: its label, else what it says inside.
+    function labelOf(element, tag) {
+        const own = owners.get(tag);
+        try {
+            const labels = own ? own.labels.call(element) : null;
+            if (labels && labels.length > 0) {
+                const text = folded(labels[0].textContent);
+                if (text !== '')
+                    return text;
+            }
+        } catch (e) {
+            // A box without labels of its own.
+        }
+        for (const attribute of ['aria-label', 'placeholder', 'title']) {
+            const text = getAttribute.call(element, attribute);
+            if (text !== null && folded(text) !== '')
+                return folded(text);
+        }
+        return '';
+    }
+
+    function isUnnamed(element) {
+        return !getAttribute.call(element, 'name') && !getAttribute.call(element, 'id');
+    }
+
+    function placeOf(element, tag) {
+        const form = formOf(element, tag);
+        const boxes = form ? formElements.call(form)
+            : querySelectorAll.call(element.ownerDocument, tag.toLowerCase());
+        let place = 0;
+        for (let i = 0; i < boxes.length; ++i) {
+            const box = boxes[i];
+            if (box === element)
+                break;
+            if (String(box.tagName).toUpperCase() === tag && isUnnamed(box) &&
+                (form !== null || formOf(box, tag) === null))
+                ++place;
+        }
+        return place;
+    }
+
+    // The box's own part of its key; cheap where the box has a name or id.
+    function controlOf(element, tag) {
+        const name = getAttribute.call(element, 'name');
+        if (name)
+            return 'name=' + name;
+        const id = getAttribute.call(element, 'id');
+        if (id)
+            return 'id=' + id;
+        return 'label=' + labelOf(element, tag) + ' #' + placeOf(element, tag);
+    }
+
+    return {
+        control: controlOf,
+        form: formPath,
+        label: (element, tag) => labelOf(element, tag) || getAttribute.call(element, 'name') ||
+            getAttribute.call(element, 'id') || '',
+        unnamed: isUnnamed,
+    };
+})()
