@@ -43,7 +43,7 @@ struct PageAssignments
     // text of a key. A list takes the first option that is one of them.
     QMap<int, QStringList> choices;
     // The elements filled as the author taught on an earlier visit.
-    QList<qsizetype> learned;
+    QList<qsizetype> learned = {};
 };
 
 // What a read of the page found.
