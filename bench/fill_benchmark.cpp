@@ -10,9 +10,15 @@
 // It also measures what the watch for late content costs a page that changes
 // all the time: the page's own work done in a fixed time, with and without
 // the watch running.
+//
+// And it measures the fill on a site the author taught before: a site memory
+// of many sites, each with boxes of the large page that take another field,
+// a value of the author's own or nothing, found again in the same read.
 
 #include "filler/web_page_filler.h"
+#include "platform/program_folder.h"
 #include "profiles/article_profile.h"
+#include "sites/site_memory.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -50,6 +57,50 @@ const QStringList Names = {
     u"webtitle"_s,   u"address"_s,   u"city"_s,     u"zip"_s,
     u"country"_s,    u"bio"_s,       u"username"_s, u"description"_s,
 };
+
+QString largePageBoxName(int group)
+{
+    return Names.at(group % Names.size()) + u'_' + QString::number(group);
+}
+
+// A memory of `sites` sites named taught1, taught2 and so on, each with boxes
+// of the large page spread over all of it: every fourth takes another
+// field, every fourth a text of the author's own, every fourth nothing and
+// every fourth the field the recognition gives it anyway.
+QList<LearnedBox> memoryOfManySites(int sites, int boxesPerSite)
+{
+    QList<LearnedBox> boxes;
+    const QString author = SiteMemory::authorOf(CurrentProfile);
+    for (int site = 1; site <= sites; ++site) {
+        for (int box = 0; box < boxesPerSite; ++box) {
+            const int group = box * (Groups / boxesPerSite) + 1;
+            LearnedBox learned;
+            learned.site = u"taught"_s + QString::number(site);
+            learned.form = u"/large.html"_s;
+            learned.control = u"name="_s + largePageBoxName(group);
+            learned.label = largePageBoxName(group);
+            switch (box % 4) {
+            case 0:
+                learned.takes = LearnedBox::Takes::Field;
+                learned.field = 9;
+                break;
+            case 1:
+                learned.takes = LearnedBox::Takes::Text;
+                learned.author = author;
+                learned.value = u"a name of the site's own"_s;
+                break;
+            case 2:
+                learned.takes = LearnedBox::Takes::Empty;
+                break;
+            default:
+                learned.takes = LearnedBox::Takes::Field;
+                learned.field = 1;
+            }
+            boxes.append(learned);
+        }
+    }
+    return boxes;
+}
 
 QByteArray largePage()
 {
@@ -316,10 +367,11 @@ public:
         return measure(url, m_fillStalls, [this](std::function<void()> done) {
             auto connection = std::make_shared<QMetaObject::Connection>();
             *connection = QObject::connect(&m_session, &PageFillSession::fillReported, m_page,
-                                           [connection, done](const FillReport &report) {
+                                           [this, connection, done](const FillReport &report) {
                                                if (report == FillReport())
                                                    return;
                                                QObject::disconnect(*connection);
+                                               lastReport = report;
                                                done();
                                            });
             m_session.pageLoaded(true);
@@ -397,6 +449,7 @@ public:
     }
 
     QWebEnginePage *page() const { return m_page; }
+    FillReport lastReport;
     StallWatch m_fillStalls;
     StallWatch m_referenceStalls;
 
@@ -431,9 +484,41 @@ int main(int argc, char **argv)
         return QUrl(u"bench://"_s + host + u"/large.html"_s);
     };
 
+    // The program folder holds the site memory; every site the benchmark
+    // opens has lessons in it, measured on the pages that use them.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        qFatal("no folder for the site memory");
+    setProgramFolder(folder.path());
+    constexpr int SitesInMemory = 100;
+    constexpr int LessonsPerSite = 40;
+    {
+        QFile memory(SiteMemory::defaultPath());
+        if (!memory.open(QIODevice::WriteOnly) ||
+            memory.write(SiteMemory::format(memoryOfManySites(SitesInMemory, LessonsPerSite))) <
+                0)
+            qFatal("the site memory could not be written");
+    }
+    int taughtSite = 0;
+    const auto freshTaughtSite = [&taughtSite] {
+        return u"taught"_s + QString::number(++taughtSite);
+    };
+
     // One of each first, so neither pays for warming the browser up.
     bench.reference(large(freshSite()));
     bench.fill(large(freshSite()));
+
+    // Sites with lessons against sites without.
+    QList<qint64> taughtFills;
+    QList<qint64> taughtReferences;
+    QList<qint64> untaughtFills;
+    FillReport taughtReport;
+    for (int repetition = 0; repetition < Repetitions; ++repetition) {
+        taughtReferences.append(bench.reference(large(freshTaughtSite())));
+        taughtFills.append(bench.fill(large(freshTaughtSite())));
+        taughtReport = bench.lastReport;
+        untaughtFills.append(bench.fill(large(freshSite())));
+    }
 
     QList<qint64> freshFills;
     QList<qint64> freshReferences;
@@ -456,6 +541,13 @@ int main(int argc, char **argv)
     std::printf("page: %d elements, %d boxes\n", elements, Groups);
     bench.compare("first page of its site:", freshFills, freshReferences);
     bench.compare("after two other pages of the same site:", laterFills, laterReferences);
+    std::printf("site memory: %d sites of %d lessons each in %s\n", SitesInMemory, LessonsPerSite,
+                qPrintable(SiteMemory::FileName));
+    bench.compare("first page of a site with lessons:", taughtFills, taughtReferences);
+    std::printf("  boxes filled there: %d, %d of them as taught\n", taughtReport.boxes,
+                taughtReport.remembered);
+    std::printf("  FillPage on a site without lessons: median %.1f ms, best %.1f ms\n",
+                median(untaughtFills), best(untaughtFills));
     std::printf("longest user-interface stall during FillPage: %.1f ms (in-page loop: %.1f ms)\n",
                 bench.m_fillStalls.longestNs() / 1e6, bench.m_referenceStalls.longestNs() / 1e6);
 

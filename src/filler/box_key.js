@@ -1,6 +1,7 @@
 // What names a box so that it is known again when its site serves the page
 // anew: the path of its form's address, and its name, or its id, or, for a
-// box with neither, its label and its place among such boxes of its form.
+// box with neither, its label and its place among the boxes of its form
+// that have neither and the same label.
 // Never its place alone: a page that gains a box above would move every
 // lesson onto the wrong one. Shared by the filler, which finds the boxes the
 // author corrected before, and the watch on the forms sent, which reports
@@ -67,7 +68,7 @@
         return !getAttribute.call(element, 'name') && !getAttribute.call(element, 'id');
     }
 
-    function placeOf(element, tag) {
+    function placeOf(element, tag, label) {
         const form = formOf(element, tag);
         const boxes = form ? formElements.call(form)
             : querySelectorAll.call(element.ownerDocument, tag.toLowerCase());
@@ -77,7 +78,7 @@
             if (box === element)
                 break;
             if (String(box.tagName).toUpperCase() === tag && isUnnamed(box) &&
-                (form !== null || formOf(box, tag) === null))
+                (form !== null || formOf(box, tag) === null) && labelOf(box, tag) === label)
                 ++place;
         }
         return place;
@@ -91,7 +92,8 @@
         const id = getAttribute.call(element, 'id');
         if (id)
             return 'id=' + id;
-        return 'label=' + labelOf(element, tag) + ' #' + placeOf(element, tag);
+        const label = labelOf(element, tag);
+        return 'label=' + label + ' #' + placeOf(element, tag, label);
     }
 
     return {

@@ -516,6 +516,13 @@
                 } else if (change.element.isConnected) {
                     writeBox(change.element, change.tag, change.before);
                     ++restored;
+                    // The fill has left nothing there now.
+                    const mark = change.element[fillMark];
+                    if (mark !== undefined) {
+                        mark.filled = 0;
+                        mark.text = null;
+                        mark.index = -1;
+                    }
                 }
             } catch (e) {
                 // The page took this box away from us; the others still go back.

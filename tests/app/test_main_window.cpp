@@ -1182,13 +1182,15 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects_data()
     QTest::addColumn<QStringList>("otherAuthor");
     // What the memory file never holds.
     QTest::addColumn<QByteArray>("neverKept");
+    // The form as the site serves it on later visits, where it has changed.
+    QTest::addColumn<QByteArray>("later");
 
     QTest::newRow("a box the fill missed takes the e-mail typed into it")
         << QByteArray("<input name=title><input name=zq_contact_x>")
         << QStringList{u"[name=zq_contact_x]|me@example.org"_s}
         << QStringList{u"[name=zq_contact_x]|Me@Example.org"_s, u"[name=title]|Nine Ways"_s}
         << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
-        << QStringList{u"[name=zq_contact_x]|other@example.org"_s} << QByteArray("me@example.org");
+        << QStringList{u"[name=zq_contact_x]|other@example.org"_s} << QByteArray("me@example.org") << QByteArray();
     QTest::newRow("a site user name and password typed once")
         << QByteArray("<input name=title><input name=username><input name=password "
                       "type=password>")
@@ -1196,31 +1198,40 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects_data()
         << QStringList{u"[name=username]|jdoe77"_s, u"[name=password]|s1te-pass"_s}
         << u"Filled 3 boxes from 'Nine Ways' (2 as on your last visit)"_s
         << QStringList{u"[name=username]|otherone"_s, u"[name=password]|0ther-pass"_s}
-        << QByteArray("s1te-pass");
+        << QByteArray("s1te-pass") << QByteArray();
     QTest::newRow("a category chosen once")
         << QByteArray("<input name=title><select name=category><option value=''>Choose one"
                       "</option><option value=7>Business</option><option value=17>Health"
                       "</option></select>")
         << QStringList{u"[name=category]|H"_s} << QStringList{u"[name=category]|17"_s}
         << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
-        << QStringList{u"[name=category]|"_s} << QByteArray("Ten Tips");
+        << QStringList{u"[name=category]|"_s} << QByteArray("Ten Tips") << QByteArray();
     QTest::newRow("a box the author emptied stays empty")
         << QByteArray("<input name=title><input name=website>")
         << QStringList{u"[name=website]|"_s}
         << QStringList{u"[name=website]|"_s, u"[name=title]|Nine Ways"_s}
         << u"Filled 1 box from 'Nine Ways'"_s << QStringList{u"[name=website]|"_s}
-        << QByteArray("me.example");
+        << QByteArray("me.example") << QByteArray();
     QTest::newRow("an article field fixed by hand learns its field")
         << QByteArray("<input name=title><textarea name=body></textarea>")
         << QStringList{u"[name=title]|Short and sweet."_s}
         << QStringList{u"[name=title]|Nine short ways."_s}
         << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
-        << QStringList{u"[name=title]|Elsewhere, briefly."_s} << QByteArray("Short and sweet");
+        << QStringList{u"[name=title]|Elsewhere, briefly."_s} << QByteArray("Short and sweet") << QByteArray();
     QTest::newRow("an article field's own text is never kept")
         << QByteArray("<input name=title><textarea name=body></textarea>")
         << QStringList{u"[name=title]|My Own Headline"_s, u"[name=body]|My own words"_s}
         << QStringList{u"[name=title]|Nine Ways"_s} << u"Filled 2 boxes from 'Nine Ways'"_s
-        << QStringList{u"[name=title]|Elsewhere"_s} << QByteArray("My Own");
+        << QStringList{u"[name=title]|Elsewhere"_s} << QByteArray("My Own") << QByteArray();
+    QTest::newRow("a box without name or id is known by its label, not its place")
+        << QByteArray("<input name=title><label>Pen name <input></label>")
+        << QStringList{u"label:nth-of-type(1) input|jdoe77"_s}
+        << QStringList{u"label:nth-of-type(2) input|jdoe77"_s,
+                       u"label:nth-of-type(1) input|"_s}
+        << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
+        << QStringList{u"label:nth-of-type(2) input|"_s} << QByteArray("Ten Tips")
+        << QByteArray("<input name=title><label>Nickname <input></label>"
+                      "<label>Pen name <input></label>");
 }
 
 void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
@@ -1231,6 +1242,7 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
     QFETCH(QString, status);
     QFETCH(QStringList, otherAuthor);
     QFETCH(QByteArray, neverKept);
+    QFETCH(QByteArray, later);
 
     PasswordProtection::setKeyStores(
         std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found, QByteArray(32, 'k')),
@@ -1278,6 +1290,10 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
     else
         QTest::qWait(500);
     QVERIFY2(!readBytes(memory).contains(neverKept), readBytes(memory).constData());
+
+    if (!later.isEmpty())
+        m_server.setPage(u"/join"_s, "<html><body><form method=post action=/thanks>" + later +
+                                         "</form></body></html>");
 
     // The next visit, after a restart, with another article of the same author.
     const auto visit = [&](const QString &title, const QStringList &expected) {
