@@ -495,8 +495,7 @@ int main(int argc, char **argv)
     {
         QFile memory(SiteMemory::defaultPath());
         if (!memory.open(QIODevice::WriteOnly) ||
-            memory.write(SiteMemory::format(memoryOfManySites(SitesInMemory, LessonsPerSite))) <
-                0)
+            memory.write(SiteMemory::format(memoryOfManySites(SitesInMemory, LessonsPerSite))) < 0)
             qFatal("the site memory could not be written");
     }
     int taughtSite = 0;

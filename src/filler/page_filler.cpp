@@ -46,8 +46,7 @@ constexpr int FirstKeptKey = 100;
 bool planLesson(Planning &planning, qsizetype index, const PageElement &element)
 {
     const SiteRules *rules = planning.document->siteRules.get();
-    const LearnedBox *lesson =
-        rules ? rules->lessonFor(element.learned, planning.author) : nullptr;
+    const LearnedBox *lesson = rules ? rules->lessonFor(element.learned, planning.author) : nullptr;
     if (!lesson)
         return false;
     PageAssignments &plan = planning.plan;

@@ -43,8 +43,8 @@ const QString &scriptBeforeArgument()
                u"let filler = own === undefined ? undefined : own.value;\n"
                u"if (typeof filler !== 'function') {\n"
                u"filler = ("_s +
-               filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition +
-               u"\n), (\n"_s + boxKeys +
+               filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition + u"\n), (\n"_s +
+               boxKeys +
                u"\n));\n"
                u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
                u"}\n"
@@ -176,12 +176,12 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         learned.append(element);
     const QJsonObject request{
         {u"op"_s, u"assign"_s},
-        {u"learned"_s, learned},
         {u"token"_s, m_token},
         {u"fields"_s, fields},
         {u"values"_s, values},
         {u"passwordBoxesOnly"_s, secret},
         {u"choices"_s, choices},
+        {u"learned"_s, learned},
     };
     callPageFunction(m_page, request, [done = std::move(done)](const QJsonValue &answer) {
         const QJsonObject object = answer.toObject();

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -36,10 +37,10 @@ constexpr qsizetype Columns = 8;
 // The profile fields by their names in the file, which never change with
 // the language of the window.
 constexpr std::array<QStringView, ProfileFieldCount> FieldNames = {
-    u"Title",    u"Summary",       u"Article",  u"Key Words",     u"First Name",
-    u"Last Name", u"Full Name",    u"Website URL", u"Email",      u"Website Title",
-    u"Company",  u"Address Line1", u"Address Line2", u"City",      u"State",
-    u"Zip Code", u"Country",       u"Bio Box",  u"Username",      u"Password",
+    u"Title",     u"Summary",       u"Article",       u"Key Words", u"First Name",
+    u"Last Name", u"Full Name",     u"Website URL",   u"Email",     u"Website Title",
+    u"Company",   u"Address Line1", u"Address Line2", u"City",      u"State",
+    u"Zip Code",  u"Country",       u"Bio Box",       u"Username",  u"Password",
 };
 
 constexpr std::array<std::pair<LearnedBox::Takes, QStringView>, 5> TakesNames = {{
@@ -164,11 +165,11 @@ QString lineOf(const LearnedBox &box)
         if (kind == box.takes)
             takes = name;
     }
-    const QString value = box.takes == LearnedBox::Takes::Field ? SiteMemory::fieldName(box.field)
-                                                                : box.value;
-    return QStringList{escaped(box.site), escaped(box.form), escaped(box.control),
-                       escaped(box.label), takes.toString(), escaped(box.author),
-                       escaped(value), escaped(box.shown)}
+    const QString value =
+        box.takes == LearnedBox::Takes::Field ? SiteMemory::fieldName(box.field) : box.value;
+    return QStringList{escaped(box.site),  escaped(box.form), escaped(box.control),
+                       escaped(box.label), takes.toString(),  escaped(box.author),
+                       escaped(value),     escaped(box.shown)}
         .join(u'\t');
 }
 

@@ -36,13 +36,13 @@ struct LearnedBox
     QString control; // "name=…", "id=…" or "label=… #place"
     QString label;   // what the page calls the box, for the author's eyes
     Takes takes = Takes::Field;
-    int field = 0;   // Field: the profile field, 1 to 20
+    int field = 0; // Field: the profile field, 1 to 20
     // Text, Password and Choice hold a value of one author's own (the
     // profile's e-mail address, or its user name where it has none); the
     // other kinds hold for every profile.
     QString author;
-    QString value;   // Text: the text; Password: its sealed form; Choice: the option's value
-    QString shown;   // Choice: the option's text
+    QString value; // Text: the text; Password: its sealed form; Choice: the option's value
+    QString shown; // Choice: the option's text
 
     bool isKeptValue() const { return takes >= Takes::Text; }
     bool sameBox(const LearnedBox &other) const

@@ -95,8 +95,8 @@ void SiteMemoryDialog::reload()
                               "page it filled is learned when you send the form.")
                                .arg(m_site));
     else
-        m_heading->setText(tr("What you corrected on %1, filled so on every later visit:")
-                               .arg(m_site));
+        m_heading->setText(
+            tr("What you corrected on %1, filled so on every later visit:").arg(m_site));
     m_forget->setEnabled(false);
     m_forgetAll->setEnabled(!m_shown.isEmpty());
 }

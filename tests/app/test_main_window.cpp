@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -41,7 +42,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QScopeGuard>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -1190,7 +1190,8 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects_data()
         << QStringList{u"[name=zq_contact_x]|me@example.org"_s}
         << QStringList{u"[name=zq_contact_x]|Me@Example.org"_s, u"[name=title]|Nine Ways"_s}
         << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
-        << QStringList{u"[name=zq_contact_x]|other@example.org"_s} << QByteArray("me@example.org") << QByteArray();
+        << QStringList{u"[name=zq_contact_x]|other@example.org"_s} << QByteArray("me@example.org")
+        << QByteArray();
     QTest::newRow("a site user name and password typed once")
         << QByteArray("<input name=title><input name=username><input name=password "
                       "type=password>")
@@ -1207,8 +1208,7 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects_data()
         << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
         << QStringList{u"[name=category]|"_s} << QByteArray("Ten Tips") << QByteArray();
     QTest::newRow("a box the author emptied stays empty")
-        << QByteArray("<input name=title><input name=website>")
-        << QStringList{u"[name=website]|"_s}
+        << QByteArray("<input name=title><input name=website>") << QStringList{u"[name=website]|"_s}
         << QStringList{u"[name=website]|"_s, u"[name=title]|Nine Ways"_s}
         << u"Filled 1 box from 'Nine Ways'"_s << QStringList{u"[name=website]|"_s}
         << QByteArray("me.example") << QByteArray();
@@ -1217,7 +1217,8 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects_data()
         << QStringList{u"[name=title]|Short and sweet."_s}
         << QStringList{u"[name=title]|Nine short ways."_s}
         << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
-        << QStringList{u"[name=title]|Elsewhere, briefly."_s} << QByteArray("Short and sweet") << QByteArray();
+        << QStringList{u"[name=title]|Elsewhere, briefly."_s} << QByteArray("Short and sweet")
+        << QByteArray();
     QTest::newRow("an article field's own text is never kept")
         << QByteArray("<input name=title><textarea name=body></textarea>")
         << QStringList{u"[name=title]|My Own Headline"_s, u"[name=body]|My own words"_s}
@@ -1226,8 +1227,7 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects_data()
     QTest::newRow("a box without name or id is known by its label, not its place")
         << QByteArray("<input name=title><label>Pen name <input></label>")
         << QStringList{u"label:nth-of-type(1) input|jdoe77"_s}
-        << QStringList{u"label:nth-of-type(2) input|jdoe77"_s,
-                       u"label:nth-of-type(1) input|"_s}
+        << QStringList{u"label:nth-of-type(2) input|jdoe77"_s, u"label:nth-of-type(1) input|"_s}
         << u"Filled 2 boxes from 'Nine Ways' (1 as on your last visit)"_s
         << QStringList{u"label:nth-of-type(2) input|"_s} << QByteArray("Ten Tips")
         << QByteArray("<input name=title><label>Nickname <input></label>"
@@ -1247,7 +1247,8 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
     PasswordProtection::setKeyStores(
         std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found, QByteArray(32, 'k')),
         std::make_unique<FakeKeyStore>());
-    const auto restoreKeys = qScopeGuard([] { PasswordProtection::setKeyStores(nullptr, nullptr); });
+    const auto restoreKeys =
+        qScopeGuard([] { PasswordProtection::setKeyStores(nullptr, nullptr); });
     m_server.setPage(u"/join"_s, "<html><body><form method=post action=/thanks>" + form +
                                      "</form></body></html>");
     m_server.setPage(u"/thanks"_s, "<html><body>thanks</body></html>");
@@ -1264,10 +1265,8 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
         made.WebsiteUrl = u"https://me.example/"_s;
         QVERIFY(WriteProfileFile(made));
     };
-    profile(u"Ten Tips"_s, u"Short and sweet."_s, u"me@example.org"_s, u"penname"_s,
-            u"pr0file"_s);
-    profile(u"Nine Ways"_s, u"Nine short ways."_s, u"Me@Example.org"_s, u"penname"_s,
-            u"pr0file"_s);
+    profile(u"Ten Tips"_s, u"Short and sweet."_s, u"me@example.org"_s, u"penname"_s, u"pr0file"_s);
+    profile(u"Nine Ways"_s, u"Nine short ways."_s, u"Me@Example.org"_s, u"penname"_s, u"pr0file"_s);
     profile(u"Elsewhere"_s, u"Elsewhere, briefly."_s, u"other@example.org"_s, u"otherone"_s,
             u"0ther-pass"_s);
 
@@ -1299,9 +1298,8 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
     const auto visit = [&](const QString &title, const QStringList &expected) {
         chooseProfile(title);
         openAndWait(u"/join"_s);
-        QTRY_VERIFY(m_window->findChild<QLabel *>(u"fillReportLabel"_s)
-                        ->text()
-                        .startsWith(u"Filled "_s));
+        QTRY_VERIFY(
+            m_window->findChild<QLabel *>(u"fillReportLabel"_s)->text().startsWith(u"Filled "_s));
         for (const QString &expectation : expected) {
             const QStringList parts = expectation.split(u'|');
             QTRY_COMPARE(
@@ -1331,7 +1329,8 @@ void TestMainWindow::siteMemoryIsShownAndForgotten()
     PasswordProtection::setKeyStores(
         std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found, QByteArray(32, 'k')),
         std::make_unique<FakeKeyStore>());
-    const auto restoreKeys = qScopeGuard([] { PasswordProtection::setKeyStores(nullptr, nullptr); });
+    const auto restoreKeys =
+        qScopeGuard([] { PasswordProtection::setKeyStores(nullptr, nullptr); });
     QString error;
     const std::optional<QString> sealed = PasswordProtection::protect(u"s1te-pass"_s, &error);
     QVERIFY(sealed);

@@ -1,9 +1,9 @@
-#include "sites/site_lessons.h"
-#include "sites/site_memory.h"
 #include "common/file_bytes.h"
 #include "profiles/article_profile.h"
 #include "profiles/fake_key_store.h"
 #include "profiles/password_protection.h"
+#include "sites/site_lessons.h"
+#include "sites/site_memory.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -137,8 +137,9 @@ void TestSiteMemory::roundTripOfEveryKind()
     // never a password in the clear; readable by its owner alone.
     const QByteArray bytes = readBytes(memoryPath());
     QVERIFY(bytes.startsWith("Scrivolt site memory, version 1\r\n"));
-    QVERIFY(bytes.contains(
-        "articles.example\t/submit.php\tname=author_email\tname=author_email\tfield\t\tEmail\t\r\n"));
+    QVERIFY(
+        bytes.contains("articles.example\t/"
+                       "submit.php\tname=author_email\tname=author_email\tfield\t\tEmail\t\r\n"));
     QVERIFY(bytes.contains("\tempty\t\t\t\r\n"));
     QVERIFY(!bytes.contains("hunter2"));
     QVERIFY(bytes.contains(PasswordProtection::Prefix.data()));
@@ -152,7 +153,8 @@ void TestSiteMemory::roundTripOfEveryKind()
     // Nothing changed, nothing written.
     const QDateTime written = QFileInfo(memoryPath()).lastModified();
     QTest::qWait(20);
-    QVERIFY(SiteMemory::update(memoryPath(), [](QList<LearnedBox> &) {}, &error));
+    QVERIFY(SiteMemory::update(
+        memoryPath(), [](QList<LearnedBox> &) {}, &error));
     QCOMPARE(QFileInfo(memoryPath()).lastModified(), written);
 }
 
@@ -163,11 +165,11 @@ void TestSiteMemory::damagedOrForeignFileIsKept_data()
 
     const QByteArray head = "Scrivolt site memory, version 1\r\n";
     const QByteArray good = "a.example\t/\tname=x\tx\tfield\t\tEmail\t\r\n";
-    QTest::newRow("another program's file") << QByteArray("[General]\r\nkey=value\r\n")
-                                            << u"is not Scrivolt's site memory"_s;
+    QTest::newRow("another program's file")
+        << QByteArray("[General]\r\nkey=value\r\n") << u"is not Scrivolt's site memory"_s;
     QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe", 4) << u"is not Scrivolt's"_s;
-    QTest::newRow("a later version") << QByteArray("Scrivolt site memory, version 2\r\n" + good)
-                                     << u"is not Scrivolt's"_s;
+    QTest::newRow("a later version")
+        << QByteArray("Scrivolt site memory, version 2\r\n" + good) << u"is not Scrivolt's"_s;
     QTest::newRow("a column short") << head + good + "a.example\t/\tname=y\ty\tempty\t\t\r\n"
                                     << u"Line 3 "_s;
     QTest::newRow("unknown kind") << head + "a.example\t/\tname=y\ty\tguess\t\t\t\r\n"
@@ -175,9 +177,11 @@ void TestSiteMemory::damagedOrForeignFileIsKept_data()
     QTest::newRow("unknown field") << head + "a.example\t/\tname=y\ty\tfield\t\tShoe Size\t\r\n"
                                    << u"Line 2 "_s;
     QTest::newRow("a password in the clear")
-        << head + "a.example\t/\tname=p\tp\tpassword\tme\thunter2\t\r\n" << u"Line 2 "_s;
+        << head + "a.example\t/\tname=p\tp\tpassword\tme\thunter2\t\r\n"
+        << u"Line 2 "_s;
     QTest::newRow("a value without its author")
-        << head + "a.example\t/\tname=u\tu\ttext\t\tjdoe\t\r\n" << u"Line 2 "_s;
+        << head + "a.example\t/\tname=u\tu\ttext\t\tjdoe\t\r\n"
+        << u"Line 2 "_s;
     QTest::newRow("a broken escape") << head + "a.example\t/\tname=u\\q\tu\tempty\t\t\t\r\n"
                                      << u"Line 2 "_s;
     QTest::newRow("not UTF-8") << head + "a.example\t/\tname=\xe9\tu\tempty\t\t\t\r\n"
@@ -199,8 +203,8 @@ void TestSiteMemory::damagedOrForeignFileIsKept()
     // Learning leaves it as it is and says why.
     error.clear();
     QVERIFY(!SiteMemory::update(
-        memoryPath(),
-        [](QList<LearnedBox> &kept) { kept.append(fieldBox(u"name=email"_s, 9)); }, &error));
+        memoryPath(), [](QList<LearnedBox> &kept) { kept.append(fieldBox(u"name=email"_s, 9)); },
+        &error));
     QVERIFY(error.contains(said));
     QCOMPARE(readBytes(memoryPath()), bytes);
 }
@@ -330,8 +334,8 @@ void TestSiteMemory::lessonsOfASentForm()
     profile.Email = u"me@example.org"_s;
     profile.Username = u"penname"_s;
     profile.Password = u"pr0file"_s;
-    SentControl control{u"/submit"_s, u"name=box"_s, u"Box"_s, SentControl::Kind(kind), value,
-                        u"Health"_s, filled, asked};
+    SentControl control{u"/submit"_s, u"name=box"_s, u"Box"_s, SentControl::Kind(kind),
+                        value,        u"Health"_s,   filled,   asked};
     QString sealedFrom;
     const QList<LearnedBox> lessons =
         lessonsFrom({control}, profile, u"articles.example"_s, [&](const QString &password) {
@@ -360,8 +364,7 @@ void TestSiteMemory::lessonsOfASentForm()
     // author to keep a value for.
     profile.Email.clear();
     profile.Username.clear();
-    const QList<LearnedBox> anonymous =
-        lessonsFrom({control}, profile, u"articles.example"_s, {});
+    const QList<LearnedBox> anonymous = lessonsFrom({control}, profile, u"articles.example"_s, {});
     for (const LearnedBox &other : anonymous)
         QVERIFY(!other.isKeptValue());
 }
