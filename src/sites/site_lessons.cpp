@@ -198,16 +198,26 @@ bool learnFromSentForm(const QString &path, const QUrl &page, const QList<SentCo
         lessonsFrom(controls, profile, site, [&sealError](const QString &password) {
             return PasswordProtection::protect(password, &sealError);
         });
-    if (lessons.isEmpty())
+    if (lessons.isEmpty() && sealError.isEmpty())
         return true;
     const QString author = SiteMemory::authorOf(profile);
-    return SiteMemory::update(
-        path,
-        [&](QList<LearnedBox> &boxes) {
-            for (const LearnedBox &lesson : lessons)
-                SiteMemory::learn(boxes, lesson, author);
-        },
-        error);
+    if (!SiteMemory::update(
+            path,
+            [&](QList<LearnedBox> &boxes) {
+                for (const LearnedBox &lesson : lessons)
+                    SiteMemory::learn(boxes, lesson, author);
+            },
+            error))
+        return false;
+    // A password that could not be sealed is never kept in the clear.
+    if (!sealError.isEmpty()) {
+        if (error)
+            *error = QCoreApplication::translate("SiteMemory",
+                                                 "A password you typed on %1 was not kept: %2")
+                         .arg(site, sealError);
+        return false;
+    }
+    return true;
 }
 
 } // namespace Scrivolt
