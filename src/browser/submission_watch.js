@@ -82,6 +82,7 @@
         if (matches.call(form, '[role=search], [role=search] *'))
             return controls;
         const elements = formElements.call(form);
+        const places = new Map();
         for (let i = 0; i < elements.length; ++i) {
             const element = elements[i];
             if (element[typedMark] !== true)
@@ -106,7 +107,7 @@
                     continue;
             }
             controls.push({
-                form: boxKeys.form(element, tag), control: boxKeys.control(element, tag),
+                form: boxKeys.form(element, tag), control: boxKeys.control(element, tag, places),
                 label: boxKeys.label(element, tag), kind: kind, value: value, shown: shown,
                 filled: left ? left.filled : 0, asked: left ? left.asked : 0,
             });

@@ -68,24 +68,45 @@
         return !getAttribute.call(element, 'name') && !getAttribute.call(element, 'id');
     }
 
-    function placeOf(element, tag, label) {
+    // The places of the boxes without name or id of a form (or of the
+    // boxes outside any form of a document), each counted among those of
+    // the same label; worked out once per form and tag, and kept in `places`
+    // for the next box asked about.
+    function placeOf(element, tag, places) {
         const form = formOf(element, tag);
-        const boxes = form ? formElements.call(form)
-            : querySelectorAll.call(element.ownerDocument, tag.toLowerCase());
-        let place = 0;
-        for (let i = 0; i < boxes.length; ++i) {
-            const box = boxes[i];
-            if (box === element)
-                break;
-            if (String(box.tagName).toUpperCase() === tag && isUnnamed(box) &&
-                (form !== null || formOf(box, tag) === null) && labelOf(box, tag) === label)
-                ++place;
+        const scope = form || element.ownerDocument;
+        let ofScope = places.get(scope);
+        if (ofScope === undefined) {
+            ofScope = new Map();
+            places.set(scope, ofScope);
         }
-        return place;
+        let ofTag = ofScope.get(tag);
+        if (ofTag === undefined) {
+            ofTag = new Map();
+            const counts = new Map();
+            const boxes = form ? formElements.call(form)
+                : querySelectorAll.call(scope, tag.toLowerCase());
+            for (let i = 0; i < boxes.length; ++i) {
+                const box = boxes[i];
+                if (String(box.tagName).toUpperCase() !== tag || !isUnnamed(box) ||
+                    (form === null && formOf(box, tag) !== null))
+                    continue;
+                const label = labelOf(box, tag);
+                const place = counts.get(label) || 0;
+                counts.set(label, place + 1);
+                ofTag.set(box, place);
+            }
+            ofScope.set(tag, ofTag);
+        }
+        const place = ofTag.get(element);
+        return place === undefined ? 0 : place;
     }
 
     // The box's own part of its key; cheap where the box has a name or id.
-    function controlOf(element, tag) {
+    // `places` keeps what one look at the page worked out (a new Map for
+    // each); `wantedLabels`, where given, holds the only labels worth the
+    // look at a box's form.
+    function controlOf(element, tag, places, wantedLabels) {
         const name = getAttribute.call(element, 'name');
         if (name)
             return 'name=' + name;
@@ -93,7 +114,18 @@
         if (id)
             return 'id=' + id;
         const label = labelOf(element, tag);
-        return 'label=' + label + ' #' + placeOf(element, tag, label);
+        if (wantedLabels !== undefined && !wantedLabels.has(label))
+            return null;
+        return 'label=' + label + ' #' + placeOf(element, tag, places);
+    }
+
+    // The label in a key made by controlOf(), or null for a key by name or id.
+    function labelInKey(control) {
+        const key = String(control);
+        if (!key.startsWith('label='))
+            return null;
+        const mark = key.lastIndexOf(' #');
+        return mark < 0 ? null : key.slice(6, mark);
     }
 
     return {
@@ -102,5 +134,6 @@
         label: (element, tag) => labelOf(element, tag) || getAttribute.call(element, 'name') ||
             getAttribute.call(element, 'id') || '',
         unnamed: isUnnamed,
+        labelInKey: labelInKey,
     };
 })()

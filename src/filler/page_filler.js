@@ -216,8 +216,14 @@
         });
         const learned = [];
         // A box with neither name nor id is known by its label and place,
-        // which cost a look at its form; only asked for where a lesson needs it.
-        const unnamedLearned = learnedKeys.some(key => String(key[1]).startsWith('label='));
+        // which cost a look at its form: taken only for the labels of lessons.
+        const learnedLabels = new Set();
+        for (const key of learnedKeys) {
+            const label = boxKeys.labelInKey(key[1]);
+            if (label !== null)
+                learnedLabels.add(label);
+        }
+        const places = new Map();
         for (const current of documents) {
             if (selector === '')
                 break;
@@ -243,9 +249,10 @@
                     field = 0;
                 }
                 let lesson = -1;
-                if (learnedControls.size > 0 && (unnamedLearned || !boxKeys.unnamed(element))) {
+                if (learnedControls.size > 0 && (learnedLabels.size > 0 || !boxKeys.unnamed(element))) {
                     try {
-                        const forms = learnedControls.get(boxKeys.control(element, tag));
+                        const control = boxKeys.control(element, tag, places, learnedLabels);
+                        const forms = control === null ? undefined : learnedControls.get(control);
                         if (forms !== undefined) {
                             const index = forms.get(boxKeys.form(element, tag));
                             lesson = index === undefined ? -1 : index;
