@@ -247,7 +247,16 @@ void TestSiteMemory::killDuringWriteLeavesOldOrNew()
         copy.start(QCoreApplication::applicationFilePath(),
                    {u"--child"_s, u"churn"_s, memoryPath(), u"r%1"_s.arg(round), u"0"_s});
         QVERIFY(copy.waitForStarted());
-        QTest::qWait(150 + 37 * round);
+        // Once it has written at least once, at a moment of its churn that
+        // differs from round to round.
+        const QDateTime before = QFileInfo(memoryPath()).lastModified();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QFileInfo now(memoryPath());
+                return now.exists() && now.lastModified() != before;
+            },
+            30000));
+        QTest::qWait(7 * round);
         ::kill(pid_t(copy.processId()), SIGKILL);
         QVERIFY(copy.waitForFinished(10000));
         QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
