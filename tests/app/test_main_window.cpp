@@ -145,6 +145,7 @@ private Q_SLOTS:
     void siteMemoryLearnsWhatTheAuthorCorrects_data();
     void siteMemoryLearnsWhatTheAuthorCorrects();
     void siteMemoryIsShownAndForgotten();
+    void damagedSiteMemoryIsToldAndKept();
 
 private:
     void openWindow();
@@ -1415,6 +1416,41 @@ void TestMainWindow::siteMemoryIsShownAndForgotten()
     m_window->findChild<QAction *>(u"mnuFileForgetMemory"_s)->trigger();
     QCOMPARE(stored(), QList<LearnedBox>());
     QVERIFY(readBytes(memory).startsWith("Scrivolt site memory"));
+}
+
+void TestMainWindow::damagedSiteMemoryIsToldAndKept()
+{
+    const QByteArray foreign = "[Settings]\r\nremember=everything\r\n";
+    const QString memory = programFile(u"sitememory.txt"_s);
+    writeBytes(memory, foreign);
+    writeProfile(u"Ten Tips"_s);
+    m_server.setPage(u"/join"_s, "<html><body><form><input name=title></form></body></html>");
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    openAndWait(u"/join"_s);
+
+    // The page is filled as ever; the window says why nothing is learned.
+    QTRY_COMPARE(m_window->findChild<QLabel *>(u"fillReportLabel"_s)->text(),
+                 u"Filled 1 box from 'Ten Tips'"_s);
+    auto *notices = m_window->findChild<QLabel *>(u"noticeLabel"_s);
+    QTRY_VERIFY2(notices->text().contains(u"sitememory.txt is not Scrivolt's site memory"_s),
+                 qPrintable(notices->text()));
+    whenAsked([](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        box->button(QMessageBox::Yes)->click();
+    });
+    bool warned = false;
+    QTimer::singleShot(300, this, [&warned] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        warned = box->text().contains(u"is kept as it is"_s);
+        box->close();
+    });
+    m_window->findChild<QAction *>(u"mnuFileForgetMemory"_s)->trigger();
+    QTRY_VERIFY(warned);
+    QCOMPARE(readBytes(memory), foreign);
 }
 
 #include "test_main_window.moc"
