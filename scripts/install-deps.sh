@@ -15,11 +15,13 @@ update() {
         updated=true
     fi
 }
+# (grep reads to the end: one that stopped at the first match could fail the
+# pipe of a long record.)
 installed() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep 'install ok installed' >/dev/null
 }
 offered() {
-    apt-cache show --no-all-versions "$1" 2>/dev/null | grep -q '^Version:'
+    apt-cache show --no-all-versions "$1" 2>/dev/null | grep '^Version:' >/dev/null
 }
 # Sets chosen to the first of the names given that is installed or that the
 # release offers, reading the package lists afresh once when none is; to
@@ -59,8 +61,10 @@ if [ "${1:-}" = "--test" ]; then
     choose libclang-rt-dev
     if [ -z "$chosen" ]; then
         clang_version=$(apt-cache show --no-all-versions clang 2>/dev/null |
-            sed -n 's/^Depends:.*clang-\([0-9][0-9]*\).*/\1/p' | head -n 1)
-        [ -n "$clang_version" ] && choose "libclang-rt-$clang_version-dev"
+            sed -n 's/^Depends:.*clang-\([0-9][0-9]*\).*/\1/p')
+        if [ -n "$clang_version" ]; then
+            choose "libclang-rt-$clang_version-dev"
+        fi
     fi
     if [ -n "$chosen" ]; then
         packages+=("$chosen")
