@@ -26,13 +26,16 @@ inside=/home/scrivolt
 
 if [ ! -f "$root/$mark" ]; then
     echo "== Making the Debian 13 root in $root"
-    if ! command -v debootstrap >/dev/null; then
+    # Debian's own keys check the archive, also on a system of another family.
+    keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    if ! command -v debootstrap >/dev/null || [ ! -f "$keyring" ]; then
         apt-get update
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+            debootstrap debian-archive-keyring
     fi
     mkdir -p "$(dirname "$root")"
     rm -rf "$root.new"
-    debootstrap --variant=minbase trixie "$root.new" "$mirror"
+    debootstrap --variant=minbase --keyring="$keyring" trixie "$root.new" "$mirror"
     # Marks the root as made, and tells test.sh inside that it runs there.
     echo "trixie" >"$root.new/$mark"
     rm -rf "$root"
