@@ -24,6 +24,15 @@ mark=etc/scrivolt-debian13-root
 mirror=http://deb.debian.org/debian
 inside=/home/scrivolt
 
+# One run at a time uses the root; a second one waits for the first. The
+# lock is this script's alone: nothing started inside the root holds it.
+mkdir -p "$(dirname "$root")"
+exec 9>"$root.lock"
+if ! flock -n 9; then
+    echo "== Waiting for the run that uses $root"
+    flock 9
+fi
+
 if [ ! -f "$root/$mark" ]; then
     echo "== Making the Debian 13 root in $root"
     # Debian's own keys check the archive, also on a system of another family.
@@ -33,7 +42,6 @@ if [ ! -f "$root/$mark" ]; then
         DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
             debootstrap debian-archive-keyring
     fi
-    mkdir -p "$(dirname "$root")"
     rm -rf "$root.new"
     debootstrap --variant=minbase --keyring="$keyring" trixie "$root.new" "$mirror"
     # Marks the root as made, and tells test.sh inside that it runs there.
@@ -83,4 +91,4 @@ unshare --mount --propagation private -- bash -euo pipefail -c '
         run update-ca-certificates >/dev/null
     fi
     run "$inside/scripts/test.sh"
-' bash "$root" "$inside"
+' bash "$root" "$inside" 9>&-
