@@ -4,6 +4,9 @@
 # that needs no browser again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a short, bounded run of every fuzzer.
 # Here, unlike in a user's build, every compiler warning stops the build.
+# Then all of it once more inside a Debian 13 root (scripts/test-debian13.sh),
+# against the Qt and browser engine of that release, unless this already runs
+# there or SCRIVOLT_DEBIAN13=skip asks to leave it out.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -47,6 +50,20 @@ CC=clang CXX=clang++ configure_and_build "$top/build-fuzz" \
     -DSCRIVOLT_WITH_GUI=OFF -DSCRIVOLT_FUZZ=ON -DSCRIVOLT_BENCH=OFF "${strict[@]}"
 "$top/scripts/fuzz.sh" "$top/build-fuzz" "${SCRIVOLT_FUZZ_SECONDS:-45}" | tee "$log"
 passed=$((passed + $(grep -c '^-- fuzz_' "$log")))
+
+if [ -f /etc/scrivolt-debian13-root ]; then
+    echo
+    echo "summary: $passed passed, 0 failed"
+    exit 0
+fi
+if [ "${SCRIVOLT_DEBIAN13:-}" != skip ]; then
+    echo "== All of it again in Debian 13"
+    # Its closing line is counted here and renamed, so that the last line
+    # alone sums up both runs.
+    "$top/scripts/test-debian13.sh" 2>&1 | sed -u 's/^summary: \(.*\)$/Debian 13: \1/' | tee "$log"
+    n=$(sed -n 's/^Debian 13: \([0-9]*\) passed, 0 failed$/\1/p' "$log" | tail -n 1)
+    passed=$((passed + ${n:?the Debian 13 run ended without its summary}))
+fi
 
 echo
 echo "summary: $passed passed, 0 failed"

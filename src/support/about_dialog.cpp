@@ -2,6 +2,7 @@
 
 #include "platform/shell.h"
 #include "support/built_in_settings.h"
+#include "support/engine_versions.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -59,6 +60,12 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     versionLabel->setFont(dialogFont(QStringLiteral("Arial"), 9));
     Twips::place(versionLabel, AboutDialogGeometry::versionLabel);
 
+    // Which engine runs the sites' pages: an editor's own code may need a
+    // newer one than the system gives.
+    engineLabel = new QLabel(engineVersions(), this);
+    engineLabel->setObjectName(QStringLiteral("lblEngine"));
+    Twips::place(engineLabel, AboutDialogGeometry::engineLabel);
+
     separator = new EtchedLine(this);
     separator->setObjectName(QStringLiteral("Line1"));
     Twips::place(separator, {Line1Left, Line1Top, Line1Right - Line1Left, 2 * Twips::PerPixel});
@@ -80,7 +87,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     disclaimerLabel->setObjectName(QStringLiteral("lblDisclaimer"));
     Twips::place(disclaimerLabel, AboutDialogGeometry::disclaimerLabel);
 
-    for (QLabel *label : {titleLabel, versionLabel, disclaimerLabel}) {
+    for (QLabel *label : {titleLabel, versionLabel, engineLabel, disclaimerLabel}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(palette);

@@ -168,6 +168,13 @@ QString TestFillSessionBrowser::valueOf(const QString &selector)
 
 void TestFillSessionBrowser::typeInto(const QString &selector, const QString &text)
 {
+    // A person types into a page they have seen. Newer engines go on showing
+    // the page before until the new one has painted (half a second for a page
+    // of empty boxes) and drop the keys that arrive meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(u"performance.getEntriesByType('paint').length > 0"_s, QWebEngineScript::MainWorld)
+            .toBool(),
+        10000);
     m_view->activateWindow();
     m_view->setFocus();
     QTRY_VERIFY(m_view->focusProxy());
@@ -292,7 +299,7 @@ void TestFillSessionBrowser::boxTheUserTypedIntoIsNeverFilled()
 {
     // Checks far apart, so the user has typed before the next one.
     m_session->setWatchTimes(10s, 1500ms);
-    QVERIFY(load(serve(page("<input name=phone>"))));
+    QVERIFY(load(serve(page("<label>Phone <input name=phone></label>"))));
     evaluate(
         u"document.body.insertAdjacentHTML('beforeend', '<input name=email><input name=city>')"_s,
         QWebEngineScript::MainWorld);

@@ -69,7 +69,8 @@ private Q_SLOTS:
     void pageBeyondSixteenBitsIsFilled();
 
 private:
-    QUrl serve(const QByteArray &body, const QString &host = {});
+    // headers: further response header lines, each ending in CR LF.
+    QUrl serve(const QByteArray &body, const QString &host = {}, const QByteArray &headers = {});
     bool load(const QUrl &url);
     QVariant evaluate(const QString &script, quint32 world = QWebEngineScript::ApplicationWorld);
     QVariant valueOf(const QString &selector);
@@ -102,10 +103,11 @@ void TestPageFillerBrowser::init()
 
 // Each page gets a path of its own, so no load can be answered from an
 // earlier one.
-QUrl TestPageFillerBrowser::serve(const QByteArray &body, const QString &host)
+QUrl TestPageFillerBrowser::serve(const QByteArray &body, const QString &host,
+                                  const QByteArray &headers)
 {
     const QString path = u"/page"_s + QString::number(++m_pageCount) + u".html"_s;
-    m_server.setPage(path, body);
+    m_server.setPage(path, body, QByteArrayLiteral("text/html; charset=utf-8"), headers);
     return host.isEmpty() ? m_server.url(path) : m_server.urlOnHost(host, path);
 }
 
@@ -675,22 +677,28 @@ void TestPageFillerBrowser::relaxedDomainIsStillAnotherOrigin()
 {
     // A sibling host that relaxes document.domain, as the page does too, is
     // reachable by the page's scripts but remains an origin of its own.
+    // Newer engines keep each origin to itself and ignore the relaxation
+    // unless the site asks for the old way, as these pages do.
     const QByteArray relax = "<script>document.domain = 'test.localhost';</script>";
-    const QUrl own = serve(page(relax + "<input name=email value=old>"), u"www.test.localhost"_s);
+    const QByteArray oldWay = "Origin-Agent-Cluster: ?0\r\n";
+    const QUrl own =
+        serve(page(relax + "<input name=email value=old>"), u"www.test.localhost"_s, oldWay);
     const QUrl sibling =
-        serve(page(relax + "<input name=email value=old>"), u"forms.test.localhost"_s);
+        serve(page(relax + "<input name=email value=old>"), u"forms.test.localhost"_s, oldWay);
     QVERIFY(load(serve(page(relax + "<iframe src=\"" + own.toEncoded() +
                             "\"></iframe>"
                             "<iframe src=\"" +
                             sibling.toEncoded() + "\"></iframe>"),
-                       u"www.test.localhost"_s)));
-    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
-
+                       u"www.test.localhost"_s, oldWay)));
+    // The sibling's box is in reach of the page before the fill.
     const auto valueInFrame = [this](int frame) {
         return evaluate(u"frames[%1].document.querySelector('input').value"_s.arg(frame),
                         QWebEngineScript::MainWorld)
             .toString();
     };
+    QCOMPARE(valueInFrame(1), u"old"_s);
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+
     QCOMPARE(valueInFrame(0), CurrentProfile.Email);
     QCOMPARE(valueInFrame(1), u"old"_s);
 }

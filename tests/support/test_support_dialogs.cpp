@@ -15,9 +15,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineProfile>
 
 using namespace Scrivolt;
 using namespace Qt::StringLiterals;
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void addLinksFailedWriteKeepsText();
 
     void aboutLayout();
+    void aboutNamesTheEngine();
     void aboutClosesOnEnterAndEsc_data();
     void aboutClosesOnEnterAndEsc();
     void aboutLinkOpensHomePage();
@@ -234,6 +237,26 @@ void TestSupportDialogs::aboutLayout()
     const QImage image = line->grab().toImage();
     QCOMPARE(image.pixelColor(10, 0), QColor(128, 128, 128));
     QCOMPARE(image.pixelColor(10, 1), QColor(Qt::white));
+}
+
+void TestSupportDialogs::aboutNamesTheEngine()
+{
+    AboutDialog dialog;
+    const auto *label = dialog.findChild<QLabel *>(QStringLiteral("lblEngine"));
+    QVERIFY(label);
+    QCOMPARE(label->geometry(), Twips::toPixels(Twips::Rect{300, 870, 4080, 195}));
+    QVERIFY(label->geometry().right() < dialog.width());
+    QVERIFY(label->geometry().bottom() < Twips::toPixels(1080));
+    QVERIFY(label->sizeHint().width() <= label->width());
+
+    // The running Qt, and the Chromium whose name the browser sends to sites.
+    const QRegularExpression shown(
+        u"^Qt ([0-9.]+), Chromium (([0-9]+)\\.[0-9]+\\.[0-9]+\\.[0-9]+)$"_s);
+    const QRegularExpressionMatch match = shown.match(label->text());
+    QVERIFY2(match.hasMatch(), qPrintable(label->text()));
+    QCOMPARE(match.captured(1), QString::fromLatin1(qVersion()));
+    const QString agent = QWebEngineProfile::defaultProfile()->httpUserAgent();
+    QVERIFY2(agent.contains(u"Chrome/"_s + match.captured(3) + u'.'), qPrintable(agent));
 }
 
 void TestSupportDialogs::aboutClosesOnEnterAndEsc_data()
