@@ -51,7 +51,10 @@ CC=clang CXX=clang++ configure_and_build "$top/build-fuzz" \
 "$top/scripts/fuzz.sh" "$top/build-fuzz" "${SCRIVOLT_FUZZ_SECONDS:-45}" | tee "$log"
 passed=$((passed + $(grep -c '^-- fuzz_' "$log")))
 
-if [ -f /etc/scrivolt-debian13-root ]; then
+# Inside the Debian 13 root, and on a machine that runs Debian 13 itself, the
+# run above already was the Debian 13 run.
+if [ -f /etc/scrivolt-debian13-root ] ||
+    { [ -r /etc/os-release ] && (. /etc/os-release && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 13 ]); }; then
     echo
     echo "summary: $passed passed, 0 failed"
     exit 0
