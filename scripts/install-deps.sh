@@ -53,8 +53,9 @@ if [ "${1:-}" = "--test" ]; then
     # server for screenshots, clang for the fuzzing and sanitizer runs, and
     # what checks the installed program folder: the menu entry validators and
     # the WebSockets the start-page probe talks to the browser through.
+    # ccache keeps the test builds' objects between runs.
     packages+=(dbus dbus-x11 gnome-keyring xvfb xauth clang
-        desktop-file-utils appstream qt6-websockets-dev)
+        desktop-file-utils appstream qt6-websockets-dev ccache)
     # The sanitizer and fuzzer runtimes of the release's own clang, under the
     # name that follows its version where there is one; where the release has
     # none of these names, clang's own packages hold them.
