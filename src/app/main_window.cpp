@@ -247,8 +247,24 @@ void MainWindow::startUp()
     m_catalogue.LoadCatalogue();
     m_catalogue.AppendAddedLinks(*m_siteListBox);
     updateNextButton();
-    clearSaveLeftovers();
+    tellUnfinishedSaves();
     m_submissions->updateMarks();
+}
+
+void MainWindow::tellUnfinishedSaves()
+{
+    // Such a file may as well be the author's own copy; it stays where it
+    // is, and the author decides.
+    QStringList files;
+    for (const QString &name : unfinishedProfileSaves())
+        files.append(QStringLiteral("Info/") + name);
+    files += AddedLinksFile::unfinishedChanges(programFile(QStringLiteral("addedlinks.txt")));
+    if (files.isEmpty())
+        return;
+    showNotice(tr("A save cut short may have left %1, newer than the file it was to replace; "
+                  "Scrivolt leaves it as it is: rename it over that file to use it, or delete it.")
+                   .arg(files.join(QLatin1StringView(", "))),
+               {});
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -1,10 +1,13 @@
 #include "platform/text_file.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QRegularExpression>
 #include <QStringEncoder>
 
 namespace Scrivolt::TextFile {
@@ -130,6 +133,36 @@ bool appendLines(const QString &path, QByteArrayView lines, QString *error)
         bytes += LineEnd;
     bytes += lines;
     return replaceFile(path, bytes, error);
+}
+
+QStringList unfinishedReplacements(const QString &folder, const FitsTarget &fits)
+{
+    // The name a save file's new content gets before it replaces the target.
+    static const QRegularExpression saveName(QStringLiteral("^(.+)\\.[A-Za-z]{6}$"));
+    const QDir dir(folder);
+    QStringList found;
+    const QStringList fileNames = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &fileName : fileNames) {
+        const QRegularExpressionMatch match = saveName.match(fileName);
+        if (!match.hasMatch())
+            continue;
+        const QString target = match.captured(1);
+        const QFileInfo file(dir.filePath(fileName));
+        const QFileInfo targetFile(dir.filePath(target));
+        if (file.isSymLink() || !file.isFile())
+            continue;
+        if (targetFile.exists() && file.lastModified() < targetFile.lastModified())
+            continue;
+        QByteArray bytes;
+        if (!readFile(file.filePath(), &bytes, nullptr) || !fits(target, bytes))
+            continue;
+        QByteArray targetBytes;
+        if (targetFile.isFile() && readFile(targetFile.filePath(), &targetBytes, nullptr) &&
+            targetBytes == bytes)
+            continue;
+        found.append(fileName);
+    }
+    return found;
 }
 
 } // namespace Scrivolt::TextFile
