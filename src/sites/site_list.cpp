@@ -115,7 +115,7 @@ void SiteList::applyMarks()
 {
     for (int index = 0; index < count(); ++index) {
         QListWidgetItem *entry = item(index);
-        const auto mark = m_marks.constFind(entry->text());
+        const auto mark = m_marks.constFind(recordedSiteText(entry->text()));
         if (mark == m_marks.cend()) {
             entry->setIcon(m_noIcon);
             entry->setToolTip({});
@@ -131,7 +131,7 @@ void SiteList::applyMarks()
 bool SiteList::isMarked(int row) const
 {
     const QListWidgetItem *entry = item(row);
-    return entry && m_marks.contains(entry->text());
+    return entry && m_marks.contains(recordedSiteText(entry->text()));
 }
 
 int SiteList::markedCount() const

@@ -485,7 +485,7 @@ SubmissionMarks marksFor(const QList<Submission> &records, const QString &profil
     for (const Submission &record : records) {
         if (record.profile != profile)
             continue;
-        const Submission *&standing = latest[record.siteText];
+        const Submission *&standing = latest[recordedSiteText(record.siteText)];
         if (!standing || standing->when <= record.when)
             standing = &record;
     }
@@ -498,3 +498,36 @@ SubmissionMarks marksFor(const QList<Submission> &records, const QString &profil
 }
 
 } // namespace Scrivolt::SubmissionLog
+
+namespace Scrivolt {
+
+QString recordedSiteText(QStringView text)
+{
+    qsizetype end = text.size();
+    for (const QChar stop : {u'?', u'#'}) {
+        if (const qsizetype at = text.indexOf(stop); at >= 0)
+            end = std::min(end, at);
+    }
+    const QStringView kept = text.first(end);
+    // The host part begins after "scheme://", or at the start of an address
+    // typed without its scheme, and ends where the path does; a user name
+    // and password stand in it before its last "@". Browsers take a
+    // backslash there for a slash.
+    qsizetype hostStart = 0;
+    if (const qsizetype scheme = kept.indexOf(u"://"); scheme > 0) {
+        const QStringView name = kept.first(scheme);
+        if (std::all_of(name.begin(), name.end(), [](QChar c) {
+                return c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.';
+            }))
+            hostStart = scheme + 3;
+    }
+    qsizetype pathStart = hostStart;
+    while (pathStart < kept.size() && kept[pathStart] != u'/' && kept[pathStart] != u'\\')
+        ++pathStart;
+    const qsizetype at = kept.first(pathStart).lastIndexOf(u'@');
+    if (at < hostStart)
+        return kept.toString();
+    return kept.first(hostStart).toString() + kept.sliced(at + 1).toString();
+}
+
+} // namespace Scrivolt

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace Scrivolt {
 
@@ -41,6 +42,14 @@ struct SubmissionFile
     int unreadableLines = 0;
 };
 
+// A site list item's text, or a site's address, as the record holds it. An
+// added link is the address as the author typed it, which may carry a user
+// name and password, a query or a fragment; the record keeps the rest of it,
+// with or without a scheme as typed. Other text stays as it is. Marks are
+// found by this form of an item's text, so a record written before still
+// marks its item.
+QString recordedSiteText(QStringView text);
+
 // For one profile, the list items that stand as submitted, each with the
 // time of the record that decides it.
 using SubmissionMarks = QHash<QString, QDateTime>;
@@ -73,8 +82,8 @@ bool append(const QString &path, const Submission &submission, QString *error);
 bool read(const QString &path, SubmissionFile *contents, QString *error);
 SubmissionFile parse(QByteArrayView bytes);
 
-// The sites that stand as submitted for the profile: the latest record of
-// each site decides, a Cleared one taking the mark away. Records with equal
+// The sites that stand as submitted for the profile, by their recorded text
+// (see recordedSiteText): the latest record of each site decides, a Cleared one taking the mark away. Records with equal
 // times count in file order.
 SubmissionMarks marksFor(const QList<Submission> &records, const QString &profile);
 

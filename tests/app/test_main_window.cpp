@@ -948,7 +948,9 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
     QCOMPARE(record.siteText, siteUrl(u"/submit"_s).toString());
     QCOMPARE(record.siteAddress, siteUrl(u"/submit"_s).toString());
     QCOMPARE(record.pageAddress, siteUrl(u"/submit"_s).toString());
-    QCOMPARE(record.formTarget, siteUrl(u"/thanks"_s).toString());
+    // The form went elsewhere than the page's own address: its path may hold
+    // what was typed, so the record keeps where it went alone.
+    QCOMPARE(record.formTarget, siteUrl(u"/thanks"_s).adjusted(QUrl::RemovePath).toString());
     QCOMPARE(record.action, Submission::Action::Submitted);
     QVERIFY(qAbs(record.when.secsTo(QDateTime::currentDateTime())) < 120);
     QVERIFY(!readBytes(programFile(u"submissions.csv"_s)).contains("me@example.org"));
@@ -1038,7 +1040,7 @@ void TestMainWindow::framesAndUnfilledPages()
     QTRY_COMPARE(submissions().size(), 1);
     const Submission record = submissions().first();
     QCOMPARE(record.pageAddress, siteUrl(u"/framed"_s).toString());
-    QCOMPARE(record.formTarget, siteUrl(u"/sent"_s).toString());
+    QCOMPARE(record.formTarget, siteUrl(u"/sent"_s).adjusted(QUrl::RemovePath).toString());
 }
 
 void TestMainWindow::siteListContextMenu()

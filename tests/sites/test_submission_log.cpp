@@ -65,6 +65,8 @@ private Q_SLOTS:
     void twoCopiesAppendAtOnce();
     void fullDiskLeavesTheFileAsItWas();
     void onlyAFilledPageIsRecorded();
+    void recordHoldsNoSecrets_data();
+    void recordHoldsNoSecrets();
     void frameSubmissionNeedsThePagesWord_data();
     void frameSubmissionNeedsThePagesWord();
 
@@ -282,9 +284,87 @@ void TestSubmissionLog::onlyAFilledPageIsRecorded()
     QCOMPARE(contents.records.size(), 1);
     const Submission &written = contents.records.first();
     QCOMPARE(written.pageAddress, u"http://hubpages.example/submit"_s);
-    QCOMPARE(written.formTarget, u"http://hubpages.example/post"_s);
+    QCOMPARE(written.formTarget, u"http://hubpages.example"_s);
     QVERIFY(!readBytes(logPath()).contains("secret"));
     QVERIFY(!readBytes(logPath()).contains("hunter2"));
+}
+
+void TestSubmissionLog::recordHoldsNoSecrets_data()
+{
+    // The site list item's text, which for an added link is its address.
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("recordedItem");
+    QTest::addColumn<QString>("recordedPage");
+    QTest::addColumn<QString>("recordedTarget");
+
+    QTest::newRow("added link with user name, password, query and fragment")
+        << u"http://user:secret@host.example:8080/form?token=t0k3n#private"_s
+        << u"http://user:secret@host.example:8080/form?token=t0k3n#private"_s
+        << u"http://host.example:8080/form?title=Ten+Tips"_s
+        << u"http://host.example:8080/form"_s << u"http://host.example:8080/form"_s
+        << u"http://host.example:8080/form"_s;
+    QTest::newRow("typed without its scheme")
+        << u"user:secret@host.example/form?token=t0k3n"_s << u"http://host.example/form"_s
+        << u"http://host.example/form"_s << u"host.example/form"_s
+        << u"http://host.example/form"_s << u"http://host.example/form"_s;
+    QTest::newRow("a user name alone, a backslash for a slash")
+        << u"https://secret@host.example\\form"_s << u"https://host.example/form"_s
+        << u"https://host.example/form"_s << u"https://host.example\\form"_s
+        << u"https://host.example/form"_s << u"https://host.example/form"_s;
+    QTest::newRow("an @ in the path stays")
+        << u"http://host.example/@author/new"_s << u"http://host.example/@author/new"_s
+        << u"http://host.example/@author/new"_s << u"http://host.example/@author/new"_s
+        << u"http://host.example/@author/new"_s << u"http://host.example/@author/new"_s;
+    QTest::newRow("a built-in key") << u"hubpages"_s << u"http://hubpages.example/submit"_s
+                                    << u"http://hubpages.example/submit"_s << u"hubpages"_s
+                                    << u"http://hubpages.example/submit"_s
+                                    << u"http://hubpages.example/submit"_s;
+    QTest::newRow("typed title in the target's path")
+        << u"hubpages"_s << u"http://hubpages.example/submit"_s
+        << u"http://hubpages.example/post/Ten-Tips-for-Dogs"_s << u"hubpages"_s
+        << u"http://hubpages.example/submit"_s << u"http://hubpages.example"_s;
+    QTest::newRow("target on another host")
+        << u"hubpages"_s << u"http://hubpages.example/submit"_s
+        << u"https://u:p@forms.example:444/in/Ten-Tips?x=1"_s << u"hubpages"_s
+        << u"http://hubpages.example/submit"_s << u"https://forms.example:444"_s;
+}
+
+// An added link may carry a login and a token; a form's address may carry
+// what was typed. None of it reaches the file, in any column, and the
+// record still marks the item it was made for.
+void TestSubmissionLog::recordHoldsNoSecrets()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, page);
+    QFETCH(QString, target);
+    QFETCH(QString, recordedItem);
+    QFETCH(QString, recordedPage);
+    QFETCH(QString, recordedTarget);
+
+    SubmissionRecorder recorder(logPath());
+    recorder.pageFilled();
+    const SiteItem site{item, item};
+    QString error;
+    QCOMPARE(recorder.recordSubmission(u"Ten Tips"_s, site, QUrl(page), QUrl(target), &error, Noon),
+             SubmissionRecorder::Outcome::Recorded);
+    QVERIFY(recorder.recordMark(u"Ten Tips"_s, site, Submission::Action::Marked, &error, Noon));
+
+    SubmissionFile contents;
+    QVERIFY(SubmissionLog::read(logPath(), &contents, &error));
+    QCOMPARE(contents.records.size(), 2);
+    for (const Submission &written : std::as_const(contents.records)) {
+        QCOMPARE(written.siteText, recordedItem);
+        QCOMPARE(written.siteAddress, recordedItem);
+    }
+    QCOMPARE(contents.records[0].pageAddress, recordedPage);
+    QCOMPARE(contents.records[0].formTarget, recordedTarget);
+    const QByteArray bytes = readBytes(logPath());
+    for (const char *secret : {"secret", "t0k3n", "private", "Ten-Tips", "title="})
+        QVERIFY2(!bytes.contains(secret), secret);
+    QCOMPARE(SubmissionLog::marksFor(contents.records, u"Ten Tips"_s).keys(),
+             QList<QString>{recordedSiteText(item)});
 }
 
 void TestSubmissionLog::frameSubmissionNeedsThePagesWord_data()
