@@ -10,6 +10,12 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Scrivolt::TextFile {
 
 QList<QByteArray> splitLines(QByteArrayView bytes, LoneLineFeed loneLineFeed)
@@ -62,13 +68,39 @@ bool readAll(QIODevice *device, QByteArray *bytes, QString *error)
 
 bool readFile(const QString &path, QByteArray *bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a plain file is read: a pipe or a device under the file's name
+    // would hold the program at the open or the reads, or never end. The open
+    // itself must not wait for a pipe's writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = notPlainFile();
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         if (error)
             *error = file.errorString();
         return false;
     }
     return readAll(&file, bytes, error);
+}
+
+QString notPlainFile()
+{
+    return QCoreApplication::translate("TextFile",
+                                       "It is not a plain file (a pipe, a device or a folder).");
 }
 
 namespace {

@@ -37,8 +37,11 @@ QString fromSystemCodePage(QByteArrayView bytes);
 QByteArray toSystemCodePage(QStringView text);
 
 // Reads the whole device or file. On failure returns false and says why.
+// readFile() reads a plain file alone: it never waits on a pipe or reads a
+// device, and says so (notPlainFile()).
 bool readAll(QIODevice *device, QByteArray *bytes, QString *error);
 bool readFile(const QString &path, QByteArray *bytes, QString *error);
+QString notPlainFile();
 
 // Replaces the file as a whole: the old file stays untouched unless the new
 // content has been written completely.

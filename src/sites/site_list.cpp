@@ -1,6 +1,8 @@
 #include "sites/site_list.h"
 
+#include "sites/site_catalogue.h"
 #include "platform/list_widget_box.h"
+#include "platform/notices.h"
 #include "platform/shell.h"
 
 #include <QClipboard>
@@ -191,6 +193,11 @@ void SiteList::showContextMenu(const QPoint &position)
         QGuiApplication::clipboard()->setText(address);
     })->setEnabled(!address.isEmpty());
     addItem("mnuListOpenOutside", tr("Open in System Browser"), [this, address] {
+        // What the list would not open is handed to no other program either.
+        if (const std::optional<QString> refusal = siteAddressRefusal(address)) {
+            Notices::post(*refusal);
+            return;
+        }
         Shell::openOrTell(window(), QUrl::fromUserInput(address));
     })->setEnabled(!address.isEmpty());
 

@@ -379,10 +379,20 @@ bool append(const QString &path, const Submission &submission, QString *error)
         return false;
     };
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Never waiting for a pipe's reader; only a plain file takes records.
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
-        return fail(systemError(errno));
+        return fail(errno == ENXIO || errno == EISDIR ? TextFile::notPlainFile()
+                                                      : systemError(errno));
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat opened
+    {
+    };
+    if (::fstat(fd, &opened) != 0)
+        return fail(systemError(errno));
+    if (!S_ISREG(opened.st_mode))
+        return fail(TextFile::notPlainFile());
 
     // Another copy of Scrivolt may be appending too: one record at a time,
     // and the end of the file is looked at under the same lock.
@@ -408,7 +418,7 @@ bool append(const QString &path, const Submission &submission, QString *error)
         // the line it is: the record starts on a line of its own.
         QByteArray start;
         char last = '\n';
-        const int reader = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (reader >= 0) {
             start.resize(qsizetype(std::min<off_t>(previousSize, HeaderReadLimit)));
             const ssize_t got = ::pread(reader, start.data(), size_t(start.size()), 0);

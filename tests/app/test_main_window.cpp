@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -138,6 +139,8 @@ private Q_SLOTS:
     void submissionsAreRecordedAndMarked();
     void framesAndUnfilledPages();
     void siteListContextMenu();
+    void openOutsideRefusesWhatTheListRefuses_data();
+    void openOutsideRefusesWhatTheListRefuses();
     void addedLinksAreEditedAndRemoved();
 
 private:
@@ -1092,6 +1095,40 @@ void TestMainWindow::siteListContextMenu()
     QCOMPARE(records[1].siteText, u"hubpages"_s);
     QCOMPARE(records[1].siteAddress, siteUrl(u"/hubpages"_s).toString());
     QVERIFY(readBytes(programFile(u"submissions.csv"_s)).startsWith(edited));
+}
+
+void TestMainWindow::openOutsideRefusesWhatTheListRefuses_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::newRow("javascript") << QByteArray("javascript:alert(document.cookie)");
+    QTest::newRow("file") << QByteArray("file:///etc/passwd");
+    QTest::newRow("data") << QByteArray("data:text/html,<form><input name=title></form>");
+}
+
+// The desktop's opener would run a script, show a local file or make a page
+// of its own from such a link, just as the embedded browser would.
+void TestMainWindow::openOutsideRefusesWhatTheListRefuses()
+{
+    QFETCH(QByteArray, link);
+    writeBytes(programFile(u"addedlinks.txt"_s), link + "\r\n");
+    QList<QUrl> opened;
+    Shell::setOpener([&opened](QWidget *, const QUrl &address) {
+        opened.append(address);
+        return true;
+    });
+    openWindow();
+    auto *notices = m_window->findChild<QLabel *>(u"noticeLabel"_s);
+    const std::optional<QString> refusal = siteAddressRefusal(QString::fromLatin1(link));
+    QVERIFY(refusal);
+
+    triggerInContextMenu(10, u"mnuListOpenOutside"_s);
+    QCOMPARE(opened, QList<QUrl>());
+    QCOMPARE(notices->text(), *refusal);
+    // The same words as choosing the item in the list.
+    m_window->findChild<QToolButton *>(u"dismissNotices"_s)->click();
+    clickItem(10);
+    QCOMPARE(notices->text(), *refusal);
+    QCOMPARE(opened, QList<QUrl>());
 }
 
 void TestMainWindow::addedLinksAreEditedAndRemoved()

@@ -1,10 +1,14 @@
 #include "sites/submission_log.h"
 #include "sites/submission_recorder.h"
 #include "common/file_bytes.h"
+#include "common/pipe_watch.h"
+#include "platform/text_file.h"
 #include "e2e/limited_disk.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +68,8 @@ private Q_SLOTS:
     void latestRecordDecidesTheMark();
     void twoCopiesAppendAtOnce();
     void fullDiskLeavesTheFileAsItWas();
+    void notAPlainFileIsLeftAlone_data();
+    void notAPlainFileIsLeftAlone();
     void onlyAFilledPageIsRecorded();
     void recordHoldsNoSecrets_data();
     void recordHoldsNoSecrets();
@@ -256,6 +262,42 @@ void TestSubmissionLog::fullDiskLeavesTheFileAsItWas()
     QCOMPARE(readBytes(logPath()), before);
     QVERIFY2(error.contains(u"submissions.csv"_s) && error.contains(u"disk is full"_s),
              qPrintable(error));
+}
+
+void TestSubmissionLog::notAPlainFileIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("a named pipe") << true;
+    QTest::newRow("a folder") << false;
+}
+
+// Neither reading nor recording waits on a pipe, or takes a folder for the
+// file; both say why, and the thing stays what it was.
+void TestSubmissionLog::notAPlainFileIsLeftAlone()
+{
+    QFETCH(bool, pipe);
+    std::unique_ptr<PipeWatch> watch;
+    if (pipe) {
+        watch = std::make_unique<PipeWatch>(logPath());
+        QVERIFY(watch->made());
+    } else {
+        QVERIFY(QDir().mkdir(logPath()));
+    }
+
+    SubmissionFile contents;
+    QString error;
+    QVERIFY(!SubmissionLog::read(logPath(), &contents, &error));
+    QCOMPARE(error, TextFile::notPlainFile());
+    error.clear();
+    QVERIFY(!SubmissionLog::append(logPath(), record(u"hubpages"_s), &error));
+    QVERIFY2(error.contains(u"submissions.csv"_s) && error.contains(TextFile::notPlainFile()),
+             qPrintable(error));
+
+    const QFileInfo file(logPath());
+    QVERIFY(!file.isFile());
+    QCOMPARE(file.isDir(), !pipe);
+    if (watch)
+        QVERIFY(!watch->heldSomeone());
 }
 
 void TestSubmissionLog::onlyAFilledPageIsRecorded()
