@@ -491,25 +491,39 @@ bool read(const QString &path, SubmissionFile *contents, QString *error)
 
 SubmissionMarks marksFor(const QList<Submission> &records, const QString &profile)
 {
-    QHash<QString, const Submission *> latest;
+    SubmissionIndex index;
     for (const Submission &record : records) {
-        if (record.profile != profile)
-            continue;
-        const Submission *&standing = latest[recordedSiteText(record.siteText)];
-        if (!standing || standing->when <= record.when)
-            standing = &record;
+        if (record.profile == profile)
+            index.add(record);
     }
-    SubmissionMarks marks;
-    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
-        if (it.value()->action != Submission::Action::Cleared)
-            marks.insert(it.key(), it.value()->when);
-    }
-    return marks;
+    return index.marksFor(profile);
 }
 
 } // namespace Scrivolt::SubmissionLog
 
 namespace Scrivolt {
+
+void SubmissionIndex::add(const Submission &submission)
+{
+    QHash<QString, Latest> &sites = m_latest[submission.profile];
+    const QString site = recordedSiteText(submission.siteText);
+    const auto standing = sites.constFind(site);
+    if (standing == sites.cend() || standing->when <= submission.when)
+        sites.insert(site, Latest{submission.when, submission.action});
+}
+
+SubmissionMarks SubmissionIndex::marksFor(const QString &profile) const
+{
+    SubmissionMarks marks;
+    const auto sites = m_latest.constFind(profile);
+    if (sites == m_latest.cend())
+        return marks;
+    for (auto it = sites->cbegin(); it != sites->cend(); ++it) {
+        if (it->action != Submission::Action::Cleared)
+            marks.insert(it.key(), it->when);
+    }
+    return marks;
+}
 
 QString recordedSiteText(QStringView text)
 {

@@ -54,6 +54,27 @@ QString recordedSiteText(QStringView text);
 // time of the record that decides it.
 using SubmissionMarks = QHash<QString, QDateTime>;
 
+// What the marks are decided from: for every profile, the latest record of
+// each of its sites (by recorded text). It grows with the profiles and sites,
+// never with the length of the record's history.
+class SubmissionIndex
+{
+public:
+    // Records with equal times count in the order they are added.
+    void add(const Submission &submission);
+    // The sites that stand as submitted for the profile, each with the time
+    // of the record that decides it: a Cleared one takes the mark away.
+    SubmissionMarks marksFor(const QString &profile) const;
+
+private:
+    struct Latest
+    {
+        QDateTime when;
+        Submission::Action action = Submission::Action::Submitted;
+    };
+    QHash<QString, QHash<QString, Latest>> m_latest;
+};
+
 // The record of submissions, submissions.csv in the program folder. The file
 // is for the author as much as for Scrivolt: a spreadsheet opens it (a
 // header row, RFC 4180 quoting, UTF-8, CR LF), and whatever the author does

@@ -68,8 +68,10 @@ SubmissionRecorder::recordSubmission(const QString &profile, const SiteItem &sit
                                 recordedAddress(page),
                                 recordedFormTarget(target, page),
                                 Submission::Action::Submitted};
-    return SubmissionLog::append(m_logPath, submission, error) ? Outcome::Recorded
-                                                               : Outcome::Failed;
+    if (!SubmissionLog::append(m_logPath, submission, error))
+        return Outcome::Failed;
+    m_lastRecorded = submission;
+    return Outcome::Recorded;
 }
 
 bool SubmissionRecorder::recordMark(const QString &profile, const SiteItem &site,
@@ -83,7 +85,10 @@ bool SubmissionRecorder::recordMark(const QString &profile, const SiteItem &site
                                 {},
                                 {},
                                 action};
-    return SubmissionLog::append(m_logPath, submission, error);
+    if (!SubmissionLog::append(m_logPath, submission, error))
+        return false;
+    m_lastRecorded = submission;
+    return true;
 }
 
 } // namespace Scrivolt

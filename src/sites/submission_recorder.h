@@ -66,9 +66,13 @@ public:
     bool recordMark(const QString &profile, const SiteItem &site, Submission::Action action,
                     QString *error, const QDateTime &when = QDateTime::currentDateTime());
 
+    // The record the last successful call added, as the file now holds it.
+    const Submission &lastRecorded() const { return m_lastRecorded; }
+
 private:
     QString m_logPath;
     bool m_pageFilled = false;
+    Submission m_lastRecorded;
 };
 
 } // namespace Scrivolt

@@ -972,7 +972,8 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
     m_window.reset();
     openWindow();
     chooseProfile(u"Ten Tips"_s);
-    QVERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
+    // The record is read off the window's thread; the marks follow.
+    QTRY_VERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
     auto *submittedAgain = m_window->findChild<QLabel *>(u"submissionsLabel"_s);
     QCOMPARE(submittedAgain->text(), u"Submitted to 1 of 12 sites"_s);
 
@@ -1062,9 +1063,9 @@ void TestMainWindow::siteListContextMenu()
     openWindow();
     chooseProfile(u"Ten Tips"_s);
     const QUrl before = m_browser->url();
-    QVERIFY(m_window->findChild<QLabel *>(u"noticeLabel"_s)
-                ->text()
-                .contains(u"2 lines of submissions.csv could not be read"_s));
+    QTRY_VERIFY(m_window->findChild<QLabel *>(u"noticeLabel"_s)
+                    ->text()
+                    .contains(u"2 lines of submissions.csv could not be read"_s));
 
     // A catalogue item: no editing or removing.
     QMenu *menu = openContextMenu(4);
