@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPromise>
+#include <QThread>
 #include <QThreadPool>
 
 #include <memory>
@@ -136,7 +137,14 @@ void SiteSubmissions::startReading(const FileState &state)
     m_reading.setFuture(promise->future());
     promise->start();
     QThreadPool::globalInstance()->start([promise, path = m_recorder.logPath(), state] {
+        // The read yields to everything else on the machine, the browser's
+        // start above all: it only has to be done before the author looks
+        // for a mark.
+        QThread *thread = QThread::currentThread();
+        const QThread::Priority priority = thread->priority();
+        thread->setPriority(QThread::IdlePriority);
         promise->addResult(readRecord(path, state));
+        thread->setPriority(priority);
         promise->finish();
     });
 }

@@ -88,6 +88,8 @@ QString unguarded(const QString &cell)
 // plain UTF-8 decoding would drop as if it began the file.
 QString cellText(QByteArrayView bytes)
 {
+    if (!bytes.startsWith(ByteOrderMark))
+        return QString::fromUtf8(bytes);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
@@ -143,8 +145,12 @@ Row readRow(QByteArrayView bytes, qsizetype &at)
                 }
                 continue;
             }
-            cell += c;
-            ++i;
+            // Up to the next quote in one go.
+            qsizetype end = i + 1;
+            while (end < bytes.size() && bytes[end] != '"')
+                ++end;
+            cell += bytes.sliced(i, end - i);
+            i = end;
             continue;
         }
         if (c == '"' && cell.isEmpty() && !quotedCell) {
@@ -171,8 +177,13 @@ Row readRow(QByteArrayView bytes, qsizetype &at)
             skipToNextLine();
             return row;
         }
-        cell += c;
-        ++i;
+        // Up to the next character that means something, in one go.
+        qsizetype end = i + 1;
+        while (end < bytes.size() && bytes[end] != ',' && bytes[end] != '"' &&
+               bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        cell += bytes.sliced(i, end - i);
+        i = end;
     }
     if (inQuotes) {
         row.readable = false;
