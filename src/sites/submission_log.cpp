@@ -356,6 +356,61 @@ bool writeAll(int fd, QByteArrayView bytes, int *code)
     return true;
 }
 
+// The code openLocked() gives for a pipe, a device or a folder.
+constexpr int NotPlainFile = -1;
+
+// Opens the file for appending, making it when it is missing (created says
+// so), and locks it against other copies of Scrivolt. It never waits for a
+// pipe's reader, and takes a plain file alone. A file that was removed or
+// replaced while this call waited for the lock (another copy that made it
+// and could not write it takes it away again) is opened anew. -1, with
+// code set, on failure.
+int openLocked(const QByteArray &name, bool *created, int *code)
+{
+    constexpr int Attempts = 8;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        *created = false;
+        int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(name.constData(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            *created = fd >= 0;
+        }
+        if (fd < 0) {
+            *code = errno == ENXIO || errno == EISDIR ? NotPlainFile : errno;
+            return -1;
+        }
+        struct stat opened
+        {
+        };
+        const bool readStatus = ::fstat(fd, &opened) == 0;
+        if (!readStatus || !S_ISREG(opened.st_mode)) {
+            *code = readStatus ? NotPlainFile : errno;
+            ::close(fd);
+            return -1;
+        }
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            *code = errno;
+            ::close(fd);
+            return -1;
+        }
+        struct stat named
+        {
+        };
+        if (::stat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    *code = EAGAIN;
+    return -1;
+}
+
 } // namespace
 
 QString defaultPath()
@@ -390,27 +445,12 @@ bool append(const QString &path, const Submission &submission, QString *error)
         return false;
     };
     const QByteArray name = QFile::encodeName(path);
-    // Never waiting for a pipe's reader; only a plain file takes records.
-    const int fd =
-        ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    bool created = false;
+    int code = 0;
+    const int fd = openLocked(name, &created, &code);
     if (fd < 0)
-        return fail(errno == ENXIO || errno == EISDIR ? TextFile::notPlainFile()
-                                                      : systemError(errno));
+        return fail(code == NotPlainFile ? TextFile::notPlainFile() : systemError(code));
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat opened
-    {
-    };
-    if (::fstat(fd, &opened) != 0)
-        return fail(systemError(errno));
-    if (!S_ISREG(opened.st_mode))
-        return fail(TextFile::notPlainFile());
-
-    // Another copy of Scrivolt may be appending too: one record at a time,
-    // and the end of the file is looked at under the same lock.
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR)
-            return fail(systemError(errno));
-    }
     struct stat status
     {
     };
@@ -443,7 +483,7 @@ bool append(const QString &path, const Submission &submission, QString *error)
         bytes += recordLine(submission, filePlaces(start));
     }
 
-    int code = 0;
+    code = 0;
     bool written = writeAll(fd, bytes, &code);
     // A disk that runs out of room only when the data is flushed says so here.
     if (written && ::fsync(fd) != 0) {
@@ -451,7 +491,12 @@ bool append(const QString &path, const Submission &submission, QString *error)
         written = false;
     }
     if (!written) {
-        // Whatever part reached the file is taken back: the file is as it was.
+        // Whatever part reached the file is taken back: the file is as it
+        // was, and one that this call made is gone again.
+        if (created && previousSize == 0) {
+            ::unlink(name.constData());
+            return fail(systemError(code));
+        }
         while (::ftruncate(fd, previousSize) != 0 && errno == EINTR) {
         }
         return fail(systemError(code));

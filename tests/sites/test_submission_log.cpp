@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Scrivolt;
 using namespace Qt::StringLiterals;
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void authorEditedFile();
     void latestRecordDecidesTheMark();
     void twoCopiesAppendAtOnce();
+    void fullDiskLeavesTheFileAsItWas_data();
     void fullDiskLeavesTheFileAsItWas();
     void notAPlainFileIsLeftAlone_data();
     void notAPlainFileIsLeftAlone();
@@ -247,19 +249,33 @@ void TestSubmissionLog::twoCopiesAppendAtOnce()
     QCOMPARE(readBytes(logPath()).count("\r\n"), 2 + 2 * PerCopy);
 }
 
+void TestSubmissionLog::fullDiskLeavesTheFileAsItWas_data()
+{
+    // What the file held before; nothing for no file at all.
+    QTest::addColumn<std::optional<QByteArray>>("before");
+    QTest::newRow("a file of records")
+        << std::optional<QByteArray>(header() +
+                                     "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted");
+    QTest::newRow("no file yet: the first submission") << std::optional<QByteArray>();
+}
+
 void TestSubmissionLog::fullDiskLeavesTheFileAsItWas()
 {
-    const QByteArray before = header() + "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted";
-    writeBytes(logPath(), before);
+    QFETCH(std::optional<QByteArray>, before);
+    if (before)
+        writeBytes(logPath(), *before);
     QString error;
     {
-        // Room for the missing line end and a few bytes more, not the record.
-        FileSizeLimit limit(before.size() + 10);
+        // Room for a few bytes, not the record.
+        FileSizeLimit limit(before.value_or(QByteArray()).size() + 10);
         if (!limit.isActive())
             QSKIP("no file size limit can be set here");
         QVERIFY(!SubmissionLog::append(logPath(), record(u"hubpages"_s), &error));
     }
-    QCOMPARE(readBytes(logPath()), before);
+    if (before)
+        QCOMPARE(readBytes(logPath()), *before);
+    else
+        QVERIFY2(!QFileInfo::exists(logPath()), readBytes(logPath()).constData());
     QVERIFY2(error.contains(u"submissions.csv"_s) && error.contains(u"disk is full"_s),
              qPrintable(error));
 }
