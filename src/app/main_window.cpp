@@ -23,7 +23,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QInputDialog>
+#include <QScreen>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -359,10 +361,23 @@ void MainWindow::onNextNotSubmittedTriggered()
 void MainWindow::onEditLinkRequested(int row)
 {
     const QString text = m_siteListBox->itemText(row);
-    bool confirmed = false;
-    const QString edited = QInputDialog::getText(this, tr("Edit Link"), tr("Address:"),
-                                                 QLineEdit::Normal, text, &confirmed);
-    if (!confirmed || edited == text)
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(tr("Edit Link"));
+    dialog.setLabelText(tr("Address:"));
+    dialog.setTextValue(text);
+    // Wide enough to show the whole address, and room to make it longer, as
+    // far as the screen allows.
+    if (auto *box = dialog.findChild<QLineEdit *>()) {
+        const QFontMetrics metrics = box->fontMetrics();
+        const int wanted = std::max(metrics.horizontalAdvance(text) + metrics.averageCharWidth() * 4,
+                                    metrics.averageCharWidth() * 60);
+        const int screenWidth = screen() ? screen()->availableGeometry().width() * 9 / 10 : wanted;
+        box->setMinimumWidth(std::min(wanted, screenWidth));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString edited = dialog.textValue();
+    if (edited == text)
         return;
     if (edited.trimmed().isEmpty()) {
         QMessageBox::warning(this, tr("Edit Link"),

@@ -24,6 +24,9 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QScreen>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -142,6 +145,9 @@ private Q_SLOTS:
     void openOutsideRefusesWhatTheListRefuses_data();
     void openOutsideRefusesWhatTheListRefuses();
     void addedLinksAreEditedAndRemoved();
+    void editLinkShowsTheWholeAddress();
+    void clearMarkThatCannotBeRecordedIsTold();
+    void unfinishedSavesAreNamedAtStart();
 
 private:
     void openWindow();
@@ -1168,6 +1174,103 @@ void TestMainWindow::addedLinksAreEditedAndRemoved()
                                                               "/added\nhttp://127.0.0.1:1/moved\r" +
                                                               "http://127.0.0.1:" + port + "/more");
     QCOMPARE(m_list->item(11)->text(), u"http://127.0.0.1:1/moved"_s);
+}
+
+void TestMainWindow::editLinkShowsTheWholeAddress()
+{
+    const QString link =
+        u"http://127.0.0.1:%1/members/submit-your-article/new-article-form/step-one.php"_s.arg(
+            m_server.port());
+    writeBytes(programFile(u"addedlinks.txt"_s), link.toLatin1() + "\r\n");
+    openWindow();
+    bool asked = false;
+    whenAsked([&](QWidget *dialog) {
+        auto *box = dialog->findChild<QLineEdit *>();
+        QVERIFY(box);
+        QCOMPARE(box->text(), link);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(link) < box->contentsRect().width(),
+                 qPrintable(u"%1 px of text in a box of %2 px"_s
+                                .arg(box->fontMetrics().horizontalAdvance(link))
+                                .arg(box->contentsRect().width())));
+        QVERIFY(dialog->screen()->availableGeometry().width() >= dialog->width());
+        asked = true;
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    triggerInContextMenu(10, u"mnuListEditLink"_s);
+    QVERIFY(asked);
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)), link.toLatin1() + "\r\n");
+}
+
+// The mark was read when the menu opened; the file has become a folder by
+// the time Clear Mark is chosen.
+void TestMainWindow::clearMarkThatCannotBeRecordedIsTold()
+{
+    writeProfile(u"Ten Tips"_s);
+    writeBytes(programFile(u"submissions.csv"_s),
+               SubmissionLog::headerLine() + "2026-03-10 09:00:00,Ten Tips,isnare,,,,Marked\r\n");
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    QTRY_VERIFY(m_list->item(2)->data(SiteList::SubmittedRole).isValid());
+
+    QMenu *menu = openContextMenu(2);
+    QVERIFY(menu);
+    QAction *clear = menu->findChild<QAction *>(u"mnuListClearMark"_s);
+    QVERIFY(clear && clear->isEnabled());
+    menu->close();
+    QVERIFY(QFile::remove(programFile(u"submissions.csv"_s)));
+    QVERIFY(QDir().mkdir(programFile(u"submissions.csv"_s)));
+    QString title;
+    QString text;
+    whenAsked([&](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    clear->trigger();
+    QCOMPARE(title, u"Clear Mark"_s);
+    QVERIFY2(text.contains(u"submissions.csv"_s), qPrintable(text));
+    QVERIFY(QFileInfo(programFile(u"submissions.csv"_s)).isDir());
+}
+
+// What a save cut short may have left is named, and nothing is removed: a
+// name like a save's new file may as well be the author's own.
+void TestMainWindow::unfinishedSavesAreNamedAtStart()
+{
+    writeProfile(u"Dogs"_s);
+    const QByteArray dogs = readBytes(programFile(u"Info/Dogs.txt"_s));
+    ArticleProfile newer;
+    newer.Title = u"Dogs"_s;
+    newer.Summary = u"newer"_s;
+    const QByteArray links = readBytes(programFile(u"addedlinks.txt"_s));
+    const QMap<QString, QByteArray> files{
+        {u"Info/Dogs.txt.Backup"_s, dogs},
+        {u"addedlinks.txt.OLDold"_s, links},
+        {u"addedlinks.txt.QwErTy"_s, links + "http://127.0.0.1:1/new\r\n"},
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeBytes(programFile(it.key()), it.value());
+    QVERIFY(WriteProfileFile(newer));
+    const QByteArray newerSave = readBytes(programFile(u"Info/Dogs.txt"_s));
+    writeBytes(programFile(u"Info/Dogs.txt"_s), dogs);
+    QFile older(programFile(u"Info/Dogs.txt"_s));
+    QVERIFY(older.open(QIODevice::ReadWrite));
+    QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime));
+    older.close();
+    writeBytes(programFile(u"Info/Dogs.txt.NKrxlu"_s), newerSave);
+
+    openWindow();
+    const QString notice = m_window->findChild<QLabel *>(u"noticeLabel"_s)->text();
+    QVERIFY2(notice.contains(u"Info/Dogs.txt.NKrxlu"_s) &&
+                 notice.contains(u"addedlinks.txt.QwErTy"_s) && !notice.contains(u"Backup"_s) &&
+                 !notice.contains(u"OLDold"_s),
+             qPrintable(notice));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QCOMPARE(readBytes(programFile(it.key())), it.value());
+    QCOMPARE(readBytes(programFile(u"Info/Dogs.txt.NKrxlu"_s)), newerSave);
+    QCOMPARE(readBytes(programFile(u"Info/Dogs.txt"_s)), dogs);
 }
 
 QTEST_MAIN(TestMainWindow)
