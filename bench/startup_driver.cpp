@@ -14,9 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,9 +28,9 @@ namespace {
 
 struct StartUp
 {
-    double loaded = 0; // ms from start until the start page has loaded
-    double recordRead = 0; // ms from start until the record has been read
-    double longestPause = 0; // ms the window's thread was held at most before that
+    double loaded = 0;       // ms from start until the start page has loaded
+    double recordRead = 0;   // ms from start until the record has been read
+    double longestPause = 0; // ms the window's thread was held at most, until then or 2.5 s
 };
 
 // How the program started, or nothing when it failed.
@@ -174,7 +174,7 @@ int main(int argc, char *argv[])
         pausesWith.push_back(withRecord->longestPause);
         std::printf("round %d: Scrivolt %.0f ms, minimal browser %.0f ms, Scrivolt with a "
                     "100,000-line record %.0f ms (read after %.0f ms, longest pause %.0f ms "
-                    "against %.0f ms without)\n",
+                    "against %.0f ms in as long without)\n",
                     round + 1, plain->loaded, minimal->loaded, withRecord->loaded,
                     withRecord->recordRead, withRecord->longestPause, plain->longestPause);
     }
@@ -194,10 +194,10 @@ int main(int argc, char *argv[])
     std::printf("with a 100,000-line submissions.csv:\n");
     std::printf("  Scrivolt         %.0f ms (record read after %.0f ms)\n", longRecordMedian,
                 median(recordReadTimes));
-    std::printf("  ratio            %.3f to Scrivolt without (goal: at most 1.2) %s\n",
-                recordRatio, recordRatio <= 1.2 ? "met" : "NOT met");
+    std::printf("  ratio            %.3f to Scrivolt without (goal: at most 1.2) %s\n", recordRatio,
+                recordRatio <= 1.2 ? "met" : "NOT met");
     std::printf("  longest pause    %.0f ms of the window's thread until the record was read "
-                "(%.0f ms without a record; goal: at most 50) %s\n",
+                "(%.0f ms in as long without a record; goal: at most 50) %s\n",
                 longestWith, longestWithout, longestWith <= 50 ? "met" : "NOT met");
     return 0;
 }

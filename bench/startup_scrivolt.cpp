@@ -1,9 +1,11 @@
 // Starts Scrivolt's real main window on a program folder (the built one, or
 // the one named by the first argument) and prints "loaded" once its start
 // page has finished loading. It quits once the record of submissions has
-// been read as well, and then prints how long that took from the start and
-// the longest time the window's thread went without handling an event
-// meanwhile. Run by startup_benchmark, never on its own.
+// been read as well, and no sooner than WatchedTime after its start, and
+// then prints when the record had been read and the longest time the
+// window's thread went without handling an event until then (or until
+// WatchedTime, whichever is later, so that a start without a long record is
+// watched as long). Run by startup_benchmark, never on its own.
 
 #include "app/main_window.h"
 #include "platform/program_folder.h"
@@ -17,6 +19,10 @@
 
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+constexpr qint64 WatchedTime = 2500; // ms
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -50,9 +56,11 @@ int main(int argc, char *argv[])
             longestPause = std::max(longestPause, now - lastTick);
         lastTick = now;
     });
+    bool watched = false;
     const auto quitWhenDone = [&] {
-        if (!loaded || !read)
+        if (!loaded || !read || !watched)
             return;
+        tick.stop();
         std::printf("record %lld pause %lld\n", static_cast<long long>(readAt),
                     static_cast<long long>(longestPause));
         std::fflush(stdout);
@@ -71,7 +79,10 @@ int main(int argc, char *argv[])
             return;
         read = true;
         readAt = sinceStart.elapsed();
-        tick.stop();
+        quitWhenDone();
+    });
+    QTimer::singleShot(std::max<qint64>(0, WatchedTime - sinceStart.elapsed()), &app, [&] {
+        watched = true;
         quitWhenDone();
     });
     window.show();

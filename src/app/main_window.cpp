@@ -23,13 +23,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QInputDialog>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -369,8 +369,9 @@ void MainWindow::onEditLinkRequested(int row)
     // far as the screen allows.
     if (auto *box = dialog.findChild<QLineEdit *>()) {
         const QFontMetrics metrics = box->fontMetrics();
-        const int wanted = std::max(metrics.horizontalAdvance(text) + metrics.averageCharWidth() * 4,
-                                    metrics.averageCharWidth() * 60);
+        const int wanted =
+            std::max(metrics.horizontalAdvance(text) + metrics.averageCharWidth() * 4,
+                     metrics.averageCharWidth() * 60);
         const int screenWidth = screen() ? screen()->availableGeometry().width() * 9 / 10 : wanted;
         box->setMinimumWidth(std::min(wanted, screenWidth));
     }

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QRegularExpression>
 #include <QStringEncoder>
 
 #include <cerrno>

@@ -73,9 +73,8 @@ QStringList unfinishedChanges(const QString &path)
 {
     const QFileInfo file(path);
     return TextFile::unfinishedReplacements(
-        file.path(), [name = file.fileName()](const QString &target, QByteArrayView) {
-            return target == name;
-        });
+        file.path(),
+        [name = file.fileName()](const QString &target, QByteArrayView) { return target == name; });
 }
 
 } // namespace Scrivolt::AddedLinksFile

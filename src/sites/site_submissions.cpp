@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPromise>
 #include <QThread>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -28,6 +27,10 @@ SiteSubmissions::SiteSubmissions(SiteList *siteList, QLabel *countLabel, Current
         const QString text = m_siteList->item(row) ? m_siteList->item(row)->text() : QString();
         markSite(SiteItem{text, m_siteList->addressOf(row)}, action);
     });
+    // The read yields to everything else on the machine, the browser's start
+    // above all: it only has to be done before the author looks for a mark.
+    m_readers.setMaxThreadCount(1);
+    m_readers.setThreadPriority(QThread::IdlePriority);
     connect(&m_reading, &QFutureWatcherBase::finished, this, &SiteSubmissions::onReadingFinished);
 }
 
@@ -91,8 +94,8 @@ void SiteSubmissions::onFormSent(const QUrl &page, const QUrl &target)
 void SiteSubmissions::markSite(const SiteItem &site, Submission::Action action)
 {
     QWidget *window = m_siteList->window();
-    const QString title = action == Submission::Action::Cleared ? tr("Clear Mark")
-                                                                : tr("Mark as Submitted");
+    const QString title =
+        action == Submission::Action::Cleared ? tr("Clear Mark") : tr("Mark as Submitted");
     if (CurrentProfile.isEmpty()) {
         QMessageBox::information(window, title,
                                  tr("Marks belong to an article: choose its profile first with "
@@ -136,15 +139,8 @@ void SiteSubmissions::startReading(const FileState &state)
     auto promise = std::make_shared<QPromise<Reading>>();
     m_reading.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path = m_recorder.logPath(), state] {
-        // The read yields to everything else on the machine, the browser's
-        // start above all: it only has to be done before the author looks
-        // for a mark.
-        QThread *thread = QThread::currentThread();
-        const QThread::Priority priority = thread->priority();
-        thread->setPriority(QThread::IdlePriority);
+    m_readers.start([promise, path = m_recorder.logPath(), state] {
         promise->addResult(readRecord(path, state));
-        thread->setPriority(priority);
         promise->finish();
     });
 }

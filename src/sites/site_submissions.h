@@ -5,6 +5,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 
 #include <functional>
 #include <optional>
@@ -44,8 +45,6 @@ public:
     // long history never holds the window: the marks follow when the read
     // has ended.
     void updateMarks();
-    // Whether submissions.csv is being read.
-    bool isReading() const { return m_reading.isRunning(); }
 
     // What sets a record file's state apart from another: its identity, size
     // and time of change. A record read in one state is not read again
@@ -97,6 +96,8 @@ private:
     QFutureWatcher<Reading> m_reading;
     // The file was seen to change while a read was under way.
     bool m_readAgain = false;
+    // Last, so that it is the first to go: it waits for a read under way.
+    QThreadPool m_readers;
 };
 
 } // namespace Scrivolt

@@ -179,8 +179,8 @@ Row readRow(QByteArrayView bytes, qsizetype &at)
         }
         // Up to the next character that means something, in one go.
         qsizetype end = i + 1;
-        while (end < bytes.size() && bytes[end] != ',' && bytes[end] != '"' &&
-               bytes[end] != '\r' && bytes[end] != '\n')
+        while (end < bytes.size() && bytes[end] != ',' && bytes[end] != '"' && bytes[end] != '\r' &&
+               bytes[end] != '\n')
             ++end;
         cell += bytes.sliced(i, end - i);
         i = end;

@@ -104,8 +104,8 @@ bool read(const QString &path, SubmissionFile *contents, QString *error);
 SubmissionFile parse(QByteArrayView bytes);
 
 // The sites that stand as submitted for the profile, by their recorded text
-// (see recordedSiteText): the latest record of each site decides, a Cleared one taking the mark away. Records with equal
-// times count in file order.
+// (see recordedSiteText): the latest record of each site decides, a Cleared one taking the mark
+// away. Records with equal times count in file order.
 SubmissionMarks marksFor(const QList<Submission> &records, const QString &profile);
 
 } // namespace SubmissionLog

@@ -21,8 +21,8 @@
 class PipeWatch
 {
 public:
-    explicit PipeWatch(const QString &path, std::chrono::milliseconds patience =
-                                                std::chrono::milliseconds(3000))
+    explicit PipeWatch(const QString &path,
+                       std::chrono::milliseconds patience = std::chrono::milliseconds(3000))
         : m_path(QFile::encodeName(path))
     {
         m_made = ::mkfifo(m_path.constData(), 0644) == 0;

@@ -380,8 +380,8 @@ void TestBadFiles::notAPlainFileIsToldAndLeftAlone_data()
 
     QTest::newRow("submissions.csv a named pipe")
         << u"submissions.csv"_s << true << u"submissions.csv"_s;
-    QTest::newRow("submissions.csv a folder") << u"submissions.csv"_s << false
-                                              << u"submissions.csv"_s;
+    QTest::newRow("submissions.csv a folder")
+        << u"submissions.csv"_s << false << u"submissions.csv"_s;
     QTest::newRow("addedlinks.txt a named pipe")
         << u"addedlinks.txt"_s << true << u"addedlinks.txt"_s;
     QTest::newRow("art.txt a named pipe") << u"art.txt"_s << true << u"art.txt"_s;

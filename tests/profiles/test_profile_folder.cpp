@@ -8,8 +8,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -271,14 +271,12 @@ void TestProfileFolder::unfinishedSavesAreNamedAndKept_data()
     QTest::newRow("the author's copy") << u"Dogs.txt.Backup"_s << u"same"_s << false << false;
     QTest::newRow("an older version kept by hand")
         << u"Dogs.txt.OLDold"_s << u"newer"_s << true << false;
-    QTest::newRow("another profile's save")
-        << u"Dogs.txt.AbCdEf"_s << u"cats"_s << false << false;
+    QTest::newRow("another profile's save") << u"Dogs.txt.AbCdEf"_s << u"cats"_s << false << false;
     QTest::newRow("not whole") << u"Dogs.txt.XyZabc"_s << u"cut"_s << false << false;
     QTest::newRow("notes") << u"Dogs.txt.QwErTy"_s << u"notes"_s << false << false;
     QTest::newRow("five letters") << u"Dogs.txt.AbCdE"_s << u"newer"_s << false << false;
     QTest::newRow("a digit") << u"Dogs.txt.AbCd3f"_s << u"newer"_s << false << false;
-    QTest::newRow("not a profile's name")
-        << u"Dogs.doc.AbCdEf"_s << u"newer"_s << false << false;
+    QTest::newRow("not a profile's name") << u"Dogs.doc.AbCdEf"_s << u"newer"_s << false << false;
     QTest::newRow("a link") << u"Dogs.txt.LiNkEd"_s << u"link"_s << false << false;
 }
 

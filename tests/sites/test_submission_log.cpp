@@ -1,9 +1,9 @@
-#include "sites/submission_log.h"
-#include "sites/submission_recorder.h"
 #include "common/file_bytes.h"
 #include "common/pipe_watch.h"
-#include "platform/text_file.h"
 #include "e2e/limited_disk.h"
+#include "platform/text_file.h"
+#include "sites/submission_log.h"
+#include "sites/submission_recorder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -253,9 +253,8 @@ void TestSubmissionLog::fullDiskLeavesTheFileAsItWas_data()
 {
     // What the file held before; nothing for no file at all.
     QTest::addColumn<std::optional<QByteArray>>("before");
-    QTest::newRow("a file of records")
-        << std::optional<QByteArray>(header() +
-                                     "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted");
+    QTest::newRow("a file of records") << std::optional<QByteArray>(
+        header() + "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted");
     QTest::newRow("no file yet: the first submission") << std::optional<QByteArray>();
 }
 
@@ -360,13 +359,12 @@ void TestSubmissionLog::recordHoldsNoSecrets_data()
     QTest::newRow("added link with user name, password, query and fragment")
         << u"http://user:secret@host.example:8080/form?token=t0k3n#private"_s
         << u"http://user:secret@host.example:8080/form?token=t0k3n#private"_s
-        << u"http://host.example:8080/form?title=Ten+Tips"_s
-        << u"http://host.example:8080/form"_s << u"http://host.example:8080/form"_s
-        << u"http://host.example:8080/form"_s;
+        << u"http://host.example:8080/form?title=Ten+Tips"_s << u"http://host.example:8080/form"_s
+        << u"http://host.example:8080/form"_s << u"http://host.example:8080/form"_s;
     QTest::newRow("typed without its scheme")
         << u"user:secret@host.example/form?token=t0k3n"_s << u"http://host.example/form"_s
-        << u"http://host.example/form"_s << u"host.example/form"_s
-        << u"http://host.example/form"_s << u"http://host.example/form"_s;
+        << u"http://host.example/form"_s << u"host.example/form"_s << u"http://host.example/form"_s
+        << u"http://host.example/form"_s;
     QTest::newRow("a user name alone, a backslash for a slash")
         << u"https://secret@host.example\\form"_s << u"https://host.example/form"_s
         << u"https://host.example/form"_s << u"https://host.example\\form"_s
@@ -375,10 +373,10 @@ void TestSubmissionLog::recordHoldsNoSecrets_data()
         << u"http://host.example/@author/new"_s << u"http://host.example/@author/new"_s
         << u"http://host.example/@author/new"_s << u"http://host.example/@author/new"_s
         << u"http://host.example/@author/new"_s << u"http://host.example/@author/new"_s;
-    QTest::newRow("a built-in key") << u"hubpages"_s << u"http://hubpages.example/submit"_s
-                                    << u"http://hubpages.example/submit"_s << u"hubpages"_s
-                                    << u"http://hubpages.example/submit"_s
-                                    << u"http://hubpages.example/submit"_s;
+    QTest::newRow("a built-in key")
+        << u"hubpages"_s << u"http://hubpages.example/submit"_s
+        << u"http://hubpages.example/submit"_s << u"hubpages"_s
+        << u"http://hubpages.example/submit"_s << u"http://hubpages.example/submit"_s;
     QTest::newRow("typed title in the target's path")
         << u"hubpages"_s << u"http://hubpages.example/submit"_s
         << u"http://hubpages.example/post/Ten-Tips-for-Dogs"_s << u"hubpages"_s
