@@ -88,8 +88,6 @@ QString unguarded(const QString &cell)
 // plain UTF-8 decoding would drop as if it began the file.
 QString cellText(QByteArrayView bytes)
 {
-    if (!bytes.startsWith(ByteOrderMark))
-        return QString::fromUtf8(bytes);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
