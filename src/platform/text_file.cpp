@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <limits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,7 +52,8 @@ QByteArray toSystemCodePage(QStringView text)
 
 bool readAll(QIODevice *device, QByteArray *bytes, QString *error)
 {
-    bytes->clear();
+    // Empty, keeping any room the caller made.
+    bytes->resize(0);
     for (;;) {
         char buffer[64 * 1024];
         const qint64 got = device->read(buffer, sizeof buffer);
@@ -87,6 +89,11 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error)
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Room for the whole file at once: a long file is not moved from one
+    // ever larger buffer to the next as it is read.
+    bytes->clear();
+    if (status.st_size > 0 && status.st_size < qint64(std::numeric_limits<int>::max()))
+        bytes->reserve(qsizetype(status.st_size) + 1);
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

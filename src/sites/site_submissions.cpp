@@ -69,11 +69,9 @@ SiteSubmissions::Reading readRecord(const QString &path, const SiteSubmissions::
 {
     SiteSubmissions::Reading reading;
     reading.state = state;
-    SubmissionFile contents;
-    reading.readable = SubmissionLog::read(path, &contents, &reading.error);
-    for (const Submission &record : std::as_const(contents.records))
-        reading.index.add(record);
-    reading.unreadableLines = contents.unreadableLines;
+    reading.readable = SubmissionLog::read(
+        path, [&reading](const Submission &record) { reading.index.add(record); },
+        &reading.unreadableLines, &reading.error);
     return reading;
 }
 

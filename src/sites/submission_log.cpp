@@ -502,9 +502,9 @@ bool append(const QString &path, const Submission &submission, QString *error)
     return true;
 }
 
-SubmissionFile parse(QByteArrayView bytes)
+int parse(QByteArrayView bytes, const RecordTaker &take)
 {
-    SubmissionFile contents;
+    int unreadableLines = 0;
     if (bytes.startsWith(ByteOrderMark))
         bytes = bytes.sliced(ByteOrderMark.size());
     std::optional<ColumnPlaces> places;
@@ -524,23 +524,39 @@ SubmissionFile parse(QByteArrayView bytes)
             places = ownPlaces;
         }
         if (const std::optional<Submission> submission = submissionOf(row, *places))
-            contents.records.append(*submission);
+            take(*submission);
         else
-            ++contents.unreadableLines;
+            ++unreadableLines;
     }
+    return unreadableLines;
+}
+
+SubmissionFile parse(QByteArrayView bytes)
+{
+    SubmissionFile contents;
+    contents.unreadableLines =
+        parse(bytes, [&contents](const Submission &record) { contents.records.append(record); });
     return contents;
 }
 
-bool read(const QString &path, SubmissionFile *contents, QString *error)
+bool read(const QString &path, const RecordTaker &take, int *unreadableLines, QString *error)
 {
-    *contents = SubmissionFile();
+    *unreadableLines = 0;
     if (!QFile::exists(path))
         return true;
     QByteArray bytes;
     if (!TextFile::readFile(path, &bytes, error))
         return false;
-    *contents = parse(bytes);
+    *unreadableLines = parse(bytes, take);
     return true;
+}
+
+bool read(const QString &path, SubmissionFile *contents, QString *error)
+{
+    *contents = SubmissionFile();
+    return read(
+        path, [contents](const Submission &record) { contents->records.append(record); },
+        &contents->unreadableLines, error);
 }
 
 SubmissionMarks marksFor(const QList<Submission> &records, const QString &profile)

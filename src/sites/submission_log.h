@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace Scrivolt {
 
 // One line of submissions.csv: where an article went, and when. It names
@@ -102,6 +104,12 @@ bool append(const QString &path, const Submission &submission, QString *error);
 // False, with error set, only when an existing file cannot be read.
 bool read(const QString &path, SubmissionFile *contents, QString *error);
 SubmissionFile parse(QByteArrayView bytes);
+// As read() and parse(), handing each record to take as it is read, so that
+// a long history need not be held as a whole; they give the number of lines
+// that could not be read.
+using RecordTaker = std::function<void(const Submission &)>;
+bool read(const QString &path, const RecordTaker &take, int *unreadableLines, QString *error);
+int parse(QByteArrayView bytes, const RecordTaker &take);
 
 // The sites that stand as submitted for the profile, by their recorded text
 // (see recordedSiteText): the latest record of each site decides, a Cleared one taking the mark
