@@ -90,8 +90,7 @@ bool layOutLongRecord(const QString &from, const QString &to, int lines)
         return false;
     QByteArray bytes = "\xEF\xBB\xBF"
                        "Date,Profile,Site,Site Address,Page Address,Form Target,Action\r\n";
-    const QByteArray path = "/members/submit-your-article/new-article-submission-form/"
-                            "step-one-of-three/category-business-and-finance/";
+    const QByteArray path = "/members/submit-your-article/new-article-form/step-1/";
     for (int line = 0; line < lines; ++line) {
         const QByteArray site = "https://www.article-directory-number-" +
                                 QByteArray::number(line % 2000) + ".example.com";
