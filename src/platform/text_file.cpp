@@ -11,8 +11,8 @@
 #include <QStringEncoder>
 
 #include <cerrno>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,7 +174,8 @@ bool appendLines(const QString &path, QByteArrayView lines, QString *error)
     return replaceFile(path, bytes, error);
 }
 
-QStringList unfinishedReplacements(const QString &folder, const FitsTarget &fits)
+QStringList unfinishedReplacements(const QString &folder, const QString &targetEnd,
+                                   const FitsTarget &fits)
 {
     // The name a save file's new content gets before it replaces the target.
     static const QRegularExpression saveName(QStringLiteral("^(.+)\\.[A-Za-z]{6}$"));
@@ -186,6 +187,9 @@ QStringList unfinishedReplacements(const QString &folder, const FitsTarget &fits
         if (!match.hasMatch())
             continue;
         const QString target = match.captured(1);
+        // Only those that may stand for a file of interest are read at all.
+        if (!target.endsWith(targetEnd))
+            continue;
         const QFileInfo file(dir.filePath(fileName));
         const QFileInfo targetFile(dir.filePath(target));
         if (file.isSymLink() || !file.isFile())

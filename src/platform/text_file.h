@@ -70,8 +70,10 @@ bool commitWhole(QSaveFile &file, QString *error);
 // caller shows them. Only a plain file (no link) that `fits` the target,
 // whose bytes differ from the target's and that is no older than the target
 // counts: a copy the author keeps of a file, or an older version kept by
-// hand, is not named. Gives the file names, sorted.
+// hand, is not named. Only targets whose names end in targetEnd are looked
+// at. Gives the file names, sorted.
 using FitsTarget = std::function<bool(const QString &target, QByteArrayView bytes)>;
-QStringList unfinishedReplacements(const QString &folder, const FitsTarget &fits);
+QStringList unfinishedReplacements(const QString &folder, const QString &targetEnd,
+                                   const FitsTarget &fits);
 
 } // namespace Scrivolt::TextFile

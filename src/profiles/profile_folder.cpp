@@ -68,9 +68,9 @@ bool isWholeSaveOf(QByteArrayView bytes, const QString &name)
 QStringList unfinishedProfileSaves()
 {
     return TextFile::unfinishedReplacements(
-        programFile(QStringLiteral("Info")), [](const QString &target, QByteArrayView bytes) {
-            return target.endsWith(ProfileSuffix) &&
-                   isWholeSaveOf(bytes, target.chopped(ProfileSuffix.size()));
+        programFile(QStringLiteral("Info")), ProfileSuffix,
+        [](const QString &target, QByteArrayView bytes) {
+            return isWholeSaveOf(bytes, target.chopped(ProfileSuffix.size()));
         });
 }
 

@@ -72,9 +72,10 @@ bool changeLine(const QString &path, const QString &lineText, int occurrence,
 QStringList unfinishedChanges(const QString &path)
 {
     const QFileInfo file(path);
+    const QString name = file.fileName();
     return TextFile::unfinishedReplacements(
-        file.path(),
-        [name = file.fileName()](const QString &target, QByteArrayView) { return target == name; });
+        file.path(), name,
+        [name](const QString &target, QByteArrayView) { return target == name; });
 }
 
 } // namespace Scrivolt::AddedLinksFile
