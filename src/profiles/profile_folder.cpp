@@ -67,11 +67,11 @@ bool isWholeSaveOf(QByteArrayView bytes, const QString &name)
 
 QStringList unfinishedProfileSaves()
 {
-    return TextFile::unfinishedReplacements(
-        programFile(QStringLiteral("Info")), ProfileSuffix,
-        [](const QString &target, QByteArrayView bytes) {
-            return isWholeSaveOf(bytes, target.chopped(ProfileSuffix.size()));
-        });
+    return TextFile::unfinishedReplacements(programFile(QStringLiteral("Info")), ProfileSuffix,
+                                            [](const QString &target, QByteArrayView bytes) {
+                                                return isWholeSaveOf(
+                                                    bytes, target.chopped(ProfileSuffix.size()));
+                                            });
 }
 
 int preselectedProfileIndex(const QStringList &items, const QString &currentTitle)
