@@ -30,7 +30,7 @@ struct StartUp
 {
     double loaded = 0;       // ms from start until the start page has loaded
     double recordRead = 0;   // ms from start until the record has been read
-    double longestPause = 0; // ms the window's thread was held at most, until then or 2.5 s
+    double longestPause = 0; // ms the window's thread was held at most, until then or 4 s
 };
 
 // How the program started, or nothing when it failed.

@@ -21,7 +21,7 @@
 #include <cstdio>
 
 namespace {
-constexpr qint64 WatchedTime = 2500; // ms
+constexpr qint64 WatchedTime = 4000; // ms
 } // namespace
 
 int main(int argc, char *argv[])

@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPromise>
-#include <QThread>
 
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace Scrivolt {
 
@@ -27,10 +29,7 @@ SiteSubmissions::SiteSubmissions(SiteList *siteList, QLabel *countLabel, Current
         const QString text = m_siteList->item(row) ? m_siteList->item(row)->text() : QString();
         markSite(SiteItem{text, m_siteList->addressOf(row)}, action);
     });
-    // The read yields to everything else on the machine, the browser's start
-    // above all: it only has to be done before the author looks for a mark.
     m_readers.setMaxThreadCount(1);
-    m_readers.setThreadPriority(QThread::IdlePriority);
     connect(&m_reading, &QFutureWatcherBase::finished, this, &SiteSubmissions::onReadingFinished);
 }
 
@@ -47,6 +46,9 @@ void SiteSubmissions::followPage(QWebEnginePage *page)
 }
 
 namespace {
+
+// How much less of the processor the reading thread asks for than others.
+constexpr int ReaderNiceness = 10;
 
 SiteSubmissions::FileState stateOf(const QString &path)
 {
@@ -138,6 +140,11 @@ void SiteSubmissions::startReading(const FileState &state)
     m_reading.setFuture(promise->future());
     promise->start();
     m_readers.start([promise, path = m_recorder.logPath(), state] {
+        // The read gives way to the browser's start: it only has to be done
+        // before the author looks for a mark. A thread of idle priority would
+        // do so too far, holding what the window's thread may wait for
+        // (the allocator, the time zone) for as long as the machine is busy.
+        ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), ReaderNiceness);
         promise->addResult(readRecord(path, state));
         promise->finish();
     });
