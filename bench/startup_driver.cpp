@@ -65,9 +65,9 @@ std::optional<StartUp> timeStartUp(const QString &program, const QStringList &ar
     output += process.readAllStandardOutput();
     if (!output.startsWith("loaded 1"))
         return std::nullopt;
-    // "record <ms> pause <ms>", from Scrivolt alone.
+    // "record <ms> pause <ms> at <ms>", from Scrivolt alone.
     const QList<QByteArray> words = output.mid(output.indexOf('\n') + 1).simplified().split(' ');
-    if (words.size() == 4 && words[0] == "record") {
+    if (words.size() >= 4 && words[0] == "record") {
         startUp.recordRead = words[1].toDouble();
         startUp.longestPause = words[3].toDouble();
     }
@@ -198,5 +198,9 @@ int main(int argc, char *argv[])
     std::printf("  longest pause    %.0f ms of the window's thread until the record was read "
                 "(%.0f ms in as long without a record; goal: at most 50) %s\n",
                 longestWith, longestWithout, longestWith <= 50 ? "met" : "NOT met");
+    // A busy machine holds any program's thread now and then: the longest
+    // pause of each start, as a median, says more than the longest of all.
+    std::printf("  median of each start's longest pause: %.0f ms (%.0f ms without a record)\n",
+                median(pausesWith), median(pausesWithout));
     return 0;
 }

@@ -5,7 +5,7 @@
 // then prints when the record had been read and the longest time the
 // window's thread went without handling an event until then (or until
 // WatchedTime, whichever is later, so that a start without a long record is
-// watched as long). Run by startup_benchmark, never on its own.
+// watched as long), with the time that pause ended. Run by startup_benchmark, never on its own.
 
 #include "app/main_window.h"
 #include "platform/program_folder.h"
@@ -50,10 +50,13 @@ int main(int argc, char *argv[])
     tick.setInterval(5);
     qint64 lastTick = -1;
     qint64 longestPause = 0;
+    qint64 longestPauseEnd = 0;
     QObject::connect(&tick, &QTimer::timeout, &app, [&] {
         const qint64 now = sinceStart.elapsed();
-        if (lastTick >= 0)
-            longestPause = std::max(longestPause, now - lastTick);
+        if (lastTick >= 0 && now - lastTick > longestPause) {
+            longestPause = now - lastTick;
+            longestPauseEnd = now;
+        }
         lastTick = now;
     });
     bool watched = false;
@@ -61,8 +64,8 @@ int main(int argc, char *argv[])
         if (!loaded || !read || !watched)
             return;
         tick.stop();
-        std::printf("record %lld pause %lld\n", static_cast<long long>(readAt),
-                    static_cast<long long>(longestPause));
+        std::printf("record %lld pause %lld at %lld\n", static_cast<long long>(readAt),
+                    static_cast<long long>(longestPause), static_cast<long long>(longestPauseEnd));
         std::fflush(stdout);
         QCoreApplication::quit();
     };
