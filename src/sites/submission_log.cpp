@@ -113,6 +113,7 @@ qsizetype lineEndLength(QByteArrayView bytes, qsizetype at)
 Row readRow(QByteArrayView bytes, qsizetype &at)
 {
     Row row;
+    row.cells.reserve(ColumnCount);
     const qsizetype start = at;
     QByteArray cell;
     bool inQuotes = false;
@@ -159,7 +160,8 @@ Row readRow(QByteArrayView bytes, qsizetype &at)
         }
         if (c == ',') {
             row.cells.append(cellText(cell));
-            cell.clear();
+            // Emptied, keeping its room for the next cell.
+            cell.resize(0);
             quotedCell = false;
             ++i;
             continue;
@@ -217,6 +219,38 @@ std::optional<ColumnPlaces> headerPlaces(const Row &row)
     return places;
 }
 
+// A date in the form Scrivolt writes, "yyyy-MM-dd HH:mm:ss", read without
+// the general parser, which a long record would spend most of its reading
+// time in; anything else gives an invalid date.
+QDateTime ownFormDate(QStringView text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' ||
+        text[13] != u':' || text[16] != u':')
+        return {};
+    const auto number = [text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return -1;
+            value = value * 10 + (text[i].unicode() - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return {};
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 // A spreadsheet that saves the file again may write its dates in a form of
 // its own: without seconds, month first with slashes, or day first with dots.
 std::optional<QDateTime> dateOf(const QString &text)
@@ -226,7 +260,9 @@ std::optional<QDateTime> dateOf(const QString &text)
         u"d.M.yyyy H:mm:ss"_s, u"d.M.yyyy H:mm"_s,
     };
     const QString trimmed = text.trimmed();
-    QDateTime when = QDateTime::fromString(trimmed, DateFormat);
+    QDateTime when = ownFormDate(trimmed);
+    if (!when.isValid())
+        when = QDateTime::fromString(trimmed, DateFormat);
     if (!when.isValid())
         when = QDateTime::fromString(trimmed, Qt::ISODate);
     for (const QString &form : otherForms) {
