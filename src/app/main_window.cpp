@@ -27,10 +27,12 @@
 #include <QEvent>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -254,8 +256,24 @@ void MainWindow::startUp()
     m_catalogue.LoadCatalogue();
     m_catalogue.AppendAddedLinks(*m_siteListBox);
     updateNextButton();
-    clearSaveLeftovers();
+    tellUnfinishedSaves();
     m_submissions->updateMarks();
+}
+
+void MainWindow::tellUnfinishedSaves()
+{
+    // Such a file may as well be the author's own copy; it stays where it
+    // is, and the author decides.
+    QStringList files;
+    for (const QString &name : unfinishedProfileSaves())
+        files.append(QStringLiteral("Info/") + name);
+    files += AddedLinksFile::unfinishedChanges(programFile(QStringLiteral("addedlinks.txt")));
+    if (files.isEmpty())
+        return;
+    showNotice(tr("A save cut short may have left %1, newer than the file it was to replace; "
+                  "Scrivolt leaves it as it is: rename it over that file to use it, or delete it.")
+                   .arg(files.join(QLatin1StringView(", "))),
+               {});
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -350,10 +368,24 @@ void MainWindow::onNextNotSubmittedTriggered()
 void MainWindow::onEditLinkRequested(int row)
 {
     const QString text = m_siteListBox->itemText(row);
-    bool confirmed = false;
-    const QString edited = QInputDialog::getText(this, tr("Edit Link"), tr("Address:"),
-                                                 QLineEdit::Normal, text, &confirmed);
-    if (!confirmed || edited == text)
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(tr("Edit Link"));
+    dialog.setLabelText(tr("Address:"));
+    dialog.setTextValue(text);
+    // Wide enough to show the whole address, and room to make it longer, as
+    // far as the screen allows.
+    if (auto *box = dialog.findChild<QLineEdit *>()) {
+        const QFontMetrics metrics = box->fontMetrics();
+        const int wanted =
+            std::max(metrics.horizontalAdvance(text) + metrics.averageCharWidth() * 4,
+                     metrics.averageCharWidth() * 60);
+        const int screenWidth = screen() ? screen()->availableGeometry().width() * 9 / 10 : wanted;
+        box->setMinimumWidth(std::min(wanted, screenWidth));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString edited = dialog.textValue();
+    if (edited == text)
         return;
     if (edited.trimmed().isEmpty()) {
         QMessageBox::warning(this, tr("Edit Link"),

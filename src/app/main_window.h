@@ -57,6 +57,8 @@ private:
     void buildStatusLine();
     void buildMenus();
     void startUp();
+    // Names the files that saves cut short may have left behind.
+    void tellUnfinishedSaves();
 
     void onSiteListClicked();
     void onNextClicked();

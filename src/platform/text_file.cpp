@@ -1,11 +1,21 @@
 #include "platform/text_file.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Scrivolt::TextFile {
 
@@ -42,7 +52,8 @@ QByteArray toSystemCodePage(QStringView text)
 
 bool readAll(QIODevice *device, QByteArray *bytes, QString *error)
 {
-    bytes->clear();
+    // Empty, keeping any room the caller made.
+    bytes->resize(0);
     for (;;) {
         char buffer[64 * 1024];
         const qint64 got = device->read(buffer, sizeof buffer);
@@ -59,13 +70,44 @@ bool readAll(QIODevice *device, QByteArray *bytes, QString *error)
 
 bool readFile(const QString &path, QByteArray *bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a plain file is read: a pipe or a device under the file's name
+    // would hold the program at the open or the reads, or never end. The open
+    // itself must not wait for a pipe's writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = notPlainFile();
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Room for the whole file at once: a long file is not moved from one
+    // ever larger buffer to the next as it is read.
+    bytes->clear();
+    if (status.st_size > 0 && status.st_size < qint64(std::numeric_limits<int>::max()))
+        bytes->reserve(qsizetype(status.st_size) + 1);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         if (error)
             *error = file.errorString();
         return false;
     }
     return readAll(&file, bytes, error);
+}
+
+QString notPlainFile()
+{
+    return QCoreApplication::translate("TextFile",
+                                       "It is not a plain file (a pipe, a device or a folder).");
 }
 
 namespace {
@@ -130,6 +172,40 @@ bool appendLines(const QString &path, QByteArrayView lines, QString *error)
         bytes += LineEnd;
     bytes += lines;
     return replaceFile(path, bytes, error);
+}
+
+QStringList unfinishedReplacements(const QString &folder, const QString &targetEnd,
+                                   const FitsTarget &fits)
+{
+    // The name a save file's new content gets before it replaces the target.
+    static const QRegularExpression saveName(QStringLiteral("^(.+)\\.[A-Za-z]{6}$"));
+    const QDir dir(folder);
+    QStringList found;
+    const QStringList fileNames = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &fileName : fileNames) {
+        const QRegularExpressionMatch match = saveName.match(fileName);
+        if (!match.hasMatch())
+            continue;
+        const QString target = match.captured(1);
+        // Only those that may stand for a file of interest are read at all.
+        if (!target.endsWith(targetEnd))
+            continue;
+        const QFileInfo file(dir.filePath(fileName));
+        const QFileInfo targetFile(dir.filePath(target));
+        if (file.isSymLink() || !file.isFile())
+            continue;
+        if (targetFile.exists() && file.lastModified() < targetFile.lastModified())
+            continue;
+        QByteArray bytes;
+        if (!readFile(file.filePath(), &bytes, nullptr) || !fits(target, bytes))
+            continue;
+        QByteArray targetBytes;
+        if (targetFile.isFile() && readFile(targetFile.filePath(), &targetBytes, nullptr) &&
+            targetBytes == bytes)
+            continue;
+        found.append(fileName);
+    }
+    return found;
 }
 
 } // namespace Scrivolt::TextFile

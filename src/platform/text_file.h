@@ -4,7 +4,10 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+#include <functional>
 
 class QIODevice;
 class QSaveFile;
@@ -34,8 +37,11 @@ QString fromSystemCodePage(QByteArrayView bytes);
 QByteArray toSystemCodePage(QStringView text);
 
 // Reads the whole device or file. On failure returns false and says why.
+// readFile() reads a plain file alone: it never waits on a pipe or reads a
+// device, and says so (notPlainFile()).
 bool readAll(QIODevice *device, QByteArray *bytes, QString *error);
 bool readFile(const QString &path, QByteArray *bytes, QString *error);
+QString notPlainFile();
 
 // Replaces the file as a whole: the old file stays untouched unless the new
 // content has been written completely.
@@ -55,5 +61,19 @@ bool appendLines(const QString &path, QByteArrayView lines, QString *error);
 // refused as the file closes (a full disk), and then replaces the old file
 // with the cut-short one.
 bool commitWhole(QSaveFile &file, QString *error);
+
+// The files in folder that a replacement of one of its files, cut short
+// between writing the new file and putting it in place, may have left: the
+// whole new file under the name it is written to first, the target's name,
+// a dot and six letters drawn from A-Z and a-z. A person may give a file such
+// a name too ("Dogs.txt.Backup"), so nothing here is ever removed; the
+// caller shows them. Only a plain file (no link) that `fits` the target,
+// whose bytes differ from the target's and that is no older than the target
+// counts: a copy the author keeps of a file, or an older version kept by
+// hand, is not named. Only targets whose names end in targetEnd are looked
+// at. Gives the file names, sorted.
+using FitsTarget = std::function<bool(const QString &target, QByteArrayView bytes)>;
+QStringList unfinishedReplacements(const QString &folder, const QString &targetEnd,
+                                   const FitsTarget &fits);
 
 } // namespace Scrivolt::TextFile

@@ -2,13 +2,9 @@
 
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
-#include "platform/trash.h"
 #include "profiles/profile_format.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -54,13 +50,10 @@ QStringList listProfileNames()
 
 namespace {
 
-// Whether the file is a whole profile as a save writes it, for the profile
+// Whether the bytes are a whole profile as a save writes it, for the profile
 // of that name: twenty quoted records and nothing else, the first the title.
-bool isWholeSaveOf(const QString &path, const QString &name)
+bool isWholeSaveOf(QByteArrayView bytes, const QString &name)
 {
-    QByteArray bytes;
-    if (!TextFile::readFile(path, &bytes, nullptr))
-        return false;
     const ProfileFormat::ProfileAsRead read = ProfileFormat::readWithBytes(bytes);
     for (const std::optional<QByteArray> &value : read.bytes)
         if (!value)
@@ -72,27 +65,13 @@ bool isWholeSaveOf(const QString &path, const QString &name)
 
 } // namespace
 
-QStringList clearSaveLeftovers()
+QStringList unfinishedProfileSaves()
 {
-    // The temporary name ends in six random letters of both cases. One in
-    // all lower or all upper case (a chance of 1 in 32 for a leftover) is
-    // passed over, which spares a user's own "Dogs.txt.backup".
-    static const QRegularExpression leftoverName(
-        QStringLiteral("^(.*)\\.txt\\.(?=[A-Za-z]*[a-z])(?=[A-Za-z]*[A-Z])[A-Za-z]{6}$"));
-    const QDir info(programFile(QStringLiteral("Info")));
-    QStringList cleared;
-    const QStringList fileNames = info.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &fileName : fileNames) {
-        const QRegularExpressionMatch match = leftoverName.match(fileName);
-        if (!match.hasMatch())
-            continue;
-        const QString path = info.filePath(fileName);
-        if (QFileInfo(path).isSymLink() || !isWholeSaveOf(path, match.captured(1)))
-            continue;
-        if (Trash::moveToTrash(path, nullptr) || QFile::remove(path))
-            cleared.append(fileName);
-    }
-    return cleared;
+    return TextFile::unfinishedReplacements(programFile(QStringLiteral("Info")), ProfileSuffix,
+                                            [](const QString &target, QByteArrayView bytes) {
+                                                return isWholeSaveOf(
+                                                    bytes, target.chopped(ProfileSuffix.size()));
+                                            });
 }
 
 int preselectedProfileIndex(const QStringList &items, const QString &currentTitle)

@@ -19,13 +19,13 @@ void sortProfileFileNames(QStringList &fileNames);
 // its ".txt". A missing or unreadable folder gives no names.
 QStringList listProfileNames();
 
-// Clears Info of what a profile save that a crash cut short at its very end
-// left behind: the complete new file under the temporary name it is
-// written to first, "<name>.txt." and six letters, never listed and never
-// replaced. Only a file of exactly that name, in exactly the layout a save
-// writes, whose title is <name>, is taken for one; it goes to the trash,
-// or, where there is none, is removed. Gives the names of those cleared.
-QStringList clearSaveLeftovers();
+// The files in Info that a profile save cut short at its very end may have
+// left: the whole new file under the temporary name it is written to first,
+// "<name>.txt." and six letters, never listed. Only a file in exactly the
+// layout a save writes, whose title is <name>, that differs from <name>.txt
+// and is no older than it, is named (see TextFile::unfinishedReplacements).
+// Nothing is removed: "Dogs.txt.Backup" may as well be the author's own copy.
+QStringList unfinishedProfileSaves();
 
 // The item the manager selects when it opens: the first whose text contains
 // the current title (exact case; an empty title is contained in every

@@ -69,4 +69,13 @@ bool changeLine(const QString &path, const QString &lineText, int occurrence,
     return false;
 }
 
+QStringList unfinishedChanges(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    return TextFile::unfinishedReplacements(
+        file.path(), name,
+        [name](const QString &target, QByteArrayView) { return target == name; });
+}
+
 } // namespace Scrivolt::AddedLinksFile

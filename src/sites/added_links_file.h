@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,5 +16,10 @@ namespace Scrivolt::AddedLinksFile {
 // read or written.
 bool changeLine(const QString &path, const QString &lineText, int occurrence,
                 const std::optional<QString> &replacement, QString *error);
+
+// The files that a change of the added-links file at path, cut short before
+// the new file took the old one's place, may have left beside it (see
+// TextFile::unfinishedReplacements): never removed, for the window to name.
+QStringList unfinishedChanges(const QString &path);
 
 } // namespace Scrivolt::AddedLinksFile

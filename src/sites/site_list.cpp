@@ -1,7 +1,9 @@
 #include "sites/site_list.h"
 
 #include "platform/list_widget_box.h"
+#include "platform/notices.h"
 #include "platform/shell.h"
+#include "sites/site_catalogue.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -115,7 +117,7 @@ void SiteList::applyMarks()
 {
     for (int index = 0; index < count(); ++index) {
         QListWidgetItem *entry = item(index);
-        const auto mark = m_marks.constFind(entry->text());
+        const auto mark = m_marks.constFind(recordedSiteText(entry->text()));
         if (mark == m_marks.cend()) {
             entry->setIcon(m_noIcon);
             entry->setToolTip({});
@@ -131,7 +133,7 @@ void SiteList::applyMarks()
 bool SiteList::isMarked(int row) const
 {
     const QListWidgetItem *entry = item(row);
-    return entry && m_marks.contains(entry->text());
+    return entry && m_marks.contains(recordedSiteText(entry->text()));
 }
 
 int SiteList::markedCount() const
@@ -191,6 +193,11 @@ void SiteList::showContextMenu(const QPoint &position)
         QGuiApplication::clipboard()->setText(address);
     })->setEnabled(!address.isEmpty());
     addItem("mnuListOpenOutside", tr("Open in System Browser"), [this, address] {
+        // What the list would not open is handed to no other program either.
+        if (const std::optional<QString> refusal = siteAddressRefusal(address)) {
+            Notices::post(*refusal);
+            return;
+        }
         Shell::openOrTell(window(), QUrl::fromUserInput(address));
     })->setEnabled(!address.isEmpty());
 

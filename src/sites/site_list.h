@@ -47,8 +47,9 @@ public:
     // the first): how the row is found among the lines of addedlinks.txt.
     int occurrenceOfText(int row) const;
 
-    // Marks the items whose text has a submission. The marks stay with the
-    // texts: call again after the items have been rebuilt.
+    // Marks the items whose text, as the record holds it (recordedSiteText),
+    // has a submission. The marks stay with the texts: call again after the
+    // items have been rebuilt.
     void setMarks(const SubmissionMarks &marks);
     bool isMarked(int row) const;
     int markedCount() const;

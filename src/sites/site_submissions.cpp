@@ -6,8 +6,17 @@
 #include "platform/notices.h"
 #include "profiles/article_profile.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPromise>
+
+#include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace Scrivolt {
 
@@ -20,6 +29,8 @@ SiteSubmissions::SiteSubmissions(SiteList *siteList, QLabel *countLabel, Current
         const QString text = m_siteList->item(row) ? m_siteList->item(row)->text() : QString();
         markSite(SiteItem{text, m_siteList->addressOf(row)}, action);
     });
+    m_readers.setMaxThreadCount(1);
+    connect(&m_reading, &QFutureWatcherBase::finished, this, &SiteSubmissions::onReadingFinished);
 }
 
 void SiteSubmissions::followPage(QWebEnginePage *page)
@@ -34,51 +45,143 @@ void SiteSubmissions::followPage(QWebEnginePage *page)
                 [this] { m_recorder.pageLoadStarted(); });
 }
 
+namespace {
+
+// How much less of the processor the reading thread asks for than others.
+constexpr int ReaderNiceness = 10;
+
+SiteSubmissions::FileState stateOf(const QString &path)
+{
+    SiteSubmissions::FileState state;
+    struct stat status
+    {
+    };
+    // stat() never opens the file: a pipe there does not hold it.
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return state;
+    state.exists = true;
+    state.device = quint64(status.st_dev);
+    state.inode = quint64(status.st_ino);
+    state.size = qint64(status.st_size);
+    state.changedNs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    return state;
+}
+
+SiteSubmissions::Reading readRecord(const QString &path, const SiteSubmissions::FileState &state)
+{
+    SiteSubmissions::Reading reading;
+    reading.state = state;
+    reading.readable = SubmissionLog::read(
+        path, [&reading](const Submission &record) { reading.index.add(record); },
+        &reading.unreadableLines, &reading.error);
+    return reading;
+}
+
+} // namespace
+
 void SiteSubmissions::onFormSent(const QUrl &page, const QUrl &target)
 {
     QString error;
+    const FileState before = stateOf(m_recorder.logPath());
     const auto outcome =
         m_recorder.recordSubmission(CurrentProfile.Title, m_currentSite(), page, target, &error);
     if (outcome == SubmissionRecorder::Outcome::Failed)
         Notices::post(error);
     if (outcome == SubmissionRecorder::Outcome::Recorded)
-        updateMarks();
+        takeInRecord(before);
 }
 
 void SiteSubmissions::markSite(const SiteItem &site, Submission::Action action)
 {
     QWidget *window = m_siteList->window();
+    const QString title =
+        action == Submission::Action::Cleared ? tr("Clear Mark") : tr("Mark as Submitted");
     if (CurrentProfile.isEmpty()) {
-        QMessageBox::information(window, tr("Mark as Submitted"),
+        QMessageBox::information(window, title,
                                  tr("Marks belong to an article: choose its profile first with "
                                     "Information > Select..."));
         return;
     }
     QString error;
-    if (!m_recorder.recordMark(CurrentProfile.Title, site, action, &error))
-        QMessageBox::warning(window, tr("Mark as Submitted"), error);
+    const FileState before = stateOf(m_recorder.logPath());
+    if (!m_recorder.recordMark(CurrentProfile.Title, site, action, &error)) {
+        QMessageBox::warning(window, title, error);
+        updateMarks();
+        return;
+    }
+    takeInRecord(before);
+}
+
+void SiteSubmissions::takeInRecord(const FileState &before)
+{
+    // The file held what was read, and now holds one record more: the index
+    // needs that record alone. A read under way, or a file changed by someone
+    // else meanwhile, calls for a read of the whole.
+    if (!m_reading.isRunning() && m_readState && *m_readState == before) {
+        m_index.add(m_recorder.lastRecorded());
+        m_readState = stateOf(m_recorder.logPath());
+    }
     updateMarks();
 }
 
 void SiteSubmissions::updateMarks()
 {
-    SubmissionFile contents;
-    QString error;
-    if (!SubmissionLog::read(m_recorder.logPath(), &contents, &error))
+    const FileState state = stateOf(m_recorder.logPath());
+    if (m_reading.isRunning())
+        m_readAgain = true;
+    else if (!m_readState || *m_readState != state)
+        startReading(state);
+    applyMarks();
+}
+
+void SiteSubmissions::startReading(const FileState &state)
+{
+    auto promise = std::make_shared<QPromise<Reading>>();
+    m_reading.setFuture(promise->future());
+    promise->start();
+    m_readers.start([promise, path = m_recorder.logPath(), state] {
+        // The read gives way to the browser's start: it only has to be done
+        // before the author looks for a mark. A thread of idle priority would
+        // do so too far, holding what the window's thread may wait for
+        // (the allocator, the time zone) for as long as the machine is busy.
+        ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), ReaderNiceness);
+        promise->addResult(readRecord(path, state));
+        promise->finish();
+    });
+}
+
+void SiteSubmissions::onReadingFinished()
+{
+    if (m_reading.future().resultCount() == 0)
+        return;
+    const Reading reading = m_reading.result();
+    m_index = reading.index;
+    m_readState = reading.state;
+    if (!reading.readable)
         Notices::post(tr("The record of submissions, %1, could not be read; no site is marked.")
                           .arg(SubmissionLog::FileName),
-                      error);
-    if (contents.unreadableLines == 1)
+                      reading.error);
+    if (reading.unreadableLines == 1)
         Notices::post(tr("One line of %1 could not be read; it stays in the file as it is.")
                           .arg(SubmissionLog::FileName));
-    else if (contents.unreadableLines > 1)
+    else if (reading.unreadableLines > 1)
         Notices::post(tr("%1 lines of %2 could not be read; they stay in the file as they are.")
-                          .arg(contents.unreadableLines)
+                          .arg(reading.unreadableLines)
                           .arg(SubmissionLog::FileName));
+    if (m_readAgain) {
+        m_readAgain = false;
+        updateMarks();
+    } else {
+        applyMarks();
+    }
+    Q_EMIT marksRead();
+}
+
+void SiteSubmissions::applyMarks()
+{
     const bool profileChosen = !CurrentProfile.isEmpty();
-    m_siteList->setMarks(profileChosen
-                             ? SubmissionLog::marksFor(contents.records, CurrentProfile.Title)
-                             : SubmissionMarks());
+    m_siteList->setMarks(profileChosen ? m_index.marksFor(CurrentProfile.Title)
+                                       : SubmissionMarks());
     m_countLabel->setVisible(profileChosen);
     m_countLabel->setText(
         tr("Submitted to %1 of %2 sites").arg(m_siteList->markedCount()).arg(m_siteList->count()));

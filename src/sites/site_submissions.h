@@ -3,9 +3,12 @@
 #include "sites/submission_log.h"
 #include "sites/submission_recorder.h"
 
+#include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QUrl;
@@ -38,21 +41,65 @@ public:
     // The watch on the forms of the page the browser shows.
     PageSubmissionWatch *watch() const { return m_watch; }
 
-    // Reads submissions.csv again and marks the list for the current profile;
-    // after a change of profile, and whenever the list was rebuilt.
+    // Marks the list for the current profile; after a change of profile, and
+    // whenever the list was rebuilt. A record that changed since it was last
+    // read (on the first call, too) is read again on a worker thread, so a
+    // long history never holds the window: the marks follow when the read
+    // has ended.
     void updateMarks();
+
+    // What sets a record file's state apart from another: its identity, size
+    // and time of change. A record read in one state is not read again
+    // until the state changes.
+    struct FileState
+    {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 changedNs = 0;
+        friend bool operator==(const FileState &, const FileState &) = default;
+    };
+    // What a read of the record found.
+    struct Reading
+    {
+        FileState state;
+        SubmissionIndex index;
+        int unreadableLines = 0;
+        bool readable = true;
+        QString error; // why, when the file could not be read
+    };
 
     // The author marks the site of the row as submitted, or clears its mark.
     void markSite(const SiteItem &site, Submission::Action action);
 
+Q_SIGNALS:
+    // The marks of the list were set from a read of submissions.csv that
+    // has just ended.
+    void marksRead();
+
 private:
     void onFormSent(const QUrl &page, const QUrl &target);
+    void startReading(const FileState &state);
+    void onReadingFinished();
+    void applyMarks();
+    // After a record of this run was added: the index takes it in without a
+    // read, unless the file had changed otherwise before.
+    void takeInRecord(const FileState &before);
 
     SiteList *m_siteList;
     QLabel *m_countLabel;
     CurrentSite m_currentSite;
     SubmissionRecorder m_recorder;
     PageSubmissionWatch *m_watch = nullptr;
+    // The record as last read, and the state of the file it was read in.
+    SubmissionIndex m_index;
+    std::optional<FileState> m_readState;
+    QFutureWatcher<Reading> m_reading;
+    // The file was seen to change while a read was under way.
+    bool m_readAgain = false;
+    // Last, so that it is the first to go: it waits for a read under way.
+    QThreadPool m_readers;
 };
 
 } // namespace Scrivolt

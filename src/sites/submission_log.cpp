@@ -113,6 +113,7 @@ qsizetype lineEndLength(QByteArrayView bytes, qsizetype at)
 Row readRow(QByteArrayView bytes, qsizetype &at)
 {
     Row row;
+    row.cells.reserve(ColumnCount);
     const qsizetype start = at;
     QByteArray cell;
     bool inQuotes = false;
@@ -143,8 +144,12 @@ Row readRow(QByteArrayView bytes, qsizetype &at)
                 }
                 continue;
             }
-            cell += c;
-            ++i;
+            // Up to the next quote in one go.
+            qsizetype end = i + 1;
+            while (end < bytes.size() && bytes[end] != '"')
+                ++end;
+            cell += bytes.sliced(i, end - i);
+            i = end;
             continue;
         }
         if (c == '"' && cell.isEmpty() && !quotedCell) {
@@ -155,7 +160,8 @@ Row readRow(QByteArrayView bytes, qsizetype &at)
         }
         if (c == ',') {
             row.cells.append(cellText(cell));
-            cell.clear();
+            // Emptied, keeping its room for the next cell.
+            cell.resize(0);
             quotedCell = false;
             ++i;
             continue;
@@ -171,8 +177,13 @@ Row readRow(QByteArrayView bytes, qsizetype &at)
             skipToNextLine();
             return row;
         }
-        cell += c;
-        ++i;
+        // Up to the next character that means something, in one go.
+        qsizetype end = i + 1;
+        while (end < bytes.size() && bytes[end] != ',' && bytes[end] != '"' && bytes[end] != '\r' &&
+               bytes[end] != '\n')
+            ++end;
+        cell += bytes.sliced(i, end - i);
+        i = end;
     }
     if (inQuotes) {
         row.readable = false;
@@ -208,6 +219,38 @@ std::optional<ColumnPlaces> headerPlaces(const Row &row)
     return places;
 }
 
+// A date in the form Scrivolt writes, "yyyy-MM-dd HH:mm:ss", read without
+// the general parser, which a long record would spend most of its reading
+// time in; anything else gives an invalid date.
+QDateTime ownFormDate(QStringView text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' ||
+        text[13] != u':' || text[16] != u':')
+        return {};
+    const auto number = [text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return -1;
+            value = value * 10 + (text[i].unicode() - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return {};
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 // A spreadsheet that saves the file again may write its dates in a form of
 // its own: without seconds, month first with slashes, or day first with dots.
 std::optional<QDateTime> dateOf(const QString &text)
@@ -217,7 +260,9 @@ std::optional<QDateTime> dateOf(const QString &text)
         u"d.M.yyyy H:mm:ss"_s, u"d.M.yyyy H:mm"_s,
     };
     const QString trimmed = text.trimmed();
-    QDateTime when = QDateTime::fromString(trimmed, DateFormat);
+    QDateTime when = ownFormDate(trimmed);
+    if (!when.isValid())
+        when = QDateTime::fromString(trimmed, DateFormat);
     if (!when.isValid())
         when = QDateTime::fromString(trimmed, Qt::ISODate);
     for (const QString &form : otherForms) {
@@ -345,6 +390,61 @@ bool writeAll(int fd, QByteArrayView bytes, int *code)
     return true;
 }
 
+// The code openLocked() gives for a pipe, a device or a folder.
+constexpr int NotPlainFile = -1;
+
+// Opens the file for appending, making it when it is missing (created says
+// so), and locks it against other copies of Scrivolt. It never waits for a
+// pipe's reader, and takes a plain file alone. A file that was removed or
+// replaced while this call waited for the lock (another copy that made it
+// and could not write it takes it away again) is opened anew. -1, with
+// code set, on failure.
+int openLocked(const QByteArray &name, bool *created, int *code)
+{
+    constexpr int Attempts = 8;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        *created = false;
+        int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(name.constData(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            *created = fd >= 0;
+        }
+        if (fd < 0) {
+            *code = errno == ENXIO || errno == EISDIR ? NotPlainFile : errno;
+            return -1;
+        }
+        struct stat opened
+        {
+        };
+        const bool readStatus = ::fstat(fd, &opened) == 0;
+        if (!readStatus || !S_ISREG(opened.st_mode)) {
+            *code = readStatus ? NotPlainFile : errno;
+            ::close(fd);
+            return -1;
+        }
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            *code = errno;
+            ::close(fd);
+            return -1;
+        }
+        struct stat named
+        {
+        };
+        if (::stat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    *code = EAGAIN;
+    return -1;
+}
+
 } // namespace
 
 QString defaultPath()
@@ -379,17 +479,12 @@ bool append(const QString &path, const Submission &submission, QString *error)
         return false;
     };
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    bool created = false;
+    int code = 0;
+    const int fd = openLocked(name, &created, &code);
     if (fd < 0)
-        return fail(systemError(errno));
+        return fail(code == NotPlainFile ? TextFile::notPlainFile() : systemError(code));
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-
-    // Another copy of Scrivolt may be appending too: one record at a time,
-    // and the end of the file is looked at under the same lock.
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR)
-            return fail(systemError(errno));
-    }
     struct stat status
     {
     };
@@ -408,7 +503,7 @@ bool append(const QString &path, const Submission &submission, QString *error)
         // the line it is: the record starts on a line of its own.
         QByteArray start;
         char last = '\n';
-        const int reader = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (reader >= 0) {
             start.resize(qsizetype(std::min<off_t>(previousSize, HeaderReadLimit)));
             const ssize_t got = ::pread(reader, start.data(), size_t(start.size()), 0);
@@ -422,7 +517,7 @@ bool append(const QString &path, const Submission &submission, QString *error)
         bytes += recordLine(submission, filePlaces(start));
     }
 
-    int code = 0;
+    code = 0;
     bool written = writeAll(fd, bytes, &code);
     // A disk that runs out of room only when the data is flushed says so here.
     if (written && ::fsync(fd) != 0) {
@@ -430,7 +525,12 @@ bool append(const QString &path, const Submission &submission, QString *error)
         written = false;
     }
     if (!written) {
-        // Whatever part reached the file is taken back: the file is as it was.
+        // Whatever part reached the file is taken back: the file is as it
+        // was, and one that this call made is gone again.
+        if (created && previousSize == 0) {
+            ::unlink(name.constData());
+            return fail(systemError(code));
+        }
         while (::ftruncate(fd, previousSize) != 0 && errno == EINTR) {
         }
         return fail(systemError(code));
@@ -438,9 +538,9 @@ bool append(const QString &path, const Submission &submission, QString *error)
     return true;
 }
 
-SubmissionFile parse(QByteArrayView bytes)
+int parse(QByteArrayView bytes, const RecordTaker &take)
 {
-    SubmissionFile contents;
+    int unreadableLines = 0;
     if (bytes.startsWith(ByteOrderMark))
         bytes = bytes.sliced(ByteOrderMark.size());
     std::optional<ColumnPlaces> places;
@@ -460,41 +560,104 @@ SubmissionFile parse(QByteArrayView bytes)
             places = ownPlaces;
         }
         if (const std::optional<Submission> submission = submissionOf(row, *places))
-            contents.records.append(*submission);
+            take(*submission);
         else
-            ++contents.unreadableLines;
+            ++unreadableLines;
     }
+    return unreadableLines;
+}
+
+SubmissionFile parse(QByteArrayView bytes)
+{
+    SubmissionFile contents;
+    contents.unreadableLines =
+        parse(bytes, [&contents](const Submission &record) { contents.records.append(record); });
     return contents;
 }
 
-bool read(const QString &path, SubmissionFile *contents, QString *error)
+bool read(const QString &path, const RecordTaker &take, int *unreadableLines, QString *error)
 {
-    *contents = SubmissionFile();
+    *unreadableLines = 0;
     if (!QFile::exists(path))
         return true;
     QByteArray bytes;
     if (!TextFile::readFile(path, &bytes, error))
         return false;
-    *contents = parse(bytes);
+    *unreadableLines = parse(bytes, take);
     return true;
+}
+
+bool read(const QString &path, SubmissionFile *contents, QString *error)
+{
+    *contents = SubmissionFile();
+    return read(
+        path, [contents](const Submission &record) { contents->records.append(record); },
+        &contents->unreadableLines, error);
 }
 
 SubmissionMarks marksFor(const QList<Submission> &records, const QString &profile)
 {
-    QHash<QString, const Submission *> latest;
+    SubmissionIndex index;
     for (const Submission &record : records) {
-        if (record.profile != profile)
-            continue;
-        const Submission *&standing = latest[record.siteText];
-        if (!standing || standing->when <= record.when)
-            standing = &record;
+        if (record.profile == profile)
+            index.add(record);
     }
+    return index.marksFor(profile);
+}
+
+} // namespace Scrivolt::SubmissionLog
+
+namespace Scrivolt {
+
+void SubmissionIndex::add(const Submission &submission)
+{
+    QHash<QString, Latest> &sites = m_latest[submission.profile];
+    const QString site = recordedSiteText(submission.siteText);
+    const auto standing = sites.constFind(site);
+    if (standing == sites.cend() || standing->when <= submission.when)
+        sites.insert(site, Latest{submission.when, submission.action});
+}
+
+SubmissionMarks SubmissionIndex::marksFor(const QString &profile) const
+{
     SubmissionMarks marks;
-    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
-        if (it.value()->action != Submission::Action::Cleared)
-            marks.insert(it.key(), it.value()->when);
+    const auto sites = m_latest.constFind(profile);
+    if (sites == m_latest.cend())
+        return marks;
+    for (auto it = sites->cbegin(); it != sites->cend(); ++it) {
+        if (it->action != Submission::Action::Cleared)
+            marks.insert(it.key(), it->when);
     }
     return marks;
 }
 
-} // namespace Scrivolt::SubmissionLog
+QString recordedSiteText(QStringView text)
+{
+    qsizetype end = text.size();
+    for (const QChar stop : {u'?', u'#'}) {
+        if (const qsizetype at = text.indexOf(stop); at >= 0)
+            end = std::min(end, at);
+    }
+    const QStringView kept = text.first(end);
+    // The host part begins after "scheme://", or at the start of an address
+    // typed without its scheme, and ends where the path does; a user name
+    // and password stand in it before its last "@". Browsers take a
+    // backslash there for a slash.
+    qsizetype hostStart = 0;
+    if (const qsizetype scheme = kept.indexOf(u"://"); scheme > 0) {
+        const QStringView name = kept.first(scheme);
+        if (std::all_of(name.begin(), name.end(), [](QChar c) {
+                return c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.';
+            }))
+            hostStart = scheme + 3;
+    }
+    qsizetype pathStart = hostStart;
+    while (pathStart < kept.size() && kept[pathStart] != u'/' && kept[pathStart] != u'\\')
+        ++pathStart;
+    const qsizetype at = kept.first(pathStart).lastIndexOf(u'@');
+    if (at < hostStart)
+        return kept.toString();
+    return kept.first(hostStart).toString() + kept.sliced(at + 1).toString();
+}
+
+} // namespace Scrivolt

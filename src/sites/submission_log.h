@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 namespace Scrivolt {
 
@@ -41,9 +44,38 @@ struct SubmissionFile
     int unreadableLines = 0;
 };
 
+// A site list item's text, or a site's address, as the record holds it. An
+// added link is the address as the author typed it, which may carry a user
+// name and password, a query or a fragment; the record keeps the rest of it,
+// with or without a scheme as typed. Other text stays as it is. Marks are
+// found by this form of an item's text, so a record written before still
+// marks its item.
+QString recordedSiteText(QStringView text);
+
 // For one profile, the list items that stand as submitted, each with the
 // time of the record that decides it.
 using SubmissionMarks = QHash<QString, QDateTime>;
+
+// What the marks are decided from: for every profile, the latest record of
+// each of its sites (by recorded text). It grows with the profiles and sites,
+// never with the length of the record's history.
+class SubmissionIndex
+{
+public:
+    // Records with equal times count in the order they are added.
+    void add(const Submission &submission);
+    // The sites that stand as submitted for the profile, each with the time
+    // of the record that decides it: a Cleared one takes the mark away.
+    SubmissionMarks marksFor(const QString &profile) const;
+
+private:
+    struct Latest
+    {
+        QDateTime when;
+        Submission::Action action = Submission::Action::Submitted;
+    };
+    QHash<QString, QHash<QString, Latest>> m_latest;
+};
 
 // The record of submissions, submissions.csv in the program folder. The file
 // is for the author as much as for Scrivolt: a spreadsheet opens it (a
@@ -72,10 +104,16 @@ bool append(const QString &path, const Submission &submission, QString *error);
 // False, with error set, only when an existing file cannot be read.
 bool read(const QString &path, SubmissionFile *contents, QString *error);
 SubmissionFile parse(QByteArrayView bytes);
+// As read() and parse(), handing each record to take as it is read, so that
+// a long history need not be held as a whole; they give the number of lines
+// that could not be read.
+using RecordTaker = std::function<void(const Submission &)>;
+bool read(const QString &path, const RecordTaker &take, int *unreadableLines, QString *error);
+int parse(QByteArrayView bytes, const RecordTaker &take);
 
-// The sites that stand as submitted for the profile: the latest record of
-// each site decides, a Cleared one taking the mark away. Records with equal
-// times count in file order.
+// The sites that stand as submitted for the profile, by their recorded text
+// (see recordedSiteText): the latest record of each site decides, a Cleared one taking the mark
+// away. Records with equal times count in file order.
 SubmissionMarks marksFor(const QList<Submission> &records, const QString &profile);
 
 } // namespace SubmissionLog

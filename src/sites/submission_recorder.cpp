@@ -28,6 +28,15 @@ QString recordedAddress(const QUrl &address)
     return address.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
+QString recordedFormTarget(const QUrl &target, const QUrl &page)
+{
+    const auto origin =
+        QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment;
+    if (target.adjusted(origin) == page.adjusted(origin) && target.path() == page.path())
+        return recordedAddress(target);
+    return target.toString(origin);
+}
+
 bool pageSawFormSentTo(QByteArrayView watchAnswer, const QUrl &target)
 {
     QJsonParseError error;
@@ -54,22 +63,32 @@ SubmissionRecorder::recordSubmission(const QString &profile, const SiteItem &sit
         return Outcome::PageNotFilled;
     const Submission submission{toTheSecond(when),
                                 profile,
-                                site.text,
-                                site.address,
+                                recordedSiteText(site.text),
+                                recordedSiteText(site.address),
                                 recordedAddress(page),
-                                recordedAddress(target),
+                                recordedFormTarget(target, page),
                                 Submission::Action::Submitted};
-    return SubmissionLog::append(m_logPath, submission, error) ? Outcome::Recorded
-                                                               : Outcome::Failed;
+    if (!SubmissionLog::append(m_logPath, submission, error))
+        return Outcome::Failed;
+    m_lastRecorded = submission;
+    return Outcome::Recorded;
 }
 
 bool SubmissionRecorder::recordMark(const QString &profile, const SiteItem &site,
                                     Submission::Action action, QString *error,
                                     const QDateTime &when)
 {
-    const Submission submission{
-        toTheSecond(when), profile, site.text, site.address, {}, {}, action};
-    return SubmissionLog::append(m_logPath, submission, error);
+    const Submission submission{toTheSecond(when),
+                                profile,
+                                recordedSiteText(site.text),
+                                recordedSiteText(site.address),
+                                {},
+                                {},
+                                action};
+    if (!SubmissionLog::append(m_logPath, submission, error))
+        return false;
+    m_lastRecorded = submission;
+    return true;
 }
 
 } // namespace Scrivolt

@@ -21,6 +21,13 @@ struct SiteItem
 // may too) and no fragment.
 QString recordedAddress(const QUrl &address);
 
+// Where the form went, as it goes into the record. A page's script may put
+// what was typed into the form's address path ("/post/Ten-Tips"), and
+// nothing tells such a path from the site's own; only the page's own address
+// is known to hold none, so the path is kept when the form went there, and
+// otherwise the record keeps the scheme, host and port alone.
+QString recordedFormTarget(const QUrl &target, const QUrl &page);
+
 // Whether the page's watch saw a form of the top page or of a frame of the
 // top page's origin sent to target. The watch answers with a JSON array of
 // the addresses such forms were sent to; anything else counts as no.
@@ -59,9 +66,13 @@ public:
     bool recordMark(const QString &profile, const SiteItem &site, Submission::Action action,
                     QString *error, const QDateTime &when = QDateTime::currentDateTime());
 
+    // The record the last successful call added, as the file now holds it.
+    const Submission &lastRecorded() const { return m_lastRecorded; }
+
 private:
     QString m_logPath;
     bool m_pageFilled = false;
+    Submission m_lastRecorded;
 };
 
 } // namespace Scrivolt

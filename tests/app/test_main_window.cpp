@@ -25,8 +25,10 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,12 +37,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -141,11 +145,16 @@ private Q_SLOTS:
     void submissionsAreRecordedAndMarked();
     void framesAndUnfilledPages();
     void siteListContextMenu();
+    void openOutsideRefusesWhatTheListRefuses_data();
+    void openOutsideRefusesWhatTheListRefuses();
     void addedLinksAreEditedAndRemoved();
     void siteMemoryLearnsWhatTheAuthorCorrects_data();
     void siteMemoryLearnsWhatTheAuthorCorrects();
     void siteMemoryIsShownAndForgotten();
     void damagedSiteMemoryIsToldAndKept();
+    void editLinkShowsTheWholeAddress();
+    void clearMarkThatCannotBeRecordedIsTold();
+    void unfinishedSavesAreNamedAtStart();
 
 private:
     void openWindow();
@@ -962,7 +971,9 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
     QCOMPARE(record.siteText, siteUrl(u"/submit"_s).toString());
     QCOMPARE(record.siteAddress, siteUrl(u"/submit"_s).toString());
     QCOMPARE(record.pageAddress, siteUrl(u"/submit"_s).toString());
-    QCOMPARE(record.formTarget, siteUrl(u"/thanks"_s).toString());
+    // The form went elsewhere than the page's own address: its path may hold
+    // what was typed, so the record keeps where it went alone.
+    QCOMPARE(record.formTarget, siteUrl(u"/thanks"_s).adjusted(QUrl::RemovePath).toString());
     QCOMPARE(record.action, Submission::Action::Submitted);
     QVERIFY(qAbs(record.when.secsTo(QDateTime::currentDateTime())) < 120);
     QVERIFY(!readBytes(programFile(u"submissions.csv"_s)).contains("me@example.org"));
@@ -981,7 +992,8 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
     m_window.reset();
     openWindow();
     chooseProfile(u"Ten Tips"_s);
-    QVERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
+    // The record is read off the window's thread; the marks follow.
+    QTRY_VERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
     auto *submittedAgain = m_window->findChild<QLabel *>(u"submissionsLabel"_s);
     QCOMPARE(submittedAgain->text(), u"Submitted to 1 of 12 sites"_s);
 
@@ -1052,7 +1064,7 @@ void TestMainWindow::framesAndUnfilledPages()
     QTRY_COMPARE(submissions().size(), 1);
     const Submission record = submissions().first();
     QCOMPARE(record.pageAddress, siteUrl(u"/framed"_s).toString());
-    QCOMPARE(record.formTarget, siteUrl(u"/sent"_s).toString());
+    QCOMPARE(record.formTarget, siteUrl(u"/sent"_s).adjusted(QUrl::RemovePath).toString());
 }
 
 void TestMainWindow::siteListContextMenu()
@@ -1071,9 +1083,9 @@ void TestMainWindow::siteListContextMenu()
     openWindow();
     chooseProfile(u"Ten Tips"_s);
     const QUrl before = m_browser->url();
-    QVERIFY(m_window->findChild<QLabel *>(u"noticeLabel"_s)
-                ->text()
-                .contains(u"2 lines of submissions.csv could not be read"_s));
+    QTRY_VERIFY(m_window->findChild<QLabel *>(u"noticeLabel"_s)
+                    ->text()
+                    .contains(u"2 lines of submissions.csv could not be read"_s));
 
     // A catalogue item: no editing or removing.
     QMenu *menu = openContextMenu(4);
@@ -1104,6 +1116,40 @@ void TestMainWindow::siteListContextMenu()
     QCOMPARE(records[1].siteText, u"hubpages"_s);
     QCOMPARE(records[1].siteAddress, siteUrl(u"/hubpages"_s).toString());
     QVERIFY(readBytes(programFile(u"submissions.csv"_s)).startsWith(edited));
+}
+
+void TestMainWindow::openOutsideRefusesWhatTheListRefuses_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::newRow("javascript") << QByteArray("javascript:alert(document.cookie)");
+    QTest::newRow("file") << QByteArray("file:///etc/passwd");
+    QTest::newRow("data") << QByteArray("data:text/html,<form><input name=title></form>");
+}
+
+// The desktop's opener would run a script, show a local file or make a page
+// of its own from such a link, just as the embedded browser would.
+void TestMainWindow::openOutsideRefusesWhatTheListRefuses()
+{
+    QFETCH(QByteArray, link);
+    writeBytes(programFile(u"addedlinks.txt"_s), link + "\r\n");
+    QList<QUrl> opened;
+    Shell::setOpener([&opened](QWidget *, const QUrl &address) {
+        opened.append(address);
+        return true;
+    });
+    openWindow();
+    auto *notices = m_window->findChild<QLabel *>(u"noticeLabel"_s);
+    const std::optional<QString> refusal = siteAddressRefusal(QString::fromLatin1(link));
+    QVERIFY(refusal);
+
+    triggerInContextMenu(10, u"mnuListOpenOutside"_s);
+    QCOMPARE(opened, QList<QUrl>());
+    QCOMPARE(notices->text(), *refusal);
+    // The same words as choosing the item in the list.
+    m_window->findChild<QToolButton *>(u"dismissNotices"_s)->click();
+    clickItem(10);
+    QCOMPARE(notices->text(), *refusal);
+    QCOMPARE(opened, QList<QUrl>());
 }
 
 void TestMainWindow::addedLinksAreEditedAndRemoved()
@@ -1142,6 +1188,103 @@ void TestMainWindow::addedLinksAreEditedAndRemoved()
                                                               "/added\nhttp://127.0.0.1:1/moved\r" +
                                                               "http://127.0.0.1:" + port + "/more");
     QCOMPARE(m_list->item(11)->text(), u"http://127.0.0.1:1/moved"_s);
+}
+
+void TestMainWindow::editLinkShowsTheWholeAddress()
+{
+    const QString link =
+        u"http://127.0.0.1:%1/members/submit-your-article/new-article-form/step-one.php"_s.arg(
+            m_server.port());
+    writeBytes(programFile(u"addedlinks.txt"_s), link.toLatin1() + "\r\n");
+    openWindow();
+    bool asked = false;
+    whenAsked([&](QWidget *dialog) {
+        auto *box = dialog->findChild<QLineEdit *>();
+        QVERIFY(box);
+        QCOMPARE(box->text(), link);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(link) < box->contentsRect().width(),
+                 qPrintable(u"%1 px of text in a box of %2 px"_s
+                                .arg(box->fontMetrics().horizontalAdvance(link))
+                                .arg(box->contentsRect().width())));
+        QVERIFY(dialog->screen()->availableGeometry().width() >= dialog->width());
+        asked = true;
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    triggerInContextMenu(10, u"mnuListEditLink"_s);
+    QVERIFY(asked);
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)), link.toLatin1() + "\r\n");
+}
+
+// The mark was read when the menu opened; the file has become a folder by
+// the time Clear Mark is chosen.
+void TestMainWindow::clearMarkThatCannotBeRecordedIsTold()
+{
+    writeProfile(u"Ten Tips"_s);
+    writeBytes(programFile(u"submissions.csv"_s),
+               SubmissionLog::headerLine() + "2026-03-10 09:00:00,Ten Tips,isnare,,,,Marked\r\n");
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    QTRY_VERIFY(m_list->item(2)->data(SiteList::SubmittedRole).isValid());
+
+    QMenu *menu = openContextMenu(2);
+    QVERIFY(menu);
+    QAction *clear = menu->findChild<QAction *>(u"mnuListClearMark"_s);
+    QVERIFY(clear && clear->isEnabled());
+    menu->close();
+    QVERIFY(QFile::remove(programFile(u"submissions.csv"_s)));
+    QVERIFY(QDir().mkdir(programFile(u"submissions.csv"_s)));
+    QString title;
+    QString text;
+    whenAsked([&](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    clear->trigger();
+    QCOMPARE(title, u"Clear Mark"_s);
+    QVERIFY2(text.contains(u"submissions.csv"_s), qPrintable(text));
+    QVERIFY(QFileInfo(programFile(u"submissions.csv"_s)).isDir());
+}
+
+// What a save cut short may have left is named, and nothing is removed: a
+// name like a save's new file may as well be the author's own.
+void TestMainWindow::unfinishedSavesAreNamedAtStart()
+{
+    writeProfile(u"Dogs"_s);
+    const QByteArray dogs = readBytes(programFile(u"Info/Dogs.txt"_s));
+    ArticleProfile newer;
+    newer.Title = u"Dogs"_s;
+    newer.Summary = u"newer"_s;
+    const QByteArray links = readBytes(programFile(u"addedlinks.txt"_s));
+    const QMap<QString, QByteArray> files{
+        {u"Info/Dogs.txt.Backup"_s, dogs},
+        {u"addedlinks.txt.OLDold"_s, links},
+        {u"addedlinks.txt.QwErTy"_s, links + "http://127.0.0.1:1/new\r\n"},
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeBytes(programFile(it.key()), it.value());
+    QVERIFY(WriteProfileFile(newer));
+    const QByteArray newerSave = readBytes(programFile(u"Info/Dogs.txt"_s));
+    writeBytes(programFile(u"Info/Dogs.txt"_s), dogs);
+    QFile older(programFile(u"Info/Dogs.txt"_s));
+    QVERIFY(older.open(QIODevice::ReadWrite));
+    QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime));
+    older.close();
+    writeBytes(programFile(u"Info/Dogs.txt.NKrxlu"_s), newerSave);
+
+    openWindow();
+    const QString notice = m_window->findChild<QLabel *>(u"noticeLabel"_s)->text();
+    QVERIFY2(notice.contains(u"Info/Dogs.txt.NKrxlu"_s) &&
+                 notice.contains(u"addedlinks.txt.QwErTy"_s) && !notice.contains(u"Backup"_s) &&
+                 !notice.contains(u"OLDold"_s),
+             qPrintable(notice));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QCOMPARE(readBytes(programFile(it.key())), it.value());
+    QCOMPARE(readBytes(programFile(u"Info/Dogs.txt.NKrxlu"_s)), newerSave);
+    QCOMPARE(readBytes(programFile(u"Info/Dogs.txt"_s)), dogs);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,6 +1,8 @@
 #include "limited_disk.h"
 #include "program_driver.h"
 
+#include "common/pipe_watch.h"
+
 #include "sites/site_catalogue.h"
 #include "common/local_web_server.h"
 #include "profiles/article_editor_dialog.h"
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void profileWithAHundredThousandCharacterLine();
     void unreadableProfileIsToldAndKept_data();
     void unreadableProfileIsToldAndKept();
+    void notAPlainFileIsToldAndLeftAlone_data();
+    void notAPlainFileIsToldAndLeftAlone();
     void infoFolderMissingOrAFile_data();
     void infoFolderMissingOrAFile();
     void deleteOnAReadOnlyDisk();
@@ -365,6 +369,66 @@ void TestBadFiles::unreadableProfileIsToldAndKept()
     QVERIFY2(onOk.contains(u"Broken.txt"_s) && onOk.contains(u"stays"_s), qPrintable(onOk));
     QCOMPARE(CurrentProfile, good);
     QCOMPARE(readBytes(ProfileFilePath(u"Broken"_s)), bytes);
+}
+
+void TestBadFiles::notAPlainFileIsToldAndLeftAlone_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("pipe");
+    // What the status line names, if anything.
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("submissions.csv a named pipe")
+        << u"submissions.csv"_s << true << u"submissions.csv"_s;
+    QTest::newRow("submissions.csv a folder")
+        << u"submissions.csv"_s << false << u"submissions.csv"_s;
+    QTest::newRow("addedlinks.txt a named pipe")
+        << u"addedlinks.txt"_s << true << u"addedlinks.txt"_s;
+    QTest::newRow("art.txt a named pipe") << u"art.txt"_s << true << u"art.txt"_s;
+    // Never listed, so never read.
+    QTest::newRow("a profile a named pipe") << u"Info/Piped.txt"_s << true << QString();
+}
+
+// A pipe or a folder where a file of the program belongs: the window appears
+// and a profile is chosen as ever, the status line says which file could not
+// be read, and the pipe or folder stays as it is.
+void TestBadFiles::notAPlainFileIsToldAndLeftAlone()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, pipe);
+    QFETCH(QString, told);
+
+    ArticleProfile good;
+    good.Title = u"Good"_s;
+    QVERIFY(WriteProfileFile(good));
+    const QString path = programFile(fileName);
+    QFile::remove(path);
+    std::unique_ptr<PipeWatch> watch;
+    if (pipe) {
+        watch = std::make_unique<PipeWatch>(path);
+        QVERIFY(watch->made());
+    } else {
+        QVERIFY(QDir().mkdir(path));
+    }
+
+    m_program.open();
+    if (!told.isEmpty())
+        E2E_TRY_COMPARE(notices().contains(told), true, 10000);
+    inManager([&](ArticleManagerDialog *manager) {
+        auto *list = child<QListWidget>(manager, u"List1"_s);
+        QCOMPARE(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        click(manager, u"Command4"_s);
+    });
+    QCOMPARE(CurrentProfile.Title, u"Good"_s);
+    QTest::qWait(200);
+    if (watch)
+        QVERIFY2(!watch->heldSomeone(), "the program waited on the pipe");
+    const QFileInfo after(path);
+    QVERIFY(!after.isFile());
+    QCOMPARE(after.isDir(), !pipe);
+    QVERIFY(after.exists());
 }
 
 void TestBadFiles::infoFolderMissingOrAFile_data()

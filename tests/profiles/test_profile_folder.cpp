@@ -6,8 +6,10 @@
 #include "common/file_bytes.h"
 #include "common/memory_list_box.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include <memory>
 
 using namespace Scrivolt;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,7 +53,8 @@ private Q_SLOTS:
     void refusedSaveChangesNothing_data();
     void refusedSaveChangesNothing();
 
-    void clearsOnlySaveLeftovers();
+    void unfinishedSavesAreNamedAndKept_data();
+    void unfinishedSavesAreNamedAndKept();
 
 private:
     QString infoPath(const QString &fileName) const
@@ -248,58 +252,81 @@ void TestProfileFolder::refusedSaveChangesNothing()
     QCOMPARE(listProfileNames(), QStringList{QStringLiteral("Dogs")});
 }
 
-// A crash at the very end of a save leaves the whole new file under its
-// temporary name. Such files go; anything else in Info stays as it is,
-// however like one it looks.
-void TestProfileFolder::clearsOnlySaveLeftovers()
+void TestProfileFolder::unfinishedSavesAreNamedAndKept_data()
 {
-    ArticleProfile dogs;
-    dogs.Title = QStringLiteral("Dogs");
-    dogs.Summary = QStringLiteral("about dogs\r\non two lines");
-    QVERIFY(WriteProfileFile(dogs));
-    const QByteArray saved = readBytes(infoPath(QStringLiteral("Dogs.txt")));
-    ArticleProfile cats = dogs;
-    cats.Title = QStringLiteral("Cats");
-    QVERIFY(WriteProfileFile(cats));
-    const QByteArray catsSaved = readBytes(infoPath(QStringLiteral("Cats.txt")));
-    QVERIFY(QFile::remove(infoPath(QStringLiteral("Cats.txt"))));
+    QTest::addColumn<QString>("fileName");
+    // What the file holds: a save of "Dogs" as Dogs.txt holds it ("same"), a
+    // newer one ("newer"), a save of "Eels" or "Cats", a save cut short,
+    // notes, or a link to a newer save.
+    QTest::addColumn<QString>("holds");
+    // Whether the file is older than Dogs.txt.
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<bool>("named");
 
-    const QStringList leftovers{QStringLiteral("Dogs.txt.NKrxlu"), QStringLiteral("Cats.txt.zTIAgR")};
-    writeBytes(infoPath(leftovers.at(0)), saved);
-    writeBytes(infoPath(leftovers.at(1)), catsSaved);
-    const QMap<QString, QByteArray> kept{
-        {QStringLiteral("Dogs.txt"), saved},
-        // The user's own copies and notes.
-        {QStringLiteral("Dogs.txt.backup"), saved},
-        {QStringLiteral("Dogs.txt.BACKUP"), saved},
-        {QStringLiteral("Dogs.txt.AbCdE"), saved},
-        {QStringLiteral("Dogs.txt.AbCd3f"), saved},
-        {QStringLiteral("Dogs.doc.AbCdEf"), saved},
-        // Not a save of the profile its name says, or not a whole one.
-        {QStringLiteral("Cats.txt.AbCdEf"), saved},
-        {QStringLiteral("Dogs.txt.XyZabc"), saved.left(saved.size() - 5)},
-        {QStringLiteral("Dogs.txt.QwErTy"), saved + "more\r\n"},
-        {QStringLiteral("Notes.txt.AbCdEf"), "my notes\r\n"},
+    QTest::newRow("a save cut short") << u"Dogs.txt.NKrxlu"_s << u"newer"_s << false << true;
+    QTest::newRow("a save cut short, letters of one case")
+        << u"Dogs.txt.nkrxlu"_s << u"newer"_s << false << true;
+    QTest::newRow("a new profile's save cut short")
+        << u"Eels.txt.zTIAgR"_s << u"eels"_s << false << true;
+    QTest::newRow("the author's copy") << u"Dogs.txt.Backup"_s << u"same"_s << false << false;
+    QTest::newRow("an older version kept by hand")
+        << u"Dogs.txt.OLDold"_s << u"newer"_s << true << false;
+    QTest::newRow("another profile's save") << u"Dogs.txt.AbCdEf"_s << u"cats"_s << false << false;
+    QTest::newRow("not whole") << u"Dogs.txt.XyZabc"_s << u"cut"_s << false << false;
+    QTest::newRow("notes") << u"Dogs.txt.QwErTy"_s << u"notes"_s << false << false;
+    QTest::newRow("five letters") << u"Dogs.txt.AbCdE"_s << u"newer"_s << false << false;
+    QTest::newRow("a digit") << u"Dogs.txt.AbCd3f"_s << u"newer"_s << false << false;
+    QTest::newRow("not a profile's name") << u"Dogs.doc.AbCdEf"_s << u"newer"_s << false << false;
+    QTest::newRow("a link") << u"Dogs.txt.LiNkEd"_s << u"link"_s << false << false;
+}
+
+// A crash at the very end of a save leaves the whole new file under its
+// temporary name, a name the author may as well give a file: nothing in Info
+// is ever removed, and only what looks like a newer save is named.
+void TestProfileFolder::unfinishedSavesAreNamedAndKept()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, holds);
+    QFETCH(bool, older);
+    QFETCH(bool, named);
+
+    // The bytes a save writes for each profile.
+    QMap<QString, QByteArray> saves;
+    const QList<std::pair<QString, ArticleProfile>> written{
+        {u"newer"_s, profile(u"Dogs"_s, u"newer"_s)},
+        {u"eels"_s, profile(u"Eels"_s)},
+        {u"cats"_s, profile(u"Cats"_s)},
     };
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        writeBytes(infoPath(it.key()), it.value());
-    QVERIFY(QFile::link(infoPath(leftovers.at(0)), infoPath(QStringLiteral("Dogs.txt.LiNkEd"))));
+    for (const auto &[key, saved] : written) {
+        QVERIFY(WriteProfileFile(saved));
+        saves[key] = readBytes(infoPath(saved.Title + u".txt"_s));
+        QVERIFY(QFile::remove(infoPath(saved.Title + u".txt"_s)));
+    }
+    QVERIFY(WriteProfileFile(profile(u"Dogs"_s, u"about dogs\r\non two lines"_s)));
+    const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
+    saves[u"same"_s] = dogs;
+    saves[u"cut"_s] = saves[u"newer"_s].chopped(5);
+    saves[u"notes"_s] = "my notes\r\n";
 
-    QStringList cleared = clearSaveLeftovers();
-    cleared.sort();
-    QStringList expected = leftovers;
-    expected.sort();
-    QCOMPARE(cleared, expected);
+    const QString path = infoPath(fileName);
+    const QString elsewhere = m_dir->filePath(u"elsewhere"_s);
+    if (holds == u"link"_s) {
+        writeBytes(elsewhere, saves[u"newer"_s]);
+        QVERIFY(QFile::link(elsewhere, path));
+    } else {
+        writeBytes(path, saves.value(holds));
+    }
+    const QDateTime dogsTime = QFileInfo(infoPath(u"Dogs.txt"_s)).lastModified();
+    QFile file(holds == u"link"_s ? elsewhere : path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(older ? dogsTime.addSecs(-3600) : dogsTime.addSecs(1),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    const QByteArray before = readBytes(path);
 
-    QDir info(m_dir->filePath(QStringLiteral("Info")));
-    QStringList left = info.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    left.sort();
-    QStringList keptNames = kept.keys();
-    keptNames.append(QStringLiteral("Dogs.txt.LiNkEd"));
-    keptNames.sort();
-    QCOMPARE(left, keptNames);
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        QCOMPARE(readBytes(infoPath(it.key())), it.value());
+    QCOMPARE(unfinishedProfileSaves(), named ? QStringList{fileName} : QStringList());
+    QCOMPARE(readBytes(path), before);
+    QCOMPARE(readBytes(infoPath(u"Dogs.txt"_s)), dogs);
 }
 
 QTEST_GUILESS_MAIN(TestProfileFolder)

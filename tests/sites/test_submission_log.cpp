@@ -1,15 +1,20 @@
+#include "common/file_bytes.h"
+#include "common/pipe_watch.h"
+#include "e2e/limited_disk.h"
+#include "platform/text_file.h"
 #include "sites/submission_log.h"
 #include "sites/submission_recorder.h"
-#include "common/file_bytes.h"
-#include "e2e/limited_disk.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Scrivolt;
 using namespace Qt::StringLiterals;
@@ -63,8 +68,13 @@ private Q_SLOTS:
     void authorEditedFile();
     void latestRecordDecidesTheMark();
     void twoCopiesAppendAtOnce();
+    void fullDiskLeavesTheFileAsItWas_data();
     void fullDiskLeavesTheFileAsItWas();
+    void notAPlainFileIsLeftAlone_data();
+    void notAPlainFileIsLeftAlone();
     void onlyAFilledPageIsRecorded();
+    void recordHoldsNoSecrets_data();
+    void recordHoldsNoSecrets();
     void frameSubmissionNeedsThePagesWord_data();
     void frameSubmissionNeedsThePagesWord();
 
@@ -239,21 +249,70 @@ void TestSubmissionLog::twoCopiesAppendAtOnce()
     QCOMPARE(readBytes(logPath()).count("\r\n"), 2 + 2 * PerCopy);
 }
 
+void TestSubmissionLog::fullDiskLeavesTheFileAsItWas_data()
+{
+    // What the file held before; nothing for no file at all.
+    QTest::addColumn<std::optional<QByteArray>>("before");
+    QTest::newRow("a file of records") << std::optional<QByteArray>(
+        header() + "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted");
+    QTest::newRow("no file yet: the first submission") << std::optional<QByteArray>();
+}
+
 void TestSubmissionLog::fullDiskLeavesTheFileAsItWas()
 {
-    const QByteArray before = header() + "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted";
-    writeBytes(logPath(), before);
+    QFETCH(std::optional<QByteArray>, before);
+    if (before)
+        writeBytes(logPath(), *before);
     QString error;
     {
-        // Room for the missing line end and a few bytes more, not the record.
-        FileSizeLimit limit(before.size() + 10);
+        // Room for a few bytes, not the record.
+        FileSizeLimit limit(before.value_or(QByteArray()).size() + 10);
         if (!limit.isActive())
             QSKIP("no file size limit can be set here");
         QVERIFY(!SubmissionLog::append(logPath(), record(u"hubpages"_s), &error));
     }
-    QCOMPARE(readBytes(logPath()), before);
+    if (before)
+        QCOMPARE(readBytes(logPath()), *before);
+    else
+        QVERIFY2(!QFileInfo::exists(logPath()), readBytes(logPath()).constData());
     QVERIFY2(error.contains(u"submissions.csv"_s) && error.contains(u"disk is full"_s),
              qPrintable(error));
+}
+
+void TestSubmissionLog::notAPlainFileIsLeftAlone_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("a named pipe") << true;
+    QTest::newRow("a folder") << false;
+}
+
+// Neither reading nor recording waits on a pipe, or takes a folder for the
+// file; both say why, and the thing stays what it was.
+void TestSubmissionLog::notAPlainFileIsLeftAlone()
+{
+    QFETCH(bool, pipe);
+    std::unique_ptr<PipeWatch> watch;
+    if (pipe) {
+        watch = std::make_unique<PipeWatch>(logPath());
+        QVERIFY(watch->made());
+    } else {
+        QVERIFY(QDir().mkdir(logPath()));
+    }
+
+    SubmissionFile contents;
+    QString error;
+    QVERIFY(!SubmissionLog::read(logPath(), &contents, &error));
+    QCOMPARE(error, TextFile::notPlainFile());
+    error.clear();
+    QVERIFY(!SubmissionLog::append(logPath(), record(u"hubpages"_s), &error));
+    QVERIFY2(error.contains(u"submissions.csv"_s) && error.contains(TextFile::notPlainFile()),
+             qPrintable(error));
+
+    const QFileInfo file(logPath());
+    QVERIFY(!file.isFile());
+    QCOMPARE(file.isDir(), !pipe);
+    if (watch)
+        QVERIFY(!watch->heldSomeone());
 }
 
 void TestSubmissionLog::onlyAFilledPageIsRecorded()
@@ -282,9 +341,86 @@ void TestSubmissionLog::onlyAFilledPageIsRecorded()
     QCOMPARE(contents.records.size(), 1);
     const Submission &written = contents.records.first();
     QCOMPARE(written.pageAddress, u"http://hubpages.example/submit"_s);
-    QCOMPARE(written.formTarget, u"http://hubpages.example/post"_s);
+    QCOMPARE(written.formTarget, u"http://hubpages.example"_s);
     QVERIFY(!readBytes(logPath()).contains("secret"));
     QVERIFY(!readBytes(logPath()).contains("hunter2"));
+}
+
+void TestSubmissionLog::recordHoldsNoSecrets_data()
+{
+    // The site list item's text, which for an added link is its address.
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("recordedItem");
+    QTest::addColumn<QString>("recordedPage");
+    QTest::addColumn<QString>("recordedTarget");
+
+    QTest::newRow("added link with user name, password, query and fragment")
+        << u"http://user:secret@host.example:8080/form?token=t0k3n#private"_s
+        << u"http://user:secret@host.example:8080/form?token=t0k3n#private"_s
+        << u"http://host.example:8080/form?title=Ten+Tips"_s << u"http://host.example:8080/form"_s
+        << u"http://host.example:8080/form"_s << u"http://host.example:8080/form"_s;
+    QTest::newRow("typed without its scheme")
+        << u"user:secret@host.example/form?token=t0k3n"_s << u"http://host.example/form"_s
+        << u"http://host.example/form"_s << u"host.example/form"_s << u"http://host.example/form"_s
+        << u"http://host.example/form"_s;
+    QTest::newRow("a user name alone, a backslash for a slash")
+        << u"https://secret@host.example\\form"_s << u"https://host.example/form"_s
+        << u"https://host.example/form"_s << u"https://host.example\\form"_s
+        << u"https://host.example/form"_s << u"https://host.example/form"_s;
+    QTest::newRow("an @ in the path stays")
+        << u"http://host.example/@author/new"_s << u"http://host.example/@author/new"_s
+        << u"http://host.example/@author/new"_s << u"http://host.example/@author/new"_s
+        << u"http://host.example/@author/new"_s << u"http://host.example/@author/new"_s;
+    QTest::newRow("a built-in key")
+        << u"hubpages"_s << u"http://hubpages.example/submit"_s
+        << u"http://hubpages.example/submit"_s << u"hubpages"_s
+        << u"http://hubpages.example/submit"_s << u"http://hubpages.example/submit"_s;
+    QTest::newRow("typed title in the target's path")
+        << u"hubpages"_s << u"http://hubpages.example/submit"_s
+        << u"http://hubpages.example/post/Ten-Tips-for-Dogs"_s << u"hubpages"_s
+        << u"http://hubpages.example/submit"_s << u"http://hubpages.example"_s;
+    QTest::newRow("target on another host")
+        << u"hubpages"_s << u"http://hubpages.example/submit"_s
+        << u"https://u:p@forms.example:444/in/Ten-Tips?x=1"_s << u"hubpages"_s
+        << u"http://hubpages.example/submit"_s << u"https://forms.example:444"_s;
+}
+
+// An added link may carry a login and a token; a form's address may carry
+// what was typed. None of it reaches the file, in any column, and the
+// record still marks the item it was made for.
+void TestSubmissionLog::recordHoldsNoSecrets()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, page);
+    QFETCH(QString, target);
+    QFETCH(QString, recordedItem);
+    QFETCH(QString, recordedPage);
+    QFETCH(QString, recordedTarget);
+
+    SubmissionRecorder recorder(logPath());
+    recorder.pageFilled();
+    const SiteItem site{item, item};
+    QString error;
+    QCOMPARE(recorder.recordSubmission(u"Ten Tips"_s, site, QUrl(page), QUrl(target), &error, Noon),
+             SubmissionRecorder::Outcome::Recorded);
+    QVERIFY(recorder.recordMark(u"Ten Tips"_s, site, Submission::Action::Marked, &error, Noon));
+
+    SubmissionFile contents;
+    QVERIFY(SubmissionLog::read(logPath(), &contents, &error));
+    QCOMPARE(contents.records.size(), 2);
+    for (const Submission &written : std::as_const(contents.records)) {
+        QCOMPARE(written.siteText, recordedItem);
+        QCOMPARE(written.siteAddress, recordedItem);
+    }
+    QCOMPARE(contents.records[0].pageAddress, recordedPage);
+    QCOMPARE(contents.records[0].formTarget, recordedTarget);
+    const QByteArray bytes = readBytes(logPath());
+    for (const char *secret : {"secret", "t0k3n", "private", "Ten-Tips", "title="})
+        QVERIFY2(!bytes.contains(secret), secret);
+    QCOMPARE(SubmissionLog::marksFor(contents.records, u"Ten Tips"_s).keys(),
+             QList<QString>{recordedSiteText(item)});
 }
 
 void TestSubmissionLog::frameSubmissionNeedsThePagesWord_data()
