@@ -708,6 +708,13 @@
     function panelHides(hider, element, boxesIn) {
         if (tagNameOf.call(hider) === 'DETAILS' || tagNameOf.call(hider) === 'FORM')
             return true;
+        // Boxes that the keyboard never reaches, hidden together, are traps.
+        const boxes = querySelectorAll.call(hider, 'input:not([type="hidden"]),textarea');
+        let reachable = false;
+        for (const box of boxes)
+            reachable = reachable || attribute(box, 'tabindex') !== '-1';
+        if (!reachable)
+            return false;
         if (closest.call(element, 'details:not([open])') !== null)
             return true;
         const role = attribute(hider, 'role');
@@ -975,8 +982,9 @@
                 if (meaning === null) {
                     meaning = firstMeaning([fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                         fromTitle, fromClass, fromNearby]);
+                    // A placeholder tells which part of a name or an address.
                     const exacts = [[name, fromName], [id, fromId], [bound, fromBinding],
-                        [placeholder, fromPlaceholder]]
+                        [meaning === 'fullName' || meaning === 'address1' ? placeholder : null, fromPlaceholder]]
                         .filter(([text]) => !weakNames.has(text)).map(([, found]) => found);
                     for (const exact of exacts) {
                         if (meaning !== null && (refinements[meaning] || []).includes(exact)) {
@@ -1169,6 +1177,9 @@
             // description and messages are the owner's to change.
             if (page.ownSettings && ['password', 'username', 'title', 'article', 'summary'].includes(meaning))
                 return F.none;
+            // A profile has no article: its title is a job's or a rank's.
+            if (page.settings && ['title', 'summary', 'keywords'].includes(meaning))
+                return F.none;
             // Optional rows repeated down a form (deep links 1 to 5, the
             // free label and content rows of a profile) are left empty.
             const boxName = attribute(element, 'name');
@@ -1209,7 +1220,7 @@
             // A description in a form about the author, with no article in
             // it, describes the author.
             if ((meaning === 'summary' || meaning === 'article') && count('password') > 0 &&
-                count('title') === 0 && count('bio') === 0 && isDescription(element))
+                count('title') === 0 && count('bio') === 0 && !form.linkListing && isDescription(element))
                 meaning = 'bio';
             if (meaning === 'article' && tag !== 'SELECT' && count('summary') === 0 &&
                 isDescription(element) && (form.bodies > 0 || (!form.linkListing && !aboutTheAuthor &&
