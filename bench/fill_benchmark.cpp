@@ -437,12 +437,13 @@ public:
         }
     }
 
-    static void compare(const char *title, const QList<qint64> &fills,
-                        const QList<qint64> &plains, const QList<qint64> &references)
+    static void compare(const char *title, const QList<qint64> &fills, const QList<qint64> &plains,
+                        const QList<qint64> &references)
     {
         std::printf("%s\n", title);
-        std::printf("  plain in-page loop (names only): median %.1f ms, best %.1f ms over %lld runs\n",
-                    median(plains), best(plains), qlonglong(plains.size()));
+        std::printf(
+            "  plain in-page loop (names only): median %.1f ms, best %.1f ms over %lld runs\n",
+            median(plains), best(plains), qlonglong(plains.size()));
         std::printf("  in-page loop with recognition:   median %.1f ms, best %.1f ms\n",
                     median(references), best(references));
         std::printf("  FillPage:                        median %.1f ms, best %.1f ms\n",

@@ -48,6 +48,10 @@
     const childrenOf = Object.getOwnPropertyDescriptor(Element.prototype, 'children').get;
     const tagNameOf = Object.getOwnPropertyDescriptor(Element.prototype, 'tagName').get;
     const attribute = (element, name) => getAttribute.call(element, name);
+    const textContentOf = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent').get;
+    const childElementCountOf = Object.getOwnPropertyDescriptor(Element.prototype, 'childElementCount').get;
+    // Elements whose text is no label.
+    const textless = new Set(['SCRIPT', 'STYLE', 'BUTTON', 'OPTION', 'SELECT', 'TEXTAREA']);
 
     // ---------------------------------------------------------------------
     // Words
@@ -170,7 +174,8 @@
         if (readings.has(code))
             return readings.get(code);
         const own = code !== '' && code !== 'en' ? lexicon(code) : null;
-        const reading = { key: code, lexicons: own ? [own, english] : [english], open: own === null };
+        const reading = { key: code, lexicons: own ? [own, english] : [english], open: own === null,
+            familyNameFirst: own !== null && own.familyNameFirst };
         readings.set(code, reading);
         return reading;
     }
@@ -472,6 +477,7 @@
     // of alternatives ("Username or Email", "Zip / Postal code") the first
     // one with a meaning counts.
     const textMeanings = new Map();
+    const leaveBlank = /\b(leave|left|keep|kept)\b[^.]*\b(blank|empty|unchanged)\b|\bdo(n'?t| not) (fill|change|enter|type)|\b(should|must)\s+(be\s+)?(left\s+)?(empty|blank)\b/i;
     function meaningOfText(text) {
         if (text === null)
             return null;
@@ -482,7 +488,7 @@
         if (textMeanings.has(key))
             return textMeanings.get(key);
         let meaning = null;
-        if (/\b(leave|left|keep|kept)\b[^.]*\b(blank|empty|unchanged)\b|\bdo(n'?t| not) (fill|change|enter|type)|\b(should|must)\s+(be\s+)?(left\s+)?(empty|blank)\b/i.test(text)) {
+        if (leaveBlank.test(text)) {
             meaning = 'veto';
         } else {
             const clear = text.replace(/[(（][^)）]*[)）]|\[[^\]]*\]/g, ' ')
@@ -591,10 +597,14 @@
         const byId = new Map();
         const byControl = new Map();
         for (const label of documentQueryAll.call(doc, 'label')) {
-            const text = textOf(label, 200);
+            const target = attribute(label, 'for');
+            const plain = childElementCountOf.call(label) === 0;
+            // A label that names no box and holds none names nothing.
+            if (target === null && plain)
+                continue;
+            const text = plain ? textContentOf.call(label).replace(/\s+/g, ' ').trim() : textOf(label, 200);
             if (text === '')
                 continue;
-            const target = attribute(label, 'for');
             if (target !== null) {
                 if (!byId.has(target))
                     byId.set(target, []);
@@ -650,7 +660,8 @@
         return text !== '' ? text : null;
     }
 
-    function textBefore(element) {
+    // With `nearest`, only the nearest piece of text: enough for a warning.
+    function textBefore(element, nearest) {
         let current = element;
         for (let level = 0; level < 3 && current; ++level) {
             let text = '';
@@ -658,14 +669,19 @@
                  sibling = previousSiblingOf.call(sibling)) {
                 if (sibling.nodeType === Node.TEXT_NODE) {
                     text = sibling.data + ' ' + text;
+                    if (nearest && text.trim() !== '')
+                        break;
                 } else if (sibling.nodeType === Node.ELEMENT_NODE) {
                     const siblingTag = tagNameOf.call(sibling);
                     if (siblingTag === 'INPUT' || siblingTag === 'TEXTAREA' || siblingTag === 'SELECT')
                         break;
-                    if (querySelectorAll.call(sibling, 'input,textarea,select').length > 0)
+                    // Text alone needs no walk of its own.
+                    const plain = childElementCountOf.call(sibling) === 0;
+                    if (!plain && querySelectorAll.call(sibling, 'input,textarea,select').length > 0)
                         break;
-                    text = textOf(sibling, 80) + ' ' + text;
-                    if (siblingTag === 'BR' || blockTags.has(siblingTag)) {
+                    text = (plain ? (textless.has(siblingTag) ? '' : textContentOf.call(sibling))
+                        : textOf(sibling, 80)) + ' ' + text;
+                    if (siblingTag === 'BR' || blockTags.has(siblingTag) || nearest) {
                         if (text.trim() !== '')
                             break;
                     }
@@ -734,14 +750,14 @@
         return boxesIn(hider) > 1;
     }
 
-    function isHiddenTrap(element, boxesIn, waitsForEditor) {
-        if (closest.call(element, '[aria-hidden="true"]') !== null) {
-            const hider = closest.call(element, '[aria-hidden="true"]');
-            if (boxesIn(hider) <= 1)
-                return true;
-        }
-        const rects = getClientRects.call(element);
-        if (rects.length === 0) {
+    // `hiding` keeps, for one read, whether a container fades or clips
+    // away what it holds: boxes share their containers.
+    function isHiddenTrap(element, boxesIn, waitsForEditor, hiding) {
+        const unheard = closest.call(element, '[aria-hidden="true"]');
+        if (unheard !== null && boxesIn(unheard) <= 1)
+            return true;
+        const rect = getBoundingClientRect.call(element);
+        if (rect.width === 0 && rect.height === 0 && getClientRects.call(element).length === 0) {
             // Not rendered: find what hides it.
             let hider = null;
             for (let current = element; current; current = parentOf.call(current)) {
@@ -766,28 +782,40 @@
                 hider = parent;
             return hider === element || !panelHides(hider, element, boxesIn);
         }
-        const rect = getBoundingClientRect.call(element);
         if (rect.width <= 1 || rect.height <= 1)
             return true;
         const view = viewOfElement(element);
         if (rect.right + view.scrollX <= 0 || rect.bottom + view.scrollY <= 0)
             return true;
         // Faded out, or clipped away by a container of no size.
-        for (let current = element, level = 0; current && level < 4; current = parentOf.call(current), ++level) {
-            const currentStyle = level === 0 ? style : computedStyle(current);
-            if (currentStyle.opacity === '0')
+        if (hidesWhatItHolds(element, style, false, view))
+            return true;
+        for (let current = parentOf.call(element), level = 1; current && level < 4;
+            current = parentOf.call(current), ++level) {
+            let hides = hiding.get(current);
+            if (hides === undefined) {
+                hides = hidesWhatItHolds(current, computedStyle(current), true, view);
+                hiding.set(current, hides);
+            }
+            if (hides)
                 return true;
-            if (level > 0 && currentStyle.overflow === 'hidden') {
-                const box = getBoundingClientRect.call(current);
-                if (box.width <= 1 || box.height <= 1)
-                    return true;
-            }
-            if (currentStyle.position === 'absolute' || currentStyle.position === 'fixed') {
-                const box = getBoundingClientRect.call(current);
-                if (box.right + view.scrollX <= 0 || box.bottom + view.scrollY <= 0 ||
-                    box.left >= Math.max(view.innerWidth, documentElementOf.call(ownerDocumentOf.call(element)).scrollWidth))
-                    return true;
-            }
+        }
+        return false;
+    }
+
+    function hidesWhatItHolds(current, style, container, view) {
+        if (style.opacity === '0')
+            return true;
+        if (container && style.overflow === 'hidden') {
+            const box = getBoundingClientRect.call(current);
+            if (box.width <= 1 || box.height <= 1)
+                return true;
+        }
+        if (style.position === 'absolute' || style.position === 'fixed') {
+            const box = getBoundingClientRect.call(current);
+            if (box.right + view.scrollX <= 0 || box.bottom + view.scrollY <= 0 ||
+                box.left >= Math.max(view.innerWidth, documentElementOf.call(ownerDocumentOf.call(current)).scrollWidth))
+                return true;
         }
         return false;
     }
@@ -842,6 +870,7 @@
         const forms = new Map();
         const documents = new Map();
         const owns = new Map();
+        const hiding = new Map();
         const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
 
         function isTextControl(control) {
@@ -942,7 +971,7 @@
         function ownMeaning(element, tag) {
             if (owns.has(element))
                 return owns.get(element);
-            readIn(element);
+            const boxReading = readIn(element);
             const type = tag === 'INPUT' ? element.type : '';
             const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels);
             let fromLabels = null;
@@ -969,8 +998,12 @@
                 fromBinding === null && fromPlaceholder === null && fromAutocomplete === null;
             if (quiet)
                 fromClass = meaningOfName(attribute(element, 'class'), true);
-            const fromNearby = fromLabels === null && fromPlaceholder === null && fromAutocomplete === null
-                ? meaningOfText(textBefore(element)) : null;
+            // Text near a box whose name already tells its field is read
+            // only for a warning to leave it alone.
+            const named = fromName !== null || fromId !== null || fromBinding !== null;
+            const nearby = fromLabels === null && fromPlaceholder === null && fromAutocomplete === null
+                ? meaningOfText(textBefore(element, named)) : null;
+            const fromNearby = named && nearby !== 'veto' ? null : nearby;
 
             const said = [fromAutocomplete, fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                 fromTitle, fromClass, fromNearby];
@@ -1017,7 +1050,8 @@
                 fromTitle].every((found) => found === null);
             const own = { meaning: meaning, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
                 isAccountData(given, meaning, labels, placeholder),
-                mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()) };
+                mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()),
+                reading: boxReading };
             owns.set(element, own);
             return own;
         }
@@ -1032,7 +1066,7 @@
             const page = pageOf(ownerDocumentOf.call(element));
             const info = { search: false, login: false, linkListing: page.linkListing, settings: false,
                 aside: false, bodies: 0, carriesLink: false, prefilled: 0, unknownArea: null,
-                unknownAreaSize: 0, unknownTitle: null, stems: new Map(), meanings: new Map() };
+                unknownAreaSize: 0, unknownTitle: null, stems: new Map(), nameParts: new Map(), meanings: new Map() };
             forms.set(key, info);
             const doc = ownerDocumentOf.call(element);
             const marks = form ? marksOf(form) : '';
@@ -1057,9 +1091,20 @@
                 if (own.prefilled)
                     ++info.prefilled;
                 const boxName = attribute(control, 'name');
+                // Two boxes for one name, numbered: its two parts.
+                const part = boxName === null || own.meaning !== 'fullName' ? null : namePart.exec(boxName);
+                if (part !== null) {
+                    const parts = info.nameParts.get(part[1]) || 0;
+                    info.nameParts.set(part[1], parts | Number(part[2]));
+                }
                 if (boxName !== null && /\d/.test(boxName) && own.meaning !== null) {
                     const stem = boxName.replace(/\d+/g, '') + '\n' + own.meaning;
-                    info.stems.set(stem, (info.stems.get(stem) || 0) + 1);
+                    const number = Number(/(\d+)\D*$/.exec(boxName)[1]);
+                    const rows = info.stems.get(stem) || { count: 0, least: number, most: number };
+                    rows.count += 1;
+                    rows.least = Math.min(rows.least, number);
+                    rows.most = Math.max(rows.most, number);
+                    info.stems.set(stem, rows);
                 }
                 const rows = Number(attribute(control, 'rows') || 0);
                 if (own.meaning === null && controlTag === 'TEXTAREA' && rows !== 1) {
@@ -1092,11 +1137,12 @@
                 } else {
                     ++texts;
                 }
-                const controlName = String(attribute(control, 'name') || '') + ' ' +
-                    String(attribute(control, 'id') || '');
-                if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName) ||
-                    /\brecipro|\breziprok|\bback\s*link|\blink\s*back|\bgegenlink/i.test(
-                        labelTexts(control, page.labels).join(' ')))
+                const controlName = String(boxName || '') + ' ' + String(attribute(control, 'id') || '');
+                if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
+                    info.linkListing = true;
+                const controlLabels = labelTexts(control, page.labels);
+                if (controlLabels.length > 0 &&
+                    /\brecipro|\breziprok|\bback\s*link|\blink\s*back|\bgegenlink/i.test(controlLabels.join(' ')))
                     info.linkListing = true;
             }
             info.search = (form !== null && closest.call(form, '[role="search"]') !== null) ||
@@ -1130,6 +1176,7 @@
         };
 
         const postal = ['address2', 'city', 'state', 'zip', 'country'];
+        const namePart = /^(.*?)0?([12])\]?$/;
         const postalFields = new Set(['address1', 'address2', 'city', 'state', 'zip', 'country', 'password',
             'email']);
 
@@ -1153,6 +1200,7 @@
         function readIn(element) {
             const marked = closest.call(element, '[lang]');
             reading = readingFor(marked === null ? '' : attribute(marked, 'lang'));
+            return reading;
         }
 
         return function recognize(element, tag) {
@@ -1160,7 +1208,7 @@
             if (form.search || form.aside)
                 return F.none;
             const own = ownMeaning(element, tag);
-            readIn(element);
+            reading = own.reading;
             let meaning = own.meaning;
             if (meaning === 'veto' || meaning === 'none')
                 return F.none;
@@ -1180,11 +1228,18 @@
             // A profile has no article: its title is a job's or a rank's.
             if (page.settings && ['title', 'summary', 'keywords'].includes(meaning))
                 return F.none;
-            // Optional rows repeated down a form (deep links 1 to 5, the
-            // free label and content rows of a profile) are left empty.
+            // Optional rows repeated down a form, numbered from the first (deep
+            // links 1 to 5, the free label and content rows of a profile), are
+            // left empty.
             const boxName = attribute(element, 'name');
-            if (boxName !== null && /\d/.test(boxName) && own.meaning !== null && !postalFields.has(meaning) &&
-                (form.stems.get(boxName.replace(/\d+/g, '') + '\n' + own.meaning) || 0) >= 3)
+            // A name in two numbered boxes: given name first, or family
+            // name first where the language writes it so (姓 名).
+            const part = meaning === 'fullName' && boxName !== null ? namePart.exec(boxName) : null;
+            if (part !== null && form.nameParts.get(part[1]) === 3)
+                meaning = (part[2] === '1') === reading.familyNameFirst ? 'lastName' : 'firstName';
+            const rows = boxName !== null && /\d/.test(boxName) && own.meaning !== null && !postalFields.has(meaning)
+                ? form.stems.get(boxName.replace(/\d+/g, '') + '\n' + own.meaning) : undefined;
+            if (rows !== undefined && rows.count >= 3 && rows.least <= 1 && rows.most - rows.least + 1 === rows.count)
                 return F.none;
             if (inSitePanel(element))
                 return F.none;
@@ -1192,7 +1247,7 @@
             // A text area that hides itself is often the source of an
             // editor that has yet to start.
             if (tag !== 'PASSWORD' && isHiddenTrap(element, boxesIn, tag === 'TEXTAREA' &&
-                [null, 'article', 'summary', 'bio'].includes(meaning)) &&
+                [null, 'article', 'summary', 'bio'].includes(meaning), hiding) &&
                 !coveredByEditor(element))
                 return F.none;
 

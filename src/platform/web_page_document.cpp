@@ -45,8 +45,9 @@ const QString &scriptBeforeArgument()
                u"let filler = own === undefined ? undefined : own.value;\n"
                u"if (typeof filler !== 'function') {\n"
                u"filler = ("_s +
-               filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition +
-               u"\n)(\n"_s + QString::fromUtf8(recognitionWordsJson()) + u"\n));\n"
+               filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition + u"\n)(\n"_s +
+               QString::fromUtf8(recognitionWordsJson()) +
+               u"\n));\n"
                u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
                u"}\n"
                u"return filler(request);\n"
