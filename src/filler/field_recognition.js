@@ -69,7 +69,9 @@
     // at each change from lower to upper case and between letters and
     // digits. Accents of the Latin, Greek and Cyrillic letters go.
     function splitWords(text) {
-        const spaced = text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').normalize('NFC')
+        const plain = /^[\x20-\x7e]*$/.test(text) ? text
+            : text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').normalize('NFC');
+        const spaced = plain
             .replace(/([a-z])([A-Z])/g, '$1 $2')
             .replace(/([A-Z]+)([A-Z][a-z])/g, '$1 $2')
             .replace(/([^\W\d_])(\d)/g, '$1 $2')
@@ -427,6 +429,7 @@
     // Names whose meaning only the fragments gave: too weak to correct what
     // a label says.
     const weakNames = new Set();
+    const inert = (text) => text.replace(/\d{3,}/g, '#');
     // What a name or id says: its words, then the fragments of the words
     // nothing else explains.
     function meaningOfName(text, withoutFragments) {
@@ -436,7 +439,9 @@
             const words = knownWords(text, null);
             return words.length > 6 ? null : meaningOf(words);
         }
-        const key = reading.key + '\n' + text;
+        // Numbers of three digits or more say nothing (title_1234): names
+        // that differ only in them mean the same.
+        const key = reading.key + '\n' + inert(text);
         if (nameMeanings.has(key))
             return nameMeanings.get(key);
         const unknown = [];
@@ -460,7 +465,7 @@
         if (nameMeanings.size < 20000)
             nameMeanings.set(key, meaning);
         if (fromFragments && weakNames.size < 20000)
-            weakNames.add(text);
+            weakNames.add(inert(text));
         return meaning;
     }
 
@@ -1018,7 +1023,7 @@
                     // A placeholder tells which part of a name or an address.
                     const exacts = [[name, fromName], [id, fromId], [bound, fromBinding],
                         [meaning === 'fullName' || meaning === 'address1' ? placeholder : null, fromPlaceholder]]
-                        .filter(([text]) => !weakNames.has(text)).map(([, found]) => found);
+                        .filter(([text]) => text === null || !weakNames.has(inert(text))).map(([, found]) => found);
                     for (const exact of exacts) {
                         if (meaning !== null && (refinements[meaning] || []).includes(exact)) {
                             meaning = exact;
@@ -1123,7 +1128,10 @@
                 if (counted === 'article' && !isDescription(control))
                     ++info.bodies;
                 info.meanings.set(counted, (info.meanings.get(counted) || 0) + 1);
-                if (controlTag === 'SELECT' || getClientRects.call(control).length === 0)
+                // Past a few boxes shown, a form is no search or log-in, and only
+                // its passwords still need a look at what shows.
+                if (controlTag === 'SELECT' || ((texts <= 3 || control.type === 'password') &&
+                    getClientRects.call(control).length === 0))
                     continue;
                 if (control.type === 'password') {
                     ++passwords;
