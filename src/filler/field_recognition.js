@@ -790,16 +790,18 @@
         if (rect.width <= 1 || rect.height <= 1)
             return true;
         const view = viewOfElement(element);
-        if (rect.right + view.scrollX <= 0 || rect.bottom + view.scrollY <= 0)
+        // Placed off the page, by itself or with what holds it.
+        if (rect.right + view.scrollX <= 0 || rect.bottom + view.scrollY <= 0 ||
+            rect.left >= pageWidth(element, view, hiding))
             return true;
         // Faded out, or clipped away by a container of no size.
-        if (hidesWhatItHolds(element, style, false, view))
+        if (style.opacity === '0')
             return true;
         for (let current = parentOf.call(element), level = 1; current && level < 4;
             current = parentOf.call(current), ++level) {
             let hides = hiding.get(current);
             if (hides === undefined) {
-                hides = hidesWhatItHolds(current, computedStyle(current), true, view);
+                hides = hidesWhatItHolds(current, computedStyle(current));
                 hiding.set(current, hides);
             }
             if (hides)
@@ -808,21 +810,26 @@
         return false;
     }
 
-    function hidesWhatItHolds(current, style, container, view) {
+    function hidesWhatItHolds(current, style) {
         if (style.opacity === '0')
             return true;
-        if (container && style.overflow === 'hidden') {
+        if (style.overflow === 'hidden') {
             const box = getBoundingClientRect.call(current);
             if (box.width <= 1 || box.height <= 1)
                 return true;
         }
-        if (style.position === 'absolute' || style.position === 'fixed') {
-            const box = getBoundingClientRect.call(current);
-            if (box.right + view.scrollX <= 0 || box.bottom + view.scrollY <= 0 ||
-                box.left >= Math.max(view.innerWidth, documentElementOf.call(ownerDocumentOf.call(current)).scrollWidth))
-                return true;
-        }
         return false;
+    }
+
+    // How wide the page is, read once per read of each document.
+    function pageWidth(element, view, hiding) {
+        const doc = ownerDocumentOf.call(element);
+        let width = hiding.get(doc);
+        if (width === undefined) {
+            width = Math.max(view.innerWidth, documentElementOf.call(doc).scrollWidth);
+            hiding.set(doc, width);
+        }
+        return width;
     }
 
     // Fields of the author's own account that a page may already hold.
@@ -1021,13 +1028,16 @@
                     meaning = firstMeaning([fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                         fromTitle, fromClass, fromNearby]);
                     // A placeholder tells which part of a name or an address.
-                    const exacts = [[name, fromName], [id, fromId], [bound, fromBinding],
-                        [meaning === 'fullName' || meaning === 'address1' ? placeholder : null, fromPlaceholder]]
-                        .filter(([text]) => text === null || !weakNames.has(inert(text))).map(([, found]) => found);
-                    for (const exact of exacts) {
-                        if (meaning !== null && (refinements[meaning] || []).includes(exact)) {
-                            meaning = exact;
-                            break;
+                    const finer = meaning === null ? undefined : refinements[meaning];
+                    if (finer !== undefined) {
+                        const exacts = [[name, fromName], [id, fromId], [bound, fromBinding],
+                            [meaning === 'fullName' || meaning === 'address1' ? placeholder : null, fromPlaceholder]]
+                            .filter(([text]) => text === null || !weakNames.has(inert(text))).map(([, found]) => found);
+                        for (const exact of exacts) {
+                            if (finer.includes(exact)) {
+                                meaning = exact;
+                                break;
+                            }
                         }
                     }
                 }
@@ -1051,8 +1061,8 @@
                 String(attribute(element, 'value') || '');
             // Said only by a class or by text near the box, which may be a
             // neighbour's.
-            const weak = [fromAutocomplete, fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
-                fromTitle].every((found) => found === null);
+            const weak = fromAutocomplete === null && fromLabels === null && !named && fromPlaceholder === null &&
+                fromTitle === null;
             const own = { meaning: meaning, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
                 isAccountData(given, meaning, labels, placeholder),
                 mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()),
