@@ -1,7 +1,9 @@
-// Measures the page form filler on a large page against the fastest fill
-// there can be: a loop inside the page that does the same reads, the same
-// rule matching and the same writes with the same events, handed the rules
-// and the profile's values ready-made. Both run in one process on the same
+// Measures the page form filler on a large page against two loops inside the
+// page, handed the profile's values ready-made: the plain loop, the fastest
+// fill there can be, which does the same writes with the same events but
+// finds each box's field by its name alone; and the loop that recognises
+// each box with the filler's own recognition before writing it, which shows
+// what the rest of the filler adds to the recognition. All run in one process on the same
 // page, from the completed load until the last box holds its value and the
 // page has laid itself out again. Each is measured on a site opened for the
 // first time, and on a site whose other pages were opened (and filled) just
@@ -14,7 +16,14 @@
 // And it measures the fill on a site the author taught before: a site memory
 // of many sites, each with boxes of the large page that take another field,
 // a value of the author's own or nothing, found again in the same read.
+//
+//   fill_benchmark [--groups N] [--fill-only]
+//
+// --groups sets the boxes of the large page (five elements each, 10,000 by
+// default), to see how the cost grows with the page; --fill-only leaves out
+// the busy page.
 
+#include "filler/recognition_words.h"
 #include "filler/web_page_filler.h"
 #include "platform/program_folder.h"
 #include "profiles/article_profile.h"
@@ -46,7 +55,7 @@ using namespace Scrivolt;
 
 namespace {
 
-constexpr int Groups = 10000;       // one fillable element in each
+int Groups = 10000;                 // one fillable element in each
 constexpr int ElementsPerGroup = 5; // so 50,000 elements in all
 constexpr int Repetitions = 7;
 constexpr int BusyMilliseconds = 3000;
@@ -57,6 +66,8 @@ const QStringList Names = {
     u"webtitle"_s,   u"address"_s,   u"city"_s,     u"zip"_s,
     u"country"_s,    u"bio"_s,       u"username"_s, u"description"_s,
 };
+// The field each of those names asks for, as the plain loop is told.
+const QList<int> NameFields = {1, 2, 4, 8, 5, 6, 7, 9, 10, 12, 14, 16, 17, 18, 19, 3};
 
 QString largePageBoxName(int group)
 {
@@ -219,16 +230,80 @@ const QString referenceLoop = uR"((function (newRecognizer, plan) {
     return written;
 }))"_s;
 
+// The plain loop: the same walk, the same checks of each element and the
+// same writes with the same events, but each box's field is looked up by its
+// name in a table, with no recognition at all.
+const QString plainLoop = uR"((function (plan) {
+    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value');
+    const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
+    const wanted = new Set(['INPUT', 'TEXTAREA', 'PASSWORD']);
+    const boxes = [];
+    const all = document.getElementsByTagName('*');
+    const count = all.length;
+    for (let k = 0; k < count; ++k) {
+        const element = all[k];
+        const tag = String(element.tagName).toUpperCase();
+        if (!wanted.has(tag))
+            continue;
+        if (tag === 'INPUT' ? !textTypes.has(element.type) || element.readOnly ||
+                                  element.matches(':disabled')
+                            : element.readOnly || element.matches(':disabled'))
+            continue;
+        const name = String(element.getAttribute('name') || '').replace(/_\d+$/, '');
+        const field = plan.fields[name] || 0;
+        const text = plan.values[field];
+        if (field === 0 || !text)
+            continue;
+        boxes.push([element, tag, text]);
+    }
+    let written = 0;
+    for (const [element, tag, text] of boxes) {
+        const view = element.ownerDocument.defaultView;
+        const focus = { composed: true, view: view };
+        const bubbling = { bubbles: true, composed: true, view: view };
+        const key = { bubbles: true, cancelable: true, composed: true, view: view,
+                      key: 'Unidentified' };
+        element.dispatchEvent(new FocusEvent('focus', focus));
+        element.dispatchEvent(new FocusEvent('focusin', bubbling));
+        element.dispatchEvent(new KeyboardEvent('keydown', key));
+        (tag === 'INPUT' ? inputValue : areaValue).set.call(element, text);
+        element.dispatchEvent(new InputEvent('input', { bubbles: true, composed: true, view: view,
+                                                        inputType: 'insertReplacementText' }));
+        element.dispatchEvent(new KeyboardEvent('keyup', key));
+        element.dispatchEvent(new Event('change', { bubbles: true }));
+        element.dispatchEvent(new FocusEvent('blur', focus));
+        element.dispatchEvent(new FocusEvent('focusout', bubbling));
+        ++written;
+    }
+    return written;
+}))"_s;
+
+QJsonObject profileValues()
+{
+    QJsonObject values;
+    for (int number = 1; number <= ProfileFieldCount; ++number)
+        values.insert(QString::number(number), CurrentProfile.field(number));
+    return values;
+}
+
+QString plainArguments()
+{
+    QJsonObject fields;
+    for (qsizetype at = 0; at < Names.size(); ++at)
+        fields.insert(Names.at(at), NameFields.at(at));
+    const QJsonObject plan{{u"values"_s, profileValues()}, {u"fields"_s, fields}};
+    return QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
+}
+
 QString referenceArguments()
 {
     QFile recognition(u":/filler/field_recognition.js"_s);
     if (!recognition.open(QIODevice::ReadOnly))
         qFatal("the filler's recognition script is missing");
-    QJsonObject values;
-    for (int number = 1; number <= ProfileFieldCount; ++number)
-        values.insert(QString::number(number), CurrentProfile.field(number));
-    const QJsonObject plan{{u"values"_s, values}};
-    return QString::fromUtf8(recognition.readAll()) + u",\n"_s +
+    const QJsonObject plan{{u"values"_s, profileValues()}};
+    return u'(' + QString::fromUtf8(recognition.readAll()) + u")("_s +
+           QString::fromUtf8(recognitionWordsJson()) + u"),\n"_s +
            QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
 }
 
@@ -316,6 +391,7 @@ public:
         m_view.resize(1024, 768);
         m_view.show();
         m_reference = u'(' + referenceLoop + u")("_s + referenceArguments() + u')';
+        m_plain = u'(' + plainLoop + u")("_s + plainArguments() + u')';
     }
 
     ~Bench()
@@ -386,6 +462,14 @@ public:
         });
     }
 
+    qint64 plain(const QUrl &url)
+    {
+        return measure(url, m_plainStalls, [this](std::function<void()> done) {
+            m_page->runJavaScript(m_plain, QWebEngineScript::ApplicationWorld,
+                                  [done](const QVariant &) { done(); });
+        });
+    }
+
     // Opens the small pages of a site, each filled as the program does.
     void openSmallPages(const QString &site)
     {
@@ -405,16 +489,33 @@ public:
         }
     }
 
-    void compare(const char *title, const QList<qint64> &fills, const QList<qint64> &references)
+    static void compare(const char *title, const QList<qint64> &fills, const QList<qint64> &plains,
+                        const QList<qint64> &references)
     {
         std::printf("%s\n", title);
-        std::printf("  in-page loop (limit): median %.1f ms, best %.1f ms over %lld runs\n",
-                    median(references), best(references), qlonglong(references.size()));
-        std::printf("  FillPage:             median %.1f ms, best %.1f ms over %lld runs\n",
-                    median(fills), best(fills), qlonglong(fills.size()));
         std::printf(
-            "  ratio FillPage / in-page loop: median %.2f, best %.2f (goal: at most 1.20)\n",
-            median(fills) / median(references), best(fills) / best(references));
+            "  plain in-page loop (names only): median %.1f ms, best %.1f ms over %lld runs\n",
+            median(plains), best(plains), qlonglong(plains.size()));
+        std::printf("  in-page loop with recognition:   median %.1f ms, best %.1f ms\n",
+                    median(references), best(references));
+        std::printf("  FillPage:                        median %.1f ms, best %.1f ms\n",
+                    median(fills), best(fills));
+        std::printf("  ratio FillPage / plain loop: median %.2f, best %.2f, worst run %.2f "
+                    "(goal: at most 1.20)\n",
+                    median(fills) / median(plains), best(fills) / best(plains),
+                    worstRatio(fills, plains));
+        std::printf("  ratio FillPage / loop with recognition: median %.2f, best %.2f\n",
+                    median(fills) / median(references), best(fills) / best(references));
+    }
+
+    // The largest ratio of a run of the fill to the plain loop's run of the
+    // same round.
+    static double worstRatio(const QList<qint64> &fills, const QList<qint64> &plains)
+    {
+        double worst = 0;
+        for (qsizetype at = 0; at < std::min(fills.size(), plains.size()); ++at)
+            worst = std::max(worst, double(fills.at(at)) / double(plains.at(at)));
+        return worst;
     }
 
     // How many rounds of its own work the busy page gets done in a fixed
@@ -452,6 +553,7 @@ public:
     FillReport lastReport;
     StallWatch m_fillStalls;
     StallWatch m_referenceStalls;
+    StallWatch m_plainStalls;
 
 private:
     PageScheme m_scheme;
@@ -460,6 +562,7 @@ private:
     QWebEnginePage *m_page;
     WebPageFillSession m_session;
     QString m_reference;
+    QString m_plain;
 };
 
 } // namespace
@@ -472,6 +575,18 @@ int main(int argc, char **argv)
     QWebEngineUrlScheme::registerScheme(scheme);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    bool fillOnly = false;
+    const QStringList arguments = app.arguments();
+    for (qsizetype at = 1; at < arguments.size(); ++at) {
+        if (arguments.at(at) == u"--groups"_s && at + 1 < arguments.size()) {
+            Groups = std::max(1, arguments.at(++at).toInt());
+        } else if (arguments.at(at) == u"--fill-only"_s) {
+            fillOnly = true;
+        } else {
+            std::fprintf(stderr, "usage: fill_benchmark [--groups N] [--fill-only]\n");
+            return 2;
+        }
+    }
 
     for (int number = 1; number <= ProfileFieldCount; ++number)
         CurrentProfile.field(number) = fieldLabel(number) + u" of the benchmark profile"_s;
@@ -503,16 +618,19 @@ int main(int argc, char **argv)
         return u"taught"_s + QString::number(++taughtSite);
     };
 
-    // One of each first, so neither pays for warming the browser up.
+        // One of each first, so none pays for warming the browser up.
+    bench.plain(large(freshSite()));
     bench.reference(large(freshSite()));
     bench.fill(large(freshSite()));
 
     // Sites with lessons against sites without.
     QList<qint64> taughtFills;
+    QList<qint64> taughtPlains;
     QList<qint64> taughtReferences;
     QList<qint64> untaughtFills;
     FillReport taughtReport;
     for (int repetition = 0; repetition < Repetitions; ++repetition) {
+        taughtPlains.append(bench.plain(large(freshTaughtSite())));
         taughtReferences.append(bench.reference(large(freshTaughtSite())));
         taughtFills.append(bench.fill(large(freshTaughtSite())));
         taughtReport = bench.lastReport;
@@ -520,14 +638,20 @@ int main(int argc, char **argv)
     }
 
     QList<qint64> freshFills;
+    QList<qint64> freshPlains;
     QList<qint64> freshReferences;
     QList<qint64> laterFills;
+    QList<qint64> laterPlains;
     QList<qint64> laterReferences;
     for (int repetition = 0; repetition < Repetitions; ++repetition) {
+        freshPlains.append(bench.plain(large(freshSite())));
         freshReferences.append(bench.reference(large(freshSite())));
         freshFills.append(bench.fill(large(freshSite())));
 
         QString host = freshSite();
+        bench.openSmallPages(host);
+        laterPlains.append(bench.plain(large(host)));
+        host = freshSite();
         bench.openSmallPages(host);
         laterReferences.append(bench.reference(large(host)));
         host = freshSite();
@@ -538,17 +662,22 @@ int main(int argc, char **argv)
     const int elements =
         runAndWait(bench.page(), u"document.getElementsByTagName('*').length"_s).toInt();
     std::printf("page: %d elements, %d boxes\n", elements, Groups);
-    bench.compare("first page of its site:", freshFills, freshReferences);
-    bench.compare("after two other pages of the same site:", laterFills, laterReferences);
+    Bench::compare("first page of its site:", freshFills, freshPlains, freshReferences);
+    Bench::compare("after two other pages of the same site:", laterFills, laterPlains,
+                   laterReferences);
+    std::printf("longest user-interface stall during FillPage: %.1f ms (plain loop: %.1f ms, "
+                "loop with recognition: %.1f ms)\n",
+                bench.m_fillStalls.longestNs() / 1e6, bench.m_plainStalls.longestNs() / 1e6,
+                bench.m_referenceStalls.longestNs() / 1e6);
     std::printf("site memory: %d sites of %d lessons each in %s\n", SitesInMemory, LessonsPerSite,
                 qPrintable(SiteMemory::FileName));
-    bench.compare("first page of a site with lessons:", taughtFills, taughtReferences);
+    Bench::compare("first page of a site with lessons:", taughtFills, taughtPlains, taughtReferences);
     std::printf("  boxes filled there: %d, %d of them as taught\n", taughtReport.boxes,
                 taughtReport.remembered);
     std::printf("  FillPage on a site without lessons: median %.1f ms, best %.1f ms\n",
                 median(untaughtFills), best(untaughtFills));
-    std::printf("longest user-interface stall during FillPage: %.1f ms (in-page loop: %.1f ms)\n",
-                bench.m_fillStalls.longestNs() / 1e6, bench.m_referenceStalls.longestNs() / 1e6);
+    if (fillOnly)
+        return 0;
 
     // The watch on a page that never rests.
     QList<qint64> quiet;

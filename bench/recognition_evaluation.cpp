@@ -48,9 +48,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // The goals that --check holds the filler to, in per cent of the boxes.
-constexpr double RightGoal = 95.0;
-constexpr double WrittenWhereNoneGoal = 1.0;
-constexpr double WrongGoal = 2.0;
+constexpr double RightGoal = 97.0;
+constexpr double WrittenWhereNoneGoal = 0.5;
+constexpr double WrongGoal = 1.0;
 
 constexpr auto LoadTimeout = 20s;
 constexpr auto FillTimeout = 15s;
@@ -109,6 +109,7 @@ const QString ReadBoxesScript = uR"((() => {
         const tag = box.tagName.toLowerCase();
         const entry = { index, tag, type: tag === 'input' ? box.type : tag,
                         expect: box.getAttribute('data-expect'), id: box.id,
+                        lang: (box.closest('[lang]') || document.documentElement).lang || '',
                         name: box.getAttribute('name') || '' };
         if (tag === 'select') {
             const options = [...box.options];
@@ -235,8 +236,22 @@ public:
             return false;
         }
         Tally &tally = m_tallies[kind];
-        for (const QJsonValue &value : *boxes)
-            judgeBox(relativePath, value.toObject(), tally);
+        for (const QJsonValue &value : *boxes) {
+            const QJsonObject box = value.toObject();
+            // The language by its main tag: pt-BR and pt are one language.
+            QString language = box[u"lang"_s].toString().section(u'-', 0, 0).toLower();
+            if (language.isEmpty())
+                language = u"(none given)"_s;
+            Tally &byLanguage = m_languages[language];
+            const Tally before = tally;
+            judgeBox(relativePath, box, tally);
+            byLanguage.boxes += tally.boxes - before.boxes;
+            byLanguage.right += tally.right - before.right;
+            byLanguage.wrong += tally.wrong - before.wrong;
+            byLanguage.writtenWhereNone += tally.writtenWhereNone - before.writtenWhereNone;
+            byLanguage.leftEmpty += tally.leftEmpty - before.leftEmpty;
+            byLanguage.others += tally.others - before.others;
+        }
         return true;
     }
 
@@ -256,7 +271,12 @@ public:
         }
         printRow(u"total"_s, total);
         std::printf("(per cent of the marked boxes; written-none also counts the unmarked hidden "
-                    "inputs, check boxes, radio and submit buttons that changed)\n");
+                    "inputs, check boxes, radio and submit buttons that changed)\n\n");
+        std::printf("%-18s %6s %14s %14s %14s %14s %7s\n", "language", "boxes", "right", "wrong",
+                    "written-none", "left-empty", "others");
+        for (auto language = m_languages.constBegin(); language != m_languages.constEnd();
+             ++language)
+            printRow(language.key(), language.value());
         const auto percent = [&](int count) { return Tally::percent(count, total.boxes); };
 
         if (!m_misses.isEmpty())
@@ -278,7 +298,7 @@ public:
                          m_collectionProblems.isEmpty() && percent(total.right) >= RightGoal &&
                          percent(total.writtenWhereNone) <= WrittenWhereNoneGoal &&
                          percent(total.wrong) <= WrongGoal;
-        std::printf("\ngoals (right >= %.0f%%, written-none <= %.0f%%, wrong <= %.0f%%, every page "
+        std::printf("\ngoals (right >= %.0f%%, written-none <= %.1f%%, wrong <= %.0f%%, every page "
                     "judged): %s\n",
                     RightGoal, WrittenWhereNoneGoal, WrongGoal, met ? "met" : "NOT met");
         return met ? 0 : 1;
@@ -468,6 +488,7 @@ private:
     QWebEnginePage *m_page = nullptr;
     std::unique_ptr<WebPageFillSession> m_session;
     QMap<QString, Tally> m_tallies;
+    QMap<QString, Tally> m_languages; // by the language the page gives the box
     QList<Miss> m_misses;
     QStringList m_collectionProblems;
     QStringList m_unanswerable;

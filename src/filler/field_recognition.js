@@ -8,7 +8,7 @@
 // Evaluated in Scrivolt's own script world, like the rest of the filler. The
 // factory returns a recognizer for one read of a page: it keeps what it
 // learns of each form and document for that read only.
-(function () {
+(function (lexiconData) {
     'use strict';
 
     // The profile's fields by their numbers; 0 is "nothing".
@@ -48,244 +48,178 @@
     const childrenOf = Object.getOwnPropertyDescriptor(Element.prototype, 'children').get;
     const tagNameOf = Object.getOwnPropertyDescriptor(Element.prototype, 'tagName').get;
     const attribute = (element, name) => getAttribute.call(element, name);
+    const textContentOf = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent').get;
+    const childElementCountOf = Object.getOwnPropertyDescriptor(Element.prototype, 'childElementCount').get;
+    // Elements whose text is no label.
+    const textless = new Set(['SCRIPT', 'STYLE', 'BUTTON', 'OPTION', 'SELECT', 'TEXTAREA']);
 
     // ---------------------------------------------------------------------
     // Words
 
-    // Words a page uses for what a box asks, each mapped to the word it
-    // stands for here ('' for words that say nothing of the field).
-    const synonyms = new Map(Object.entries({
-        // the article
-        title: 'title', titel: 'title', headline: 'title', heading: 'title', subject: 'title',
-        topic: 'topic', caption: 'title', essay: 'article',
-        summary: 'summary', excerpt: 'summary', teaser: 'summary', abstract: 'summary',
-        synopsis: 'summary', intro: 'summary', introduction: 'summary', sum: 'summary',
-        article: 'article', articles: 'article', body: 'article', content: 'article',
-        contents: 'article', message: 'article', msg: 'article', description: 'description',
-        desc: 'description', descr: 'description', post: 'post',
-        keywords: 'keywords', keyword: 'keywords', keyphrases: 'keywords', keyphrase: 'keywords',
-        tags: 'keywords', tag: 'keywords', kw: 'keywords', key: 'key', words: 'words', phrases: 'words',
-        // the author
-        name: 'name', names: 'name', author: 'author', authors: 'author', fullname: 'fullname',
-        realname: 'fullname', yourname: 'fullname',
-        first: 'first', firstname: 'firstname', fname: 'firstname', forename: 'firstname',
-        given: 'first', givenname: 'firstname',
-        last: 'last', lastname: 'lastname', lname: 'lastname', surname: 'lastname',
-        family: 'last', familyname: 'lastname',
-        email: 'email', mail: 'email', emailaddress: 'email', e: 'e',
-        bio: 'bio', biography: 'bio', biographical: 'bio', signature: 'bio', sig: 'bio',
-        resource: 'resource', about: 'about', info: 'info', information: 'info', me: 'me',
-        yourself: 'me', you: 'me', profile: '',
-        company: 'company', organization: 'company', organisation: 'company', org: 'company',
-        business: 'company', employer: 'company', firm: 'company',
-        address: 'address', addr: 'address', adress: 'address', street: 'street',
-        apartment: 'apartment', suite: 'apartment', apt: 'apartment',
-        city: 'city', town: 'city', locality: 'city', location: 'city', suburb: 'city',
-        state: 'state', province: 'state', region: 'state', county: 'state', prefecture: 'state',
-        zip: 'zip', zipcode: 'zip', postcode: 'zip', postalcode: 'zip', postal: 'postal',
-        plz: 'zip', pin: '',
-        country: 'country', nation: 'country', countries: 'country',
-        // the author's site
-        url: 'url', uri: 'url', website: 'website', homepage: 'website', site: 'site', web: 'web',
-        www: 'website', blog: 'site', link: 'link', links: 'link', home: 'home', page: 'page',
-        webtitle: 'webtitle', sitename: 'sitename', blogname: 'sitename', sitetitle: 'sitename',
-        // the log-in
-        username: 'username', uname: 'username', userid: 'username', usr: 'user', user: 'user',
-        login: 'login', logon: 'login', log: 'log', signin: 'login', account: '', member: '',
-        password: 'password', pass: 'password', pwd: 'password', passwd: 'password',
-        passwrd: 'password', pword: 'password', pw: 'password', passphrase: 'password',
-        // boxes a person submitting an article leaves alone
-        captcha: 'nothing!', recaptcha: 'nothing!', honeypot: 'nothing!', hp: 'nothing!',
-        spam: 'nothing!', antispam: 'nothing!', bot: 'nothing!', robot: 'nothing!', robots: 'nothing!',
-        human: 'nothing!', trap: 'nothing!', reciprocal: 'nothing!', recip: 'nothing!',
-        backlink: 'nothing!', fake: 'nothing!',
-        code: 'code', security: 'security', verification: 'nothing', answer: 'nothing',
-        question: 'nothing', result: '', math: 'nothing',
-        phone: 'nothing', telephone: 'nothing', tel: 'nothing', mobile: 'nothing', cell: 'nothing',
-        fax: 'nothing', search: 'search', query: 'nothing', q: 'nothing', s: '',
-        coupon: 'nothing', promo: 'nothing', voucher: 'nothing', price: 'nothing', amount: 'nothing',
-        quantity: 'nothing', qty: 'nothing', date: 'nothing', birthday: 'nothing', dob: 'nothing',
-        birthdate: 'nothing', age: 'nothing', year: 'nothing', month: 'nothing', day: 'nothing',
-        nickname: 'nothing', nick: 'nothing', middle: 'nothing', slug: 'nothing', permalink: 'nothing',
-        twitter: 'nothing!', facebook: 'nothing!', linkedin: 'nothing!', skype: 'nothing!',
-        instagram: 'nothing!', youtube: 'nothing!', pinterest: 'nothing!', tiktok: 'nothing!',
-        mastodon: 'nothing!', github: 'nothing!', telegram: 'nothing!', whatsapp: 'nothing!',
-        aim: 'nothing', yim: 'nothing', jabber: 'nothing', icq: 'nothing', msn: 'nothing',
-        occupation: 'nothing', job: 'job', interests: 'nothing', hobbies: 'nothing',
-        gender: 'nothing', sex: 'nothing', image: 'nothing', photo: 'nothing', avatar: 'nothing',
-        picture: 'nothing', file: 'nothing', invite: 'nothing', invitation: 'nothing',
-        referral: 'nothing', referrer: 'nothing', comment: 'nothing', comments: 'nothing',
-        reply: 'nothing', hint: 'nothing', reminder: 'nothing', coauthor: 'coauthor',
-        coauthors: 'coauthor', timezone: 'nothing', language: 'nothing', category: 'nothing',
-        categories: 'nothing', note: 'note', notes: 'note',
-        box: 'box', anchor: 'anchor', pitch: 'summary', draft: 'article', preview: 'summary',
-        dek: 'summary', lede: 'summary', lead: 'summary', topics: 'keywords', boilerplate: 'bio',
-        byline: 'author', revision: 'nothing', alias: 'alias', sub: 'sub', trackback: 'nothing!', canonical: 'canonical',
-        subtitle: 'subtitle', release: 'release', forgot: 'nothing!', forgotten: 'nothing!',
-        lost: 'nothing!', recover: 'nothing!', write: 'write', based: 'city', located: 'city',
-        story: 'article', person: 'name', position: 'job', deep: 'deep', deeplink: 'nothing',
-        zusatz: 'apartment', adresszusatz: 'apartment', vorname: 'firstname', nachname: 'lastname',
-        strasse: 'street', straße: 'street', stadt: 'city', ort: 'city', wohnort: 'city',
-        benutzername: 'username', passwort: 'password', land: 'country', firma: 'company',
-        // other languages a site may speak, written without their accents
-        titulo: 'title', titre: 'title', titolo: 'title', uberschrift: 'title', ueberschrift: 'title',
-        betreff: 'title', asunto: 'title', assunto: 'title', sujet: 'title', objet: 'title',
-        resumen: 'summary', resumo: 'summary', resume: 'summary', riassunto: 'summary',
-        sommario: 'summary', zusammenfassung: 'summary', samenvatting: 'summary', chapeau: 'summary',
-        articulo: 'article', artigo: 'article', articolo: 'article', artikel: 'article',
-        contenido: 'article', conteudo: 'article', contenu: 'article', contenuto: 'article',
-        inhalt: 'article', inhoud: 'article', cuerpo: 'article', corps: 'article',
-        mensaje: 'article', mensagem: 'article', nachricht: 'article',
-        texto: 'text', texte: 'text', testo: 'text',
-        descripcion: 'description', descricao: 'description', descrizione: 'description',
-        beschreibung: 'description', omschrijving: 'description', beschrijving: 'description',
-        etiquetas: 'keywords', etiqueta: 'keywords', etiquettes: 'keywords', schlagworte: 'keywords',
-        schlagworter: 'keywords', schlagwort: 'keywords', stichworte: 'keywords',
-        stichworter: 'keywords', stichwort: 'keywords', trefwoorden: 'keywords',
-        palabras: 'words', palavras: 'words', mots: 'words', parole: 'words',
-        clave: 'clave', chave: 'clave', cles: 'clave', cle: 'clave', chiave: 'clave',
-        nombre: 'name', nome: 'name', nom: 'name', naam: 'name',
-        prenom: 'firstname', voornaam: 'firstname',
-        apellido: 'lastname', apellidos: 'lastname', sobrenome: 'lastname', cognome: 'lastname',
-        achternaam: 'lastname',
-        autor: 'author', autores: 'author', autoren: 'author', auteur: 'author', autore: 'author',
-        biografia: 'bio', biographie: 'bio', sobre: 'about', acerca: 'about', propos: 'about',
-        uber: 'about', ueber: 'about', kasten: 'box',
-        correo: 'email', courriel: 'email', electronique: 'email', eletronico: 'email',
-        usuario: 'user', utilisateur: 'user', utente: 'user', benutzer: 'user',
-        identifiant: 'username', pseudo: 'username', gebruikersnaam: 'username',
-        contrasena: 'password', senha: 'password', kennwort: 'password', wachtwoord: 'password',
-        passe: 'password',
-        direccion: 'address', endereco: 'address', adresse: 'address', indirizzo: 'address',
-        adres: 'address', calle: 'street', rua: 'street', rue: 'street', via: 'street',
-        ciudad: 'city', cidade: 'city', ville: 'city', citta: 'city', localidad: 'city',
-        woonplaats: 'city', plaats: 'city',
-        provincia: 'state', estado: 'state', bundesland: 'state', departement: 'state',
-        pais: 'country', pays: 'country', paese: 'country', nazione: 'country',
-        codigo: 'code', cep: 'zip', cap: 'zip', postleitzahl: 'zip',
-        empresa: 'company', entreprise: 'company', societe: 'company', azienda: 'company',
-        societa: 'company', unternehmen: 'company', bedrijf: 'company',
-        telefono: 'nothing', telefone: 'nothing', telefon: 'nothing',
-        sitio: 'site', sito: 'site', seite: 'site', webseite: 'website', internetseite: 'website',
-        pagina: 'page', enlace: 'link', lien: 'link', collegamento: 'link',
-        reciproco: 'nothing!', reciproque: 'nothing!', reziprok: 'nothing!',
-        buscar: 'search', busqueda: 'search', busca: 'search', recherche: 'search',
-        suche: 'search', cerca: 'search', zoeken: 'search',
-        kurz: 'short', mini: '', handle: 'username', standfirst: 'summary', publication: 'site', engine: 'engine', engines: 'engine', comentario: 'nothing', comentarios: 'nothing',
-        commentaire: 'nothing', kommentar: 'nothing',
-        de: 'of', del: 'of', do: 'of', da: 'of', dos: 'of', das: 'of', du: 'of', des: 'of',
-        di: 'of', della: 'of', d: 'of',
-        la: '', el: '', los: '', las: '', le: '', les: '', l: '', o: '', um: '', uma: '',
-        un: '', une: '', su: '', tu: '', mi: '', seu: '', sua: '', votre: '', vos: '', ton: '',
-        ihr: '', ihre: '', ihren: '', den: '', der: '', die: '', dem: '', y: '', et: '', und: '',
-        ou: 'or', oder: 'or', responsable: '', electronico: '', wiederholen: '', repita: '',
-        // words that say nothing of the field
-        the: '', a: '', an: '', your: '', my: '', our: '', this: '', for: '', to: '', in: '',
-        on: '', and: '', is: '', are: '', please: '', enter: '', type: '', here: '',
-        required: '', optional: '', field: '', fields: '', input: '', inp: '', txt: '',
-        form: '', new: 'new', posts: 'post', text: 'text', submitted: 'submitted', submit: '', add: '', edit: '',
-        create: '', jform: '', wpforms: '', data: '', value: '', details: '', primary: '',
-        main: '', default: '', id: 'id', area: '', line: 'line', textarea: '',
-        frm: '', f: '', ap: '', number: '', no: '', nr: '', num: '', confirm: '', confirmation: '',
-        repeat: '', again: '', retype: '', re: '', verify: '', public: '', publicly: '',
-        full: 'full', real: 'full', contact: '', short: 'short', brief: 'short', long: 'long',
-        meta: 'meta', more: '', other: 'other', additional: 'other', co: 'other', display: 'display',
-        screen: 'screen', sign: 'sign', up: '', one: '1', two: '2', second: '2', current: '',
-        old: '', wp: '', be: '', will: '', not: '', published: '', shared: '', never: '',
-        we: '', us: '', used: '', only: '', with: '', at: '', least: '', characters: '',
-        must: '', should: '', of: 'of', or: 'or', leave: 'leave', blank: 'blank',
-        empty: 'blank', unchanged: 'blank', dont: 'dont', fill: '', it: '', as: '',
-        que: '', en: '', html: '', allowed: '', separated: '', commas: '', comma: '',
-        by: '', max: '', min: '', chars: '', http: '', https: '', com: '',
-        example: '', eg: '', i: '', ie: '', etc: '', lines: '', plain: '',
-    }));
-
-    // Word sequences (of the words above) and the field they ask for; the
-    // longest sequence found at a place wins. 'none' is a box a person
-    // leaves alone, 'veto' one that must never be written whatever else the
-    // page says of it.
-    const sequences = [
-        ['website title', 'websiteTitle'], ['site title', 'websiteTitle'], ['web title', 'websiteTitle'],
-        ['website name', 'websiteTitle'], ['site name', 'websiteTitle'], ['webtitle', 'websiteTitle'],
-        ['sitename', 'websiteTitle'], ['site', 'websiteUrl'], ['website', 'websiteUrl'],
-        ['web site', 'websiteUrl'], ['web site title', 'websiteTitle'], ['web site name', 'websiteTitle'],
-        ['web', 'websiteUrl'], ['home page', 'websiteUrl'], ['web page', 'websiteUrl'],
-        ['website url', 'websiteUrl'], ['site url', 'websiteUrl'], ['web address', 'websiteUrl'],
-        ['website address', 'websiteUrl'], ['site address', 'websiteUrl'], ['url', 'websiteUrl'],
-        ['link', 'websiteUrl'], ['home', 'none'], ['page', 'none'],
-        ['title', 'title'], ['article title', 'title'], ['article name', 'title'],
-        ['post title', 'title'], ['summary', 'summary'], ['short description', 'summary'],
-        ['article summary', 'summary'], ['description', 'article'], ['long description', 'article'],
-        ['full description', 'article'], ['article', 'article'], ['post', null],
-        ['post password', 'veto'], ['post code', 'zip'],
-        ['site description', 'none'], ['website description', 'none'], ['link description', 'none'],
-        ['web description', 'none'], ['meta description', 'summary'], ['site summary', 'none'],
-        ['keywords', 'keywords'], ['key words', 'keywords'], ['key', null], ['words', null],
-        ['meta keywords', 'keywords'], ['search keywords', 'none'], ['search', 'none'],
-        ['name', 'fullName'], ['author', 'fullName'], ['fullname', 'fullName'],
-        ['full name', 'fullName'], ['author name', 'fullName'], ['full', null],
-        ['first', 'firstName'], ['first name', 'firstName'], ['firstname', 'firstName'],
-        ['name first', 'firstName'], ['last', 'lastName'], ['last name', 'lastName'],
-        ['lastname', 'lastName'], ['name last', 'lastName'],
-        ['display name', 'fullName'], ['display', null], ['screen name', 'username'], ['screen', null],
-        ['email', 'email'], ['e email', 'email'], ['email address', 'email'],
-        ['e email address', 'email'], ['e', null],
-        ['bio', 'bio'], ['author bio', 'bio'], ['resource', 'bio'], ['resource box', 'bio'],
-        ['author resource', 'bio'], ['about', 'bio'], ['about author', 'bio'], ['about me', 'bio'],
-        ['author info', 'bio'], ['author about', 'bio'], ['info', null], ['me', null],
-        ['company', 'company'], ['company name', 'company'],
-        ['address', 'address1'], ['street', 'address1'], ['street address', 'address1'],
-        ['address 1', 'address1'], ['address line 1', 'address1'], ['line 1', 'address1'],
-        ['street 1', 'address1'], ['address 2', 'address2'], ['address line 2', 'address2'],
-        ['line 2', 'address2'], ['street 2', 'address2'], ['apartment', 'address2'],
-        ['address 3', 'none'], ['address line 3', 'none'], ['line', null],
-        ['city', 'city'], ['state', 'state'], ['zip', 'zip'], ['postal', 'zip'],
-        ['zip code', 'zip'], ['postal code', 'zip'], ['code', 'none'], ['security code', 'none'],
-        ['postal address', 'address1'], ['country', 'country'],
-        ['username', 'username'], ['user', 'username'], ['user name', 'username'],
-        ['login', 'username'], ['log', 'username'], ['login name', 'username'],
-        ['log in', 'username'], ['sign in', 'username'], ['user id', 'username'],
-        ['login id', 'username'], ['sign', null], ['id', null],
-        ['password', 'password'],
-        ['other author', 'none'], ['coauthor', 'none'], ['other', null],
-        ['security', 'none'], ['nothing', 'none'], ['nothing!', 'veto'],
-        ['leave blank', 'veto'], ['dont', null], ['leave', null], ['blank', null],
-        ['new', null], ['short', null], ['long', null], ['meta', null], ['of', null], ['or', null],
-        ['1', null], ['2', null],
-        ['author box', 'bio'], ['bio box', 'bio'], ['box', null], ['anchor', 'websiteTitle'],
-        ['canonical', 'none'], ['canonical url', 'none'], ['post url', 'none'], ['meta title', 'none'],
-        ['post link', 'none'], ['log article', 'none'], ['job', 'none'], ['job title', 'none'],
-        ['subtitle', null], ['release', null], ['write', null], ['write about', 'summary'],
-        ['note', 'none'], ['author note', 'bio'], ['submitted', null],
-        ['alias', 'none'], ['author alias', 'fullName'], ['sub', null], ['sub title', 'none'],
-        ['text', null], ['link text', 'websiteTitle'], ['anchor text', 'websiteTitle'],
-        ['about company', 'bio'], ['deep', null], ['deep link', 'veto'], ['street 3', 'none'],
-        ['topic', 'keywords'], ['topic title', 'title'], ['topic name', 'title'],
-        ['words clave', 'keywords'], ['clave', 'password'], ['web name', 'websiteTitle'],
-        ['site web', 'websiteUrl'], ['site web name', 'websiteTitle'],
-        ['site web title', 'websiteTitle'], ['search engine', null], ['url title', 'none'],
-    ].map(([words, field]) => ({ words: words.split(' '), field }));
-
-    const sequencesByFirst = new Map();
-    for (const sequence of sequences) {
-        const first = sequence.words[0];
-        if (!sequencesByFirst.has(first))
-            sequencesByFirst.set(first, []);
-        sequencesByFirst.get(first).push(sequence);
-    }
-    for (const list of sequencesByFirst.values())
-        list.sort((a, b) => b.words.length - a.words.length);
+    // The words sites use for each field, one table per language
+    // (words/<language>.json), handed in as data. Each table maps a word or
+    // phrase of its language to the English words it stands for here ('' for
+    // words that say nothing of the field); the English table also holds the
+    // phrases of those words that name a field. A language's table is made
+    // ready the first time a page in it is read.
+    const F_NAMES = Object.keys(F);
 
     // Splits a name, id or label into lower-case words: at every character
-    // that is no letter or digit (the separators _ - [ ] . among them), at
-    // each change from lower to upper case and between letters and digits.
+    // that is no letter, mark or digit (the separators _ - [ ] . among them),
+    // at each change from lower to upper case and between letters and
+    // digits. Accents of the Latin, Greek and Cyrillic letters go.
     function splitWords(text) {
-        const spaced = text.normalize('NFD').replace(/[\u0300-\u036f]/g, '')
+        const plain = /^[\x20-\x7e]*$/.test(text) ? text
+            : text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').normalize('NFC');
+        const spaced = plain
             .replace(/([a-z])([A-Z])/g, '$1 $2')
             .replace(/([A-Z]+)([A-Z][a-z])/g, '$1 $2')
             .replace(/([^\W\d_])(\d)/g, '$1 $2')
             .replace(/(\d)([^\W\d_])/g, '$1 $2');
-        return spaced.toLowerCase().split(/[^\p{L}\p{N}]+/u).filter((w) => w !== '');
+        return spaced.toLowerCase().split(/[^\p{L}\p{M}\p{N}]+/u).filter((w) => w !== '');
+    }
+
+    // Scripts written without spaces between words: a label there is read
+    // by the longest known word at each place.
+    const unspacedScript = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}\p{Script=Thai}\p{Script=Hangul}]/u;
+
+    const lexicons = new Map();
+    function lexicon(code) {
+        if (lexicons.has(code))
+            return lexicons.get(code);
+        const data = lexiconData && Object.prototype.hasOwnProperty.call(lexiconData, code) ? lexiconData[code] : null;
+        let ready = null;
+        if (data !== null && typeof data === 'object' && data.words !== null && typeof data.words === 'object') {
+            ready = { code: code, single: new Map(), multi: new Map(), unspaced: new Map(), longest: 0,
+                headFirst: data.headFirst === true, familyNameFirst: data.familyNameFirst === true };
+            for (const key of Object.keys(data.words)) {
+                const stands = String(data.words[key]);
+                const words = splitWords(String(key));
+                if (words.length === 0)
+                    continue;
+                const meaning = stands === '' ? [] : stands.split(' ');
+                if (words.length === 1)
+                    ready.single.set(words[0], meaning);
+                else
+                    addPhrase(ready.multi, words, meaning);
+                if (unspacedScript.test(key)) {
+                    const joined = words.join('');
+                    ready.unspaced.set(joined, meaning);
+                    ready.longest = Math.max(ready.longest, joined.length);
+                }
+            }
+        }
+        lexicons.set(code, ready);
+        return ready;
+    }
+
+    function addPhrase(byFirst, words, meaning) {
+        if (!byFirst.has(words[0]))
+            byFirst.set(words[0], []);
+        const list = byFirst.get(words[0]);
+        list.push({ words: words, meaning: meaning });
+        list.sort((a, b) => b.words.length - a.words.length);
+    }
+
+    // The longest phrase of `byFirst` that starts at words[at], or null.
+    function phraseAt(byFirst, words, at) {
+        const candidates = byFirst.get(words[at]);
+        if (!candidates)
+            return null;
+        for (const phrase of candidates) {
+            const length = phrase.words.length;
+            if (at + length > words.length)
+                continue;
+            let same = true;
+            for (let k = 1; k < length && same; ++k)
+                same = words[at + k] === phrase.words[k];
+            if (same)
+                return phrase;
+        }
+        return null;
+    }
+
+    // English words and their phrases that name a field: the longest phrase
+    // found at a place wins. 'none' is a box a person leaves alone, 'veto'
+    // one that must never be written whatever else the page says of it.
+    const english = lexicon('en') || { code: 'en', single: new Map(), multi: new Map(), unspaced: new Map(),
+        longest: 0, headFirst: false, familyNameFirst: false };
+    const synonyms = new Map();
+    for (const [word, meaning] of english.single)
+        synonyms.set(word, meaning.join(' '));
+    const sequencesByFirst = new Map();
+    const englishData = lexiconData && lexiconData.en;
+    for (const pair of (englishData && Array.isArray(englishData.phrases) ? englishData.phrases : [])) {
+        if (!Array.isArray(pair) || typeof pair[0] !== 'string')
+            continue;
+        const field = pair[1] === null || pair[1] === 'veto' || pair[1] === 'none' || F_NAMES.includes(pair[1])
+            ? pair[1] : null;
+        addPhrase(sequencesByFirst, pair[0].split(' '), field);
+    }
+
+    // The languages a box is read in: its page's language and English. A
+    // page that names no language, or names English, is read in English
+    // first and then in the language that its own script shows, or in any.
+    const scriptLanguages = [
+        [/[\p{Script=Hiragana}\p{Script=Katakana}]/u, ['ja', 'zh']], [/\p{Script=Hangul}/u, ['ko']],
+        [/\p{Script=Han}/u, ['zh', 'ja']], [/\p{Script=Cyrillic}/u, ['ru', 'uk']],
+        [/\p{Script=Arabic}/u, ['ar', 'fa']], [/\p{Script=Hebrew}/u, ['he']], [/\p{Script=Greek}/u, ['el']],
+        [/\p{Script=Devanagari}/u, ['hi']], [/\p{Script=Thai}/u, ['th']],
+    ];
+    const latinLanguages = ['es', 'pt', 'fr', 'de', 'it', 'nl', 'pl', 'tr', 'id', 'vi', 'cs', 'ro', 'hu', 'sv',
+        'da', 'no', 'fi', 'sk'];
+    const readings = new Map();
+    function readingFor(language) {
+        let code = String(language || '').trim().toLowerCase().split(/[-_]/)[0];
+        if (code === 'nb' || code === 'nn')
+            code = 'no';
+        if (readings.has(code))
+            return readings.get(code);
+        const own = code !== '' && code !== 'en' ? lexicon(code) : null;
+        const reading = { key: code, lexicons: own ? [own, english] : [english], open: own === null,
+            familyNameFirst: own !== null && own.familyNameFirst };
+        readings.set(code, reading);
+        return reading;
+    }
+    // The reading of the box being read now.
+    let reading = readingFor('en');
+
+    // What else a text may be read in when its page's own language tells
+    // nothing: the languages of its script, or every language of the Latin
+    // script.
+    function otherReadings(text) {
+        if (!reading.open)
+            return [];
+        for (const [script, codes] of scriptLanguages) {
+            if (script.test(text))
+                return codes.map(readingFor);
+        }
+        return /[a-z]/i.test(text) ? latinLanguages.map(readingFor) : [];
+    }
+
+    function inOtherReadings(text, read) {
+        const saved = reading;
+        let meaning = null;
+        try {
+            for (const other of otherReadings(text)) {
+                reading = other;
+                meaning = read(text);
+                if (meaning !== null)
+                    break;
+            }
+        } finally {
+            reading = saved;
+        }
+        return meaning;
+    }
+
+    function knownWord(word) {
+        for (const lexicon of reading.lexicons) {
+            const meaning = lexicon.single.get(word);
+            if (meaning !== undefined)
+                return meaning;
+        }
+        return undefined;
     }
 
     // A word written as several (articletitle, emailaddress, newtag): its
@@ -297,10 +231,11 @@
         'sua', 'ton', 'ihr', 'den', 'der', 'die', 'dem', 'et', 'und', 'ou', 'cap', 'nom', 'via',
         'rue', 'rua', 'cle', 'cles', 'sobre', 'uber', 'passe']);
     function divide(word) {
-        if (divisions.has(word))
-            return divisions.get(word);
+        const key = reading.key + '\n' + word;
+        if (divisions.has(key))
+            return divisions.get(key);
         let result = null;
-        if (word.length >= 5 && word.length <= 40 && /^[a-z]+$/.test(word)) {
+        if (word.length >= 5 && word.length <= 40 && /^[\p{L}\p{M}]+$/u.test(word) && !unspacedScript.test(word)) {
             const best = new Array(word.length + 1).fill(null);
             best[0] = [];
             for (let end = 2; end <= word.length; ++end) {
@@ -308,7 +243,7 @@
                     if (best[start] === null)
                         continue;
                     const piece = word.slice(start, end);
-                    if (!synonyms.has(piece) || standalone.has(piece))
+                    if (knownWord(piece) === undefined || standalone.has(piece))
                         continue;
                     const candidate = best[start].concat([piece]);
                     if (best[end] === null || candidate.length < best[end].length)
@@ -317,7 +252,8 @@
             }
             result = best[word.length] !== null && best[word.length].length > 1 ? best[word.length] : null;
         }
-        divisions.set(word, result);
+        if (divisions.size < 20000)
+            divisions.set(key, result);
         return result;
     }
 
@@ -359,34 +295,100 @@
         return field;
     }
 
-    // The known words of a text, with the words that nothing explains kept
-    // apart for the fragments.
+    // A run of letters of a script written without spaces, read as the
+    // longest known word at each place; a letter alone counts only as the
+    // whole run (名 is the given name, but 会社名 the company's name).
+    function segment(word, groups) {
+        let found = false;
+        let headFirst = false;
+        for (let at = 0; at < word.length;) {
+            let taken = 0;
+            for (const lexicon of reading.lexicons) {
+                for (let length = Math.min(lexicon.longest, word.length - at); length > taken; --length) {
+                    if (length === 1 && word.length > 1)
+                        break;
+                    const meaning = lexicon.unspaced.get(word.substr(at, length));
+                    if (meaning !== undefined) {
+                        if (taken === 0 || length > taken) {
+                            taken = length;
+                            groups.push(meaning);
+                            headFirst = headFirst || lexicon.headFirst;
+                        }
+                        break;
+                    }
+                }
+                if (taken > 0)
+                    break;
+            }
+            if (taken > 0) {
+                found = true;
+                at += taken;
+            } else {
+                ++at;
+            }
+        }
+        return found ? { headFirst: headFirst } : null;
+    }
+
+    // The known words of a text, in the English words they stand for, with
+    // the words that nothing explains kept apart for the fragments. Where a
+    // language puts the main word first ("Judul artikel", "Имя
+    // пользователя") the words are read from the end, as English has them.
     function knownWords(text, unknown) {
-        const known = [];
-        for (const word of splitWords(text)) {
-            if (synonyms.has(word)) {
-                const meaning = synonyms.get(word);
-                if (meaning !== '')
-                    known.push(meaning);
+        const words = splitWords(text);
+        const groups = [];
+        let headFirst = false;
+        for (let at = 0; at < words.length;) {
+            let phrase = null;
+            for (const lexicon of reading.lexicons) {
+                phrase = phraseAt(lexicon.multi, words, at);
+                if (phrase !== null) {
+                    headFirst = headFirst || lexicon.headFirst;
+                    break;
+                }
+            }
+            if (phrase !== null) {
+                groups.push(phrase.meaning);
+                at += phrase.words.length;
+                continue;
+            }
+            const word = words[at++];
+            let meaning;
+            for (const lexicon of reading.lexicons) {
+                meaning = lexicon.single.get(word);
+                if (meaning !== undefined) {
+                    headFirst = headFirst || (lexicon.headFirst && !english.single.has(word));
+                    break;
+                }
+            }
+            if (meaning !== undefined) {
+                groups.push(meaning);
                 continue;
             }
             if (/^\d+$/.test(word)) {
-                known.push(word);
+                groups.push([word]);
                 continue;
             }
-            const parts = divide(word);
-            if (parts !== null) {
-                for (const part of parts) {
-                    const meaning = synonyms.get(part);
-                    if (meaning !== '')
-                        known.push(meaning);
+            if (unspacedScript.test(word)) {
+                const read = segment(word, groups);
+                if (read !== null) {
+                    headFirst = headFirst || read.headFirst;
+                    continue;
                 }
-                continue;
+            } else {
+                const parts = divide(word);
+                if (parts !== null) {
+                    for (const part of parts)
+                        groups.push(knownWord(part));
+                    continue;
+                }
             }
             if (unknown)
                 unknown.push(word);
         }
-        return known;
+        if (headFirst)
+            groups.reverse();
+        return groups.flat();
     }
 
     // "Title of your article" asks for the article's title.
@@ -406,22 +408,7 @@
         let veto = false;
         let searching = false;
         for (let at = 0; at < words.length;) {
-            const candidates = sequencesByFirst.get(words[at]);
-            let taken = null;
-            if (candidates) {
-                for (const sequence of candidates) {
-                    const length = sequence.words.length;
-                    if (at + length > words.length)
-                        continue;
-                    let same = true;
-                    for (let k = 1; k < length && same; ++k)
-                        same = words[at + k] === sequence.words[k];
-                    if (same) {
-                        taken = sequence;
-                        break;
-                    }
-                }
-            }
+            const taken = phraseAt(sequencesByFirst, words, at);
             if (taken === null) {
                 ++at;
                 continue;
@@ -429,10 +416,10 @@
             // "Search authors" is a search, whatever it looks for.
             if (meaning === null && !veto && taken.words.length === 1 && taken.words[0] === 'search')
                 searching = true;
-            if (taken.field === 'veto')
+            if (taken.meaning === 'veto')
                 veto = true;
-            else if (taken.field !== null)
-                meaning = taken.field;
+            else if (taken.meaning !== null)
+                meaning = taken.meaning;
             at += taken.words.length;
         }
         return veto ? 'veto' : searching ? 'none' : meaning;
@@ -442,6 +429,7 @@
     // Names whose meaning only the fragments gave: too weak to correct what
     // a label says.
     const weakNames = new Set();
+    const inert = (text) => text.replace(/\d{3,}/g, '#');
     // What a name or id says: its words, then the fragments of the words
     // nothing else explains.
     function meaningOfName(text, withoutFragments) {
@@ -451,8 +439,11 @@
             const words = knownWords(text, null);
             return words.length > 6 ? null : meaningOf(words);
         }
-        if (nameMeanings.has(text))
-            return nameMeanings.get(text);
+        // Numbers of three digits or more say nothing (title_1234): names
+        // that differ only in them mean the same.
+        const key = reading.key + '\n' + inert(text);
+        if (nameMeanings.has(key))
+            return nameMeanings.get(key);
         const unknown = [];
         let meaning = meaningOf(knownWords(text, unknown));
         // Case that changes at random ("eMaIl") parts no words.
@@ -460,6 +451,8 @@
             unknown.length = 0;
             meaning = meaningOf(knownWords(text.toLowerCase(), unknown));
         }
+        if (meaning === null)
+            meaning = inOtherReadings(text, (name) => meaningOfName(name, true));
         const fromFragments = meaning === null;
         if (meaning === null) {
             for (const word of unknown) {
@@ -470,9 +463,9 @@
             meaning = meaning === null ? null : fieldName(meaning);
         }
         if (nameMeanings.size < 20000)
-            nameMeanings.set(text, meaning);
+            nameMeanings.set(key, meaning);
         if (fromFragments && weakNames.size < 20000)
-            weakNames.add(text);
+            weakNames.add(inert(text));
         return meaning;
     }
 
@@ -489,19 +482,22 @@
     // of alternatives ("Username or Email", "Zip / Postal code") the first
     // one with a meaning counts.
     const textMeanings = new Map();
+    const leaveBlank = /\b(leave|left|keep|kept)\b[^.]*\b(blank|empty|unchanged)\b|\bdo(n'?t| not) (fill|change|enter|type)|\b(should|must)\s+(be\s+)?(left\s+)?(empty|blank)\b/i;
     function meaningOfText(text) {
         if (text === null)
             return null;
         text = text.trim();
         if (text === '' || text.length > 300)
             return null;
-        if (textMeanings.has(text))
-            return textMeanings.get(text);
+        const key = reading.key + '\n' + text;
+        if (textMeanings.has(key))
+            return textMeanings.get(key);
         let meaning = null;
-        if (/\b(leave|left|keep|kept)\b[^.]*\b(blank|empty|unchanged)\b|\bdo(n'?t| not) (fill|change|enter|type)|\b(should|must)\s+(be\s+)?(left\s+)?(empty|blank)\b/i.test(text)) {
+        if (leaveBlank.test(text)) {
             meaning = 'veto';
         } else {
-            const clear = text.replace(/\([^)]*\)|\[[^\]]*\]/g, ' ').split(/:|\s[-–—]\s|\.\s|\?|\s+for\s+/i)[0];
+            const clear = text.replace(/[(（][^)）]*[)）]|\[[^\]]*\]/g, ' ')
+                .split(/[:：?？]|\s[-–—]\s|\.\s|\s+(?:for|so|that)\s+/i)[0];
             // Of alternatives the first that says something; "e-mail or
             // username" asks for the log-in name, which either will do.
             const said = clear.split(/\s+(?:or|ou|oder|o)\s+|\/|\|/i)
@@ -518,8 +514,10 @@
                     meaning = told;
             }
         }
+        if (meaning === null)
+            meaning = inOtherReadings(text, meaningOfText);
         if (textMeanings.size < 20000)
-            textMeanings.set(text, meaning);
+            textMeanings.set(key, meaning);
         return meaning;
     }
 
@@ -604,10 +602,14 @@
         const byId = new Map();
         const byControl = new Map();
         for (const label of documentQueryAll.call(doc, 'label')) {
-            const text = textOf(label, 200);
+            const target = attribute(label, 'for');
+            const plain = childElementCountOf.call(label) === 0;
+            // A label that names no box and holds none names nothing.
+            if (target === null && plain)
+                continue;
+            const text = plain ? textContentOf.call(label).replace(/\s+/g, ' ').trim() : textOf(label, 200);
             if (text === '')
                 continue;
-            const target = attribute(label, 'for');
             if (target !== null) {
                 if (!byId.has(target))
                     byId.set(target, []);
@@ -663,7 +665,8 @@
         return text !== '' ? text : null;
     }
 
-    function textBefore(element) {
+    // With `nearest`, only the nearest piece of text: enough for a warning.
+    function textBefore(element, nearest) {
         let current = element;
         for (let level = 0; level < 3 && current; ++level) {
             let text = '';
@@ -671,14 +674,19 @@
                  sibling = previousSiblingOf.call(sibling)) {
                 if (sibling.nodeType === Node.TEXT_NODE) {
                     text = sibling.data + ' ' + text;
+                    if (nearest && text.trim() !== '')
+                        break;
                 } else if (sibling.nodeType === Node.ELEMENT_NODE) {
                     const siblingTag = tagNameOf.call(sibling);
                     if (siblingTag === 'INPUT' || siblingTag === 'TEXTAREA' || siblingTag === 'SELECT')
                         break;
-                    if (querySelectorAll.call(sibling, 'input,textarea,select').length > 0)
+                    // Text alone needs no walk of its own.
+                    const plain = childElementCountOf.call(sibling) === 0;
+                    if (!plain && querySelectorAll.call(sibling, 'input,textarea,select').length > 0)
                         break;
-                    text = textOf(sibling, 80) + ' ' + text;
-                    if (siblingTag === 'BR' || blockTags.has(siblingTag)) {
+                    text = (plain ? (textless.has(siblingTag) ? '' : textContentOf.call(sibling))
+                        : textOf(sibling, 80)) + ' ' + text;
+                    if (siblingTag === 'BR' || blockTags.has(siblingTag) || nearest) {
                         if (text.trim() !== '')
                             break;
                     }
@@ -721,6 +729,13 @@
     function panelHides(hider, element, boxesIn) {
         if (tagNameOf.call(hider) === 'DETAILS' || tagNameOf.call(hider) === 'FORM')
             return true;
+        // Boxes that the keyboard never reaches, hidden together, are traps.
+        const boxes = querySelectorAll.call(hider, 'input:not([type="hidden"]),textarea');
+        let reachable = false;
+        for (const box of boxes)
+            reachable = reachable || attribute(box, 'tabindex') !== '-1';
+        if (!reachable)
+            return false;
         if (closest.call(element, 'details:not([open])') !== null)
             return true;
         const role = attribute(hider, 'role');
@@ -740,14 +755,14 @@
         return boxesIn(hider) > 1;
     }
 
-    function isHiddenTrap(element, boxesIn, waitsForEditor) {
-        if (closest.call(element, '[aria-hidden="true"]') !== null) {
-            const hider = closest.call(element, '[aria-hidden="true"]');
-            if (boxesIn(hider) <= 1)
-                return true;
-        }
-        const rects = getClientRects.call(element);
-        if (rects.length === 0) {
+    // `hiding` keeps, for one read, whether a container fades or clips
+    // away what it holds: boxes share their containers.
+    function isHiddenTrap(element, boxesIn, waitsForEditor, hiding) {
+        const unheard = closest.call(element, '[aria-hidden="true"]');
+        if (unheard !== null && boxesIn(unheard) <= 1)
+            return true;
+        const rect = getBoundingClientRect.call(element);
+        if (rect.width === 0 && rect.height === 0 && getClientRects.call(element).length === 0) {
             // Not rendered: find what hides it.
             let hider = null;
             for (let current = element; current; current = parentOf.call(current)) {
@@ -772,30 +787,49 @@
                 hider = parent;
             return hider === element || !panelHides(hider, element, boxesIn);
         }
-        const rect = getBoundingClientRect.call(element);
         if (rect.width <= 1 || rect.height <= 1)
             return true;
         const view = viewOfElement(element);
-        if (rect.right + view.scrollX <= 0 || rect.bottom + view.scrollY <= 0)
+        // Placed off the page, by itself or with what holds it.
+        if (rect.right + view.scrollX <= 0 || rect.bottom + view.scrollY <= 0 ||
+            rect.left >= pageWidth(element, view, hiding))
             return true;
         // Faded out, or clipped away by a container of no size.
-        for (let current = element, level = 0; current && level < 4; current = parentOf.call(current), ++level) {
-            const currentStyle = level === 0 ? style : computedStyle(current);
-            if (currentStyle.opacity === '0')
+        if (style.opacity === '0')
+            return true;
+        for (let current = parentOf.call(element), level = 1; current && level < 4;
+            current = parentOf.call(current), ++level) {
+            let hides = hiding.get(current);
+            if (hides === undefined) {
+                hides = hidesWhatItHolds(current, computedStyle(current));
+                hiding.set(current, hides);
+            }
+            if (hides)
                 return true;
-            if (level > 0 && currentStyle.overflow === 'hidden') {
-                const box = getBoundingClientRect.call(current);
-                if (box.width <= 1 || box.height <= 1)
-                    return true;
-            }
-            if (currentStyle.position === 'absolute' || currentStyle.position === 'fixed') {
-                const box = getBoundingClientRect.call(current);
-                if (box.right + view.scrollX <= 0 || box.bottom + view.scrollY <= 0 ||
-                    box.left >= Math.max(view.innerWidth, documentElementOf.call(ownerDocumentOf.call(element)).scrollWidth))
-                    return true;
-            }
         }
         return false;
+    }
+
+    function hidesWhatItHolds(current, style) {
+        if (style.opacity === '0')
+            return true;
+        if (style.overflow === 'hidden') {
+            const box = getBoundingClientRect.call(current);
+            if (box.width <= 1 || box.height <= 1)
+                return true;
+        }
+        return false;
+    }
+
+    // How wide the page is, read once per read of each document.
+    function pageWidth(element, view, hiding) {
+        const doc = ownerDocumentOf.call(element);
+        let width = hiding.get(doc);
+        if (width === undefined) {
+            width = Math.max(view.innerWidth, documentElementOf.call(doc).scrollWidth);
+            hiding.set(doc, width);
+        }
+        return width;
     }
 
     // Fields of the author's own account that a page may already hold.
@@ -831,13 +865,15 @@
         '[role="contentinfo"], [role="complementary"]';
     const asideMarks = /nav[-_]?bar|header|footer|sidebar|newsletter|subscribe/i;
     // A quiz that keeps robots out: "What is the name of this forum?"
-    const quiz = /^\s*(what|which|who|how\s+many|how\s+much)\b(?![^?]*\byou)[^?]*\?\s*$/i;
+    const quiz = /^\s*(what|which|who|how\s+many|how\s+much)\b(?![^?]*\b(you|article|post|story)\b)[^?]*\?\s*$/i;
     const guardedSection = /verif|captcha|security|spam|human|robot/i;
     // A page that lists the author's site, in the languages of the words above.
     const linkListingHeading = new RegExp('\\b(submit|add|suggest)\\s+(a\\s+|your\\s+)?(link|site|url|website|listing)\\b|' +
         '\\b(anadir|agregar|sugerir|proponer|adicionar|ajouter|proposer|soumettre|aggiungi)\\s+' +
         '(una?\\s+|um\\s+|votre\\s+|tu\\s+|su\\s+|seu\\s+)?(web|sitio|enlace|site|link|lien|sito)\\b|' +
         '\\b(seite|link|webseite|website)\\s+(eintragen|hinzufugen|vorschlagen|anmelden)\\b', 'i');
+    // Panels of a post's editor that are about the site, not the article.
+    const sitePanels = /\b(menu|authoring|author\s+information|revision|url\s+alias|custom\s+fields?|publishing\s+options|promotion\s+options)\b/i;
     const settingsHeading = /\b(profile|account\s+details|edit\s+account|settings|preferences|addresses|address\s+book|(new|edit|your|shipping|billing)\s+address)\b/i;
 
     // `coveredByEditor` tells whether an editor the page shows stands in a
@@ -846,6 +882,7 @@
         const forms = new Map();
         const documents = new Map();
         const owns = new Map();
+        const hiding = new Map();
         const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
 
         function isTextControl(control) {
@@ -887,6 +924,8 @@
                 heading: heading,
                 linkListing: linkListingHeading.test(heading.normalize('NFD').replace(/[\u0300-\u036f]/g, '')),
                 settings: settingsHeading.test(heading),
+                // The settings of a blog or an account rather than a profile.
+                ownSettings: /\b(settings|preferences)\b/i.test(heading) && !/\bprofile\b/i.test(heading),
                 mainForms: null,
             };
             documents.set(doc, info);
@@ -944,6 +983,7 @@
         function ownMeaning(element, tag) {
             if (owns.has(element))
                 return owns.get(element);
+            const boxReading = readIn(element);
             const type = tag === 'INPUT' ? element.type : '';
             const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels);
             let fromLabels = null;
@@ -970,8 +1010,12 @@
                 fromBinding === null && fromPlaceholder === null && fromAutocomplete === null;
             if (quiet)
                 fromClass = meaningOfName(attribute(element, 'class'), true);
-            const fromNearby = fromLabels === null && fromPlaceholder === null && fromAutocomplete === null
-                ? meaningOfText(textBefore(element)) : null;
+            // Text near a box whose name already tells its field is read
+            // only for a warning to leave it alone.
+            const named = fromName !== null || fromId !== null || fromBinding !== null;
+            const nearby = fromLabels === null && fromPlaceholder === null && fromAutocomplete === null
+                ? meaningOfText(textBefore(element, named)) : null;
+            const fromNearby = named && nearby !== 'veto' ? null : nearby;
 
             const said = [fromAutocomplete, fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                 fromTitle, fromClass, fromNearby];
@@ -983,12 +1027,17 @@
                 if (meaning === null) {
                     meaning = firstMeaning([fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                         fromTitle, fromClass, fromNearby]);
-                    const exacts = [[name, fromName], [id, fromId], [bound, fromBinding]]
-                        .filter(([text]) => !weakNames.has(text)).map(([, found]) => found);
-                    for (const exact of exacts) {
-                        if (meaning !== null && (refinements[meaning] || []).includes(exact)) {
-                            meaning = exact;
-                            break;
+                    // A placeholder tells which part of a name or an address.
+                    const finer = meaning === null ? undefined : refinements[meaning];
+                    if (finer !== undefined) {
+                        const exacts = [[name, fromName], [id, fromId], [bound, fromBinding],
+                            [meaning === 'fullName' || meaning === 'address1' ? placeholder : null, fromPlaceholder]]
+                            .filter(([text]) => text === null || !weakNames.has(inert(text))).map(([, found]) => found);
+                        for (const exact of exacts) {
+                            if (finer.includes(exact)) {
+                                meaning = exact;
+                                break;
+                            }
                         }
                     }
                 }
@@ -1010,9 +1059,14 @@
             }
             const given = tag === 'TEXTAREA' ? String(element.defaultValue) :
                 String(attribute(element, 'value') || '');
-            const own = { meaning: meaning, prefilled: type !== 'password' && tag !== 'SELECT' &&
+            // Said only by a class or by text near the box, which may be a
+            // neighbour's.
+            const weak = fromAutocomplete === null && fromLabels === null && !named && fromPlaceholder === null &&
+                fromTitle === null;
+            const own = { meaning: meaning, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
                 isAccountData(given, meaning, labels, placeholder),
-                mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()) };
+                mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()),
+                reading: boxReading };
             owns.set(element, own);
             return own;
         }
@@ -1027,7 +1081,7 @@
             const page = pageOf(ownerDocumentOf.call(element));
             const info = { search: false, login: false, linkListing: page.linkListing, settings: false,
                 aside: false, bodies: 0, carriesLink: false, prefilled: 0, unknownArea: null,
-                unknownAreaSize: 0, meanings: new Map() };
+                unknownAreaSize: 0, unknownTitle: null, stems: new Map(), nameParts: new Map(), meanings: new Map() };
             forms.set(key, info);
             const doc = ownerDocumentOf.call(element);
             const marks = form ? marksOf(form) : '';
@@ -1036,6 +1090,7 @@
             let passwords = 0;
             let searchBoxes = 0;
             let currentPasswords = 0;
+            let lastLine = null;
             for (const control of controlsOf(form || documentElementOf.call(doc))) {
                 const controlTag = tagNameOf.call(control);
                 if (!form && formElementOf(control, controlTag) !== null)
@@ -1050,18 +1105,43 @@
                 const counted = own.meaning === null ? 'unknown' : own.meaning;
                 if (own.prefilled)
                     ++info.prefilled;
-                if (own.meaning === null && controlTag === 'TEXTAREA') {
-                    const size = Number(attribute(control, 'rows') || 0) * 20 +
-                        getBoundingClientRect.call(control).height;
+                const boxName = attribute(control, 'name');
+                // Two boxes for one name, numbered: its two parts.
+                const part = boxName === null || own.meaning !== 'fullName' ? null : namePart.exec(boxName);
+                if (part !== null) {
+                    const parts = info.nameParts.get(part[1]) || 0;
+                    info.nameParts.set(part[1], parts | Number(part[2]));
+                }
+                if (boxName !== null && /\d/.test(boxName) && own.meaning !== null) {
+                    const stem = boxName.replace(/\d+/g, '') + '\n' + own.meaning;
+                    const number = Number(/(\d+)\D*$/.exec(boxName)[1]);
+                    const rows = info.stems.get(stem) || { count: 0, least: number, most: number };
+                    rows.count += 1;
+                    rows.least = Math.min(rows.least, number);
+                    rows.most = Math.max(rows.most, number);
+                    info.stems.set(stem, rows);
+                }
+                const rows = Number(attribute(control, 'rows') || 0);
+                if (own.meaning === null && controlTag === 'TEXTAREA' && rows !== 1) {
+                    const size = rows * 20 + getBoundingClientRect.call(control).height;
                     if (size > info.unknownAreaSize) {
                         info.unknownAreaSize = size;
                         info.unknownArea = control;
+                        // A composer's title is the one-line box just above
+                        // its body, when nothing else names it.
+                        info.unknownTitle = lastLine !== null && lastLine.weak ? lastLine.control : null;
                     }
                 }
+                if (controlTag !== 'SELECT' && control.type !== 'hidden')
+                    lastLine = (controlTag === 'INPUT' && control.type === 'text') ||
+                        (controlTag === 'TEXTAREA' && rows === 1) ? { control: control, weak: own.weak } : null;
                 if (counted === 'article' && !isDescription(control))
                     ++info.bodies;
                 info.meanings.set(counted, (info.meanings.get(counted) || 0) + 1);
-                if (controlTag === 'SELECT' || getClientRects.call(control).length === 0)
+                // Past a few boxes shown, a form is no search or log-in, and only
+                // its passwords still need a look at what shows.
+                if (controlTag === 'SELECT' || ((texts <= 3 || control.type === 'password') &&
+                    getClientRects.call(control).length === 0))
                     continue;
                 if (control.type === 'password') {
                     ++passwords;
@@ -1075,11 +1155,12 @@
                 } else {
                     ++texts;
                 }
-                const controlName = String(attribute(control, 'name') || '') + ' ' +
-                    String(attribute(control, 'id') || '');
-                if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName) ||
-                    /\brecipro|\breziprok|\bback\s*link|\blink\s*back|\bgegenlink/i.test(
-                        labelTexts(control, page.labels).join(' ')))
+                const controlName = String(boxName || '') + ' ' + String(attribute(control, 'id') || '');
+                if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
+                    info.linkListing = true;
+                const controlLabels = labelTexts(control, page.labels);
+                if (controlLabels.length > 0 &&
+                    /\brecipro|\breziprok|\bback\s*link|\blink\s*back|\bgegenlink/i.test(controlLabels.join(' ')))
                     info.linkListing = true;
             }
             info.search = (form !== null && closest.call(form, '[role="search"]') !== null) ||
@@ -1106,18 +1187,46 @@
         // says first_name.
         const refinements = {
             fullName: ['firstName', 'lastName', 'username', 'company', 'websiteTitle'],
-            address1: ['address2', 'none'],
+            address1: ['address2', 'city', 'none'],
+            websiteUrl: ['username'],
             title: ['websiteTitle'],
             article: ['summary', 'bio'],
         };
 
         const postal = ['address2', 'city', 'state', 'zip', 'country'];
+        const namePart = /^(.*?)0?([12])\]?$/;
+        const postalFields = new Set(['address1', 'address2', 'city', 'state', 'zip', 'country', 'password',
+            'email']);
+
+        // Whether the box stands in a panel of a post's editor that is about
+        // the site rather than the article: its menu entry, its author, its
+        // revisions, its custom fields.
+        const panels = new Map();
+        function inSitePanel(element) {
+            const panel = closest.call(element, 'details, fieldset, .postbox');
+            if (panel === null)
+                return false;
+            if (panels.has(panel))
+                return panels.get(panel);
+            const heads = querySelectorAll.call(panel, 'summary, legend, h2, h3');
+            const said = heads.length > 0 && sitePanels.test(textOf(heads[0], 80));
+            panels.set(panel, said);
+            return said;
+        }
+
+        // Reads what is said of the element in its page's language.
+        function readIn(element) {
+            const marked = closest.call(element, '[lang]');
+            reading = readingFor(marked === null ? '' : attribute(marked, 'lang'));
+            return reading;
+        }
 
         return function recognize(element, tag) {
             const form = formOf(element, tag);
             if (form.search || form.aside)
                 return F.none;
             const own = ownMeaning(element, tag);
+            reading = own.reading;
             let meaning = own.meaning;
             if (meaning === 'veto' || meaning === 'none')
                 return F.none;
@@ -1126,18 +1235,50 @@
             if (meaning === null && element === form.unknownArea && !form.search &&
                 (form.meanings.get('article') || 0) === 0 && form.unknownAreaSize >= 100)
                 meaning = 'article';
+            if (own.weak && element === form.unknownTitle && (form.meanings.get('title') || 0) === 0 &&
+                (form.meanings.get('article') || 0) === 0 && form.unknownAreaSize >= 100)
+                meaning = 'title';
+            const page = pageOf(ownerDocumentOf.call(element));
+            // The settings of a blog or an account: its own passwords, names,
+            // description and messages are the owner's to change.
+            if (page.ownSettings && ['password', 'username', 'title', 'article', 'summary'].includes(meaning))
+                return F.none;
+            // A profile has no article: its title is a job's or a rank's.
+            if (page.settings && ['title', 'summary', 'keywords'].includes(meaning))
+                return F.none;
+            // Optional rows repeated down a form, numbered from the first (deep
+            // links 1 to 5, the free label and content rows of a profile), are
+            // left empty.
+            const boxName = attribute(element, 'name');
+            // A name in two numbered boxes: given name first, or family
+            // name first where the language writes it so (姓 名).
+            const part = meaning === 'fullName' && boxName !== null ? namePart.exec(boxName) : null;
+            if (part !== null && form.nameParts.get(part[1]) === 3)
+                meaning = (part[2] === '1') === reading.familyNameFirst ? 'lastName' : 'firstName';
+            const rows = boxName !== null && /\d/.test(boxName) && own.meaning !== null && !postalFields.has(meaning)
+                ? form.stems.get(boxName.replace(/\d+/g, '') + '\n' + own.meaning) : undefined;
+            if (rows !== undefined && rows.count >= 3 && rows.least <= 1 && rows.most - rows.least + 1 === rows.count)
+                return F.none;
+            if (inSitePanel(element))
+                return F.none;
 
             // A text area that hides itself is often the source of an
             // editor that has yet to start.
-            if (tag !== 'PASSWORD' && isHiddenTrap(element, boxesIn, tag === 'TEXTAREA') &&
+            if (tag !== 'PASSWORD' && isHiddenTrap(element, boxesIn, tag === 'TEXTAREA' &&
+                [null, 'article', 'summary', 'bio'].includes(meaning), hiding) &&
                 !coveredByEditor(element))
                 return F.none;
 
             const count = (key) => form.meanings.get(key) || 0;
             // The one box beside the password of a log-in form takes the
             // log-in name, whatever the form calls it.
-            if (form.login && (meaning === 'fullName' || meaning === null))
+            if (form.login && (meaning === 'fullName' || meaning === null ||
+                /alias/i.test(String(attribute(element, 'name') || ''))))
                 meaning = 'username';
+            // "Name" beside "Family name" asks for the given name.
+            if (meaning === 'fullName' && count('lastName') > 0 && count('firstName') === 0 &&
+                count('fullName') === 1)
+                meaning = 'firstName';
             // The account's e-mail address, and what a page of account
             // settings or an address book already holds of the author's
             // account, stay; so does the password of the settings.
@@ -1152,7 +1293,7 @@
             // A description in a form about the author, with no article in
             // it, describes the author.
             if ((meaning === 'summary' || meaning === 'article') && count('password') > 0 &&
-                count('title') === 0 && count('bio') === 0 && isDescription(element))
+                count('title') === 0 && count('bio') === 0 && !form.linkListing && isDescription(element))
                 meaning = 'bio';
             if (meaning === 'article' && tag !== 'SELECT' && count('summary') === 0 &&
                 isDescription(element) && (form.bodies > 0 || (!form.linkListing && !aboutTheAuthor &&
@@ -1187,4 +1328,4 @@
             return /desc|about/i.test(words) || /desc/i.test(textBefore(element) || '');
         }
     };
-})()
+})

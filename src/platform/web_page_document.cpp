@@ -1,5 +1,7 @@
 #include "platform/web_page_document.h"
 
+#include "filler/recognition_words.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,7 +27,8 @@ QString resourceText(const QString &path)
 }
 
 // The text before a request's JSON argument. It builds the page function
-// once per document, from the filler's page side and the editor support,
+// once per document, from the filler's page side, the editor support and the
+// recognition with its words (a JSON value from the JSON writer alone),
 // and keeps it in the program's own world, where the page's elements cannot
 // shadow it by their ids; each request then only calls it.
 const QString &scriptBeforeArgument()
@@ -43,8 +46,8 @@ const QString &scriptBeforeArgument()
                u"let filler = own === undefined ? undefined : own.value;\n"
                u"if (typeof filler !== 'function') {\n"
                u"filler = ("_s +
-               filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition + u"\n), (\n"_s +
-               boxKeys +
+               filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition + u"\n)(\n"_s +
+               QString::fromUtf8(recognitionWordsJson()) + u"\n), (\n"_s + boxKeys +
                u"\n));\n"
                u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
                u"}\n"

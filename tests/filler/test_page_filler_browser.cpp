@@ -54,6 +54,10 @@ private Q_SLOTS:
     void elementEndsWithField();
     void boxIsReadInItsContext_data();
     void boxIsReadInItsContext();
+    void wordsOfEachLanguage_data();
+    void wordsOfEachLanguage();
+    void formPurposeLeavesBoxesAlone_data();
+    void formPurposeLeavesBoxesAlone();
     void dropDownListTakesTheMatchingOption_data();
     void dropDownListTakesTheMatchingOption();
     void valueArrivesExactlyAndNeverRuns_data();
@@ -411,6 +415,10 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
         << QByteArray(
                "<label for=target>Kurzbeschreibung</label><textarea name=k id=target></textarea>")
         << 2;
+    QTest::newRow("a name in two numbered boxes")
+        << QByteArray("<form><input name=name01 id=target><input name=name02></form>") << 5;
+    QTest::newRow("a name in two numbered boxes, family name first")
+        << QByteArray("<form lang=ja><input name=name01 id=target><input name=name02></form>") << 6;
     QTest::newRow("a search, whatever it looks for")
         << QByteArray("<input aria-label=\"Search authors\" id=target value=before>") << 0;
     QTest::newRow("a social network's name")
@@ -431,6 +439,389 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
 }
 
 void TestPageFillerBrowser::boxIsReadInItsContext()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, field);
+
+    QVERIFY(load(serve(page(body))));
+    const QVariant before = valueOf(u"#target"_s);
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"#target"_s), field == 0 ? before : QVariant(CurrentProfile.field(field)));
+}
+
+namespace {
+
+struct LabelledBox
+{
+    const char *label;
+    int field; // 0: left as it was
+    char kind; // i: a line, t: a text area, p: a password
+};
+
+} // namespace
+
+// The words sites use for the fields, a few of each language, each box
+// named by its label alone on a page in that language.
+void TestPageFillerBrowser::wordsOfEachLanguage_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QList<int>>("fields");
+
+    const auto row = [](const char *language, std::initializer_list<LabelledBox> boxes) {
+        QByteArray body = "<form>";
+        QList<int> fields;
+        for (const LabelledBox &box : boxes) {
+            const QByteArray id = "b" + QByteArray::number(fields.size());
+            body += "<p><label for=" + id + ">" + box.label + "</label>";
+            body += box.kind == 't'   ? "<textarea id=" + id + ">before</textarea>"
+                    : box.kind == 'p' ? "<input type=password id=" + id + " value=before>"
+                                      : "<input id=" + id + " value=before>";
+            fields.append(box.field);
+        }
+        QTest::newRow(language) << QByteArray("<!DOCTYPE html><html lang=") + language +
+                                       "><head><meta charset=utf-8><title>form</title></head>"
+                                       "<body>" +
+                                       body + "</form></body></html>"
+                                << fields;
+    };
+    row("en", {{"Headline", 1, 'i'},
+               {"Short description", 2, 't'},
+               {"Your article", 3, 't'},
+               {"Tags", 4, 'i'},
+               {"Given name", 5, 'i'},
+               {"Family name", 6, 'i'},
+               {"E-mail address", 9, 'i'},
+               {"Home page", 8, 'i'},
+               {"Phone number", 0, 'i'}});
+    row("es", {{"Título del artículo", 1, 'i'},
+               {"Resumen", 2, 't'},
+               {"Contenido", 3, 't'},
+               {"Palabras clave", 4, 'i'},
+               {"Apellidos", 6, 'i'},
+               {"Correo electrónico", 9, 'i'},
+               {"Nombre de usuario", 19, 'i'},
+               {"Contraseña", 20, 'p'},
+               {"Teléfono", 0, 'i'}});
+    row("pt", {{"Título", 1, 'i'},
+               {"Resumo do artigo", 2, 't'},
+               {"Texto do artigo", 3, 't'},
+               {"Palavras-chave", 4, 'i'},
+               {"Sobrenome", 6, 'i'},
+               {"E-mail", 9, 'i'},
+               {"Nome de usuário", 19, 'i'},
+               {"Senha", 20, 'p'},
+               {"Celular", 0, 'i'}});
+    row("fr", {{"Titre de l'article", 1, 'i'},
+               {"Résumé", 2, 't'},
+               {"Contenu", 3, 't'},
+               {"Mots-clés", 4, 'i'},
+               {"Prénom", 5, 'i'},
+               {"Adresse e-mail", 9, 'i'},
+               {"Identifiant", 19, 'i'},
+               {"Mot de passe", 20, 'p'},
+               {"Téléphone", 0, 'i'}});
+    row("de", {{"Überschrift", 1, 'i'},
+               {"Kurzbeschreibung", 2, 't'},
+               {"Artikeltext", 3, 't'},
+               {"Stichwörter", 4, 'i'},
+               {"Nachname", 6, 'i'},
+               {"E-Mail-Adresse", 9, 'i'},
+               {"Benutzername", 19, 'i'},
+               {"Kennwort", 20, 'p'},
+               {"Telefon", 0, 'i'}});
+    row("it", {{"Titolo", 1, 'i'},
+               {"Sommario", 2, 't'},
+               {"Testo dell'articolo", 3, 't'},
+               {"Parole chiave", 4, 'i'},
+               {"Cognome", 6, 'i'},
+               {"Indirizzo email", 9, 'i'},
+               {"Nome utente", 19, 'i'},
+               {"Città", 14, 'i'},
+               {"Cellulare", 0, 'i'}});
+    row("nl", {{"Titel", 1, 'i'},
+               {"Samenvatting", 2, 't'},
+               {"Inhoud", 3, 't'},
+               {"Zoekwoorden", 4, 'i'},
+               {"Achternaam", 6, 'i'},
+               {"E-mailadres", 9, 'i'},
+               {"Gebruikersnaam", 19, 'i'},
+               {"Wachtwoord", 20, 'p'},
+               {"Telefoonnummer", 0, 'i'}});
+    row("ru", {{"Название", 1, 'i'},
+               {"Анонс статьи", 2, 't'},
+               {"Содержание", 3, 't'},
+               {"Теги", 4, 'i'},
+               {"Фамилия", 6, 'i'},
+               {"Электронная почта", 9, 'i'},
+               {"Имя пользователя", 19, 'i'},
+               {"Адрес сайта", 8, 'i'},
+               {"Номер телефона", 0, 'i'}});
+    row("uk", {{"Заголовок", 1, 'i'},
+               {"Анотація", 2, 't'},
+               {"Зміст статті", 3, 't'},
+               {"Ключові слова", 4, 'i'},
+               {"Прізвище", 6, 'i'},
+               {"Електронна пошта", 9, 'i'},
+               {"Логін", 19, 'i'},
+               {"Пароль", 20, 'p'},
+               {"Телефон", 0, 'i'}});
+    row("pl", {{"Tytuł", 1, 'i'},
+               {"Zajawka", 2, 't'},
+               {"Treść", 3, 't'},
+               {"Słowa kluczowe", 4, 'i'},
+               {"Nazwisko", 6, 'i'},
+               {"E-mail", 9, 'i'},
+               {"Login", 19, 'i'},
+               {"Hasło", 20, 'p'},
+               {"Numer telefonu", 0, 'i'}});
+    row("cs", {{"Nadpis", 1, 'i'},
+               {"Anotace", 2, 't'},
+               {"Obsah článku", 3, 't'},
+               {"Štítky", 4, 'i'},
+               {"Příjmení", 6, 'i'},
+               {"E-mail", 9, 'i'},
+               {"Přihlašovací jméno", 19, 'i'},
+               {"Heslo", 20, 'p'},
+               {"Telefon", 0, 'i'}});
+    row("sk", {{"Názov článku", 1, 'i'},
+               {"Zhrnutie", 2, 't'},
+               {"Text článku", 3, 't'},
+               {"Kľúčové slová", 4, 'i'},
+               {"Priezvisko", 6, 'i'},
+               {"E-mailová adresa", 9, 'i'},
+               {"Používateľské meno", 19, 'i'},
+               {"Heslo", 20, 'p'},
+               {"Telefón", 0, 'i'}});
+    row("tr", {{"Başlık", 1, 'i'},
+               {"Kısa açıklama", 2, 't'},
+               {"İçerik", 3, 't'},
+               {"Etiketler", 4, 'i'},
+               {"Soyadı", 6, 'i'},
+               {"E-posta", 9, 'i'},
+               {"Kullanıcı adı", 19, 'i'},
+               {"Parola", 20, 'p'},
+               {"Telefon", 0, 'i'}});
+    row("id", {{"Judul", 1, 'i'},
+               {"Ringkasan artikel", 2, 't'},
+               {"Isi artikel", 3, 't'},
+               {"Tag", 4, 'i'},
+               {"Nama belakang", 6, 'i'},
+               {"Alamat email", 9, 'i'},
+               {"Nama pengguna", 19, 'i'},
+               {"Kata sandi", 20, 'p'},
+               {"Nomor telepon", 0, 'i'}});
+    row("vi", {{"Tiêu đề", 1, 'i'},
+               {"Tóm tắt", 2, 't'},
+               {"Nội dung", 3, 't'},
+               {"Từ khóa", 4, 'i'},
+               {"Họ và tên", 7, 'i'},
+               {"Email", 9, 'i'},
+               {"Tên đăng nhập", 19, 'i'},
+               {"Mật khẩu", 20, 'p'},
+               {"Số điện thoại", 0, 'i'}});
+    row("ko", {{"기사 제목", 1, 'i'},
+               {"요약", 2, 't'},
+               {"내용", 3, 't'},
+               {"태그", 4, 'i'},
+               {"성명", 7, 'i'},
+               {"이메일", 9, 'i'},
+               {"아이디", 19, 'i'},
+               {"비밀번호", 20, 'p'},
+               {"전화번호", 0, 'i'}});
+    row("zh", {{"标题", 1, 'i'},
+               {"简介", 2, 't'},
+               {"正文", 3, 't'},
+               {"关键字", 4, 'i'},
+               {"姓名", 7, 'i'},
+               {"电子邮件", 9, 'i'},
+               {"用户名", 19, 'i'},
+               {"密码", 20, 'p'},
+               {"验证码", 0, 'i'}});
+    row("ja", {{"件名", 1, 'i'},
+               {"要約", 2, 't'},
+               {"本文", 3, 't'},
+               {"タグ", 4, 'i'},
+               {"姓", 6, 'i'},
+               {"名", 5, 'i'},
+               {"メール", 9, 'i'},
+               {"パスワード", 20, 'p'},
+               {"電話番号", 0, 'i'}});
+    row("ar", {{"العنوان", 1, 'i'},
+               {"ملخص", 2, 't'},
+               {"نص المقال", 3, 't'},
+               {"الوسوم", 4, 'i'},
+               {"اسم العائلة", 6, 'i'},
+               {"البريد الإلكتروني", 9, 'i'},
+               {"اسم المستخدم", 19, 'i'},
+               {"كلمة السر", 20, 'p'},
+               {"رقم الجوال", 0, 'i'}});
+    row("fa", {{"موضوع", 1, 'i'},
+               {"چکیده", 2, 't'},
+               {"متن مقاله", 3, 't'},
+               {"کلمات کلیدی", 4, 'i'},
+               {"نام خانوادگی", 6, 'i'},
+               {"ایمیل", 9, 'i'},
+               {"نام کاربری", 19, 'i'},
+               {"گذرواژه", 20, 'p'},
+               {"موبایل", 0, 'i'}});
+    row("hi", {{"शीर्षक", 1, 'i'},
+               {"सारांश", 2, 't'},
+               {"लेख", 3, 't'},
+               {"टैग", 4, 'i'},
+               {"पूरा नाम", 7, 'i'},
+               {"ई-मेल", 9, 'i'},
+               {"यूज़रनेम", 19, 'i'},
+               {"पासवर्ड", 20, 'p'},
+               {"फ़ोन", 0, 'i'}});
+    row("el", {{"Θέμα", 1, 'i'},
+               {"Περίληψη", 2, 't'},
+               {"Περιεχόμενο", 3, 't'},
+               {"Ετικέτες", 4, 'i'},
+               {"Επώνυμο", 6, 'i'},
+               {"Email", 9, 'i'},
+               {"Όνομα χρήστη", 19, 'i'},
+               {"Κωδικός", 20, 'p'},
+               {"Τηλέφωνο", 0, 'i'}});
+    row("he", {{"נושא", 1, 'i'},
+               {"תקציר", 2, 't'},
+               {"תוכן", 3, 't'},
+               {"תגיות", 4, 'i'},
+               {"שם משפחה", 6, 'i'},
+               {"אימייל", 9, 'i'},
+               {"שם משתמש", 19, 'i'},
+               {"סיסמא", 20, 'p'},
+               {"נייד", 0, 'i'}});
+    row("hu", {{"Cím", 1, 'i'},
+               {"Összefoglaló", 2, 't'},
+               {"Tartalom", 3, 't'},
+               {"Címkék", 4, 'i'},
+               {"Családnév", 6, 'i'},
+               {"Utónév", 5, 'i'},
+               {"E-mail", 9, 'i'},
+               {"Jelszó", 20, 'p'},
+               {"Telefon", 0, 'i'}});
+    row("ro", {{"Titlu", 1, 'i'},
+               {"Rezumat", 2, 't'},
+               {"Conținut", 3, 't'},
+               {"Etichete", 4, 'i'},
+               {"Nume de familie", 6, 'i'},
+               {"E-mail", 9, 'i'},
+               {"Utilizator", 19, 'i'},
+               {"Parola", 20, 'p'},
+               {"Telefon", 0, 'i'}});
+    row("sv", {{"Titel", 1, 'i'},
+               {"Ingress", 2, 't'},
+               {"Innehåll", 3, 't'},
+               {"Taggar", 4, 'i'},
+               {"Efternamn", 6, 'i'},
+               {"E-post", 9, 'i'},
+               {"Användarnamn", 19, 'i'},
+               {"Lösenord", 20, 'p'},
+               {"Telefon", 0, 'i'}});
+    row("da", {{"Titel", 1, 'i'},
+               {"Manchet", 2, 't'},
+               {"Indhold", 3, 't'},
+               {"Nøgleord", 4, 'i'},
+               {"Efternavn", 6, 'i'},
+               {"E-mail", 9, 'i'},
+               {"Brugernavn", 19, 'i'},
+               {"Kodeord", 20, 'p'},
+               {"Telefon", 0, 'i'}});
+    row("no", {{"Overskrift", 1, 'i'},
+               {"Sammendrag", 2, 't'},
+               {"Innhold", 3, 't'},
+               {"Nøkkelord", 4, 'i'},
+               {"Etternavn", 6, 'i'},
+               {"E-post", 9, 'i'},
+               {"Brukernavn", 19, 'i'},
+               {"Passord", 20, 'p'},
+               {"Telefon", 0, 'i'}});
+    row("fi", {{"Otsikko", 1, 'i'},
+               {"Ingressi", 2, 't'},
+               {"Sisältö", 3, 't'},
+               {"Tunnisteet", 4, 'i'},
+               {"Sukunimi", 6, 'i'},
+               {"Sähköposti", 9, 'i'},
+               {"Käyttäjänimi", 19, 'i'},
+               {"Salasana", 20, 'p'},
+               {"Puhelin", 0, 'i'}});
+    row("th", {{"ชื่อเรื่อง", 1, 'i'},
+               {"สรุป", 2, 't'},
+               {"เนื้อหา", 3, 't'},
+               {"แท็ก", 4, 'i'},
+               {"นามสกุล", 6, 'i'},
+               {"อีเมล์", 9, 'i'},
+               {"ชื่อผู้ใช้", 19, 'i'},
+               {"รหัสผ่าน", 20, 'p'},
+               {"โทรศัพท์", 0, 'i'}});
+}
+
+void TestPageFillerBrowser::wordsOfEachLanguage()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QList<int>, fields);
+
+    QVERIFY(load(serve(body)));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    for (qsizetype at = 0; at < fields.size(); ++at) {
+        const int field = fields.at(at);
+        QCOMPARE(valueOf(u"#b"_s + QString::number(at)),
+                 field == 0 ? QVariant(u"before"_s) : QVariant(CurrentProfile.field(field)));
+    }
+}
+
+// What a form is for leaves some boxes alone that would be written
+// elsewhere.
+void TestPageFillerBrowser::formPurposeLeavesBoxesAlone_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("field"); // 0: left as it was
+
+    QTest::newRow("settings of a blog")
+        << QByteArray("<h1>Settings</h1><form><label for=target>Description</label>"
+                      "<textarea id=target name=description>before</textarea>"
+                      "<label for=p>Password</label><input type=password id=p name=pw></form>")
+        << 0;
+    QTest::newRow("a new password on an account's settings")
+        << QByteArray("<h1>Account Settings</h1><form><label for=target>New password</label>"
+                      "<input type=password id=target value=before></form>")
+        << 0;
+    QTest::newRow("the same description on a submit page")
+        << QByteArray(
+               "<h1>Submit an article</h1><form><label for=t>Title</label><input id=t name=t>"
+               "<label for=target>Description</label>"
+               "<textarea id=target name=description>before</textarea></form>")
+        << 3;
+    QTest::newRow("deep links")
+        << QByteArray("<form><input name=TITLE><input name=URL><input name=TITLE1 id=target "
+                      "value=before><input name=URL1><input name=TITLE2><input name=URL2>"
+                      "<input name=TITLE3><input name=URL3></form>")
+        << 0;
+    QTest::newRow("the link of a deep-link form")
+        << QByteArray("<form><input name=TITLE><input name=URL id=target><input name=TITLE1>"
+                      "<input name=URL1><input name=TITLE2><input name=URL2><input name=TITLE3>"
+                      "<input name=URL3></form>")
+        << 8;
+    QTest::newRow("a post's menu entry")
+        << QByteArray("<form><input name=title><textarea name=body></textarea><details>"
+                      "<summary>Menu settings</summary><label for=target>Menu link title</label>"
+                      "<input id=target name=menu_title value=before></details></form>")
+        << 0;
+    QTest::newRow("a custom field's name")
+        << QByteArray("<form><input name=post_title><div class=postbox><h2>Custom Fields</h2>"
+                      "<input id=target name=metakeyinput aria-label=\"Name\" value=before>"
+                      "</div></form>")
+        << 0;
+    QTest::newRow("an application password's name")
+        << QByteArray("<form><label for=target>New Application Password Name</label>"
+                      "<input id=target value=before><input name=first_name></form>")
+        << 0;
+    QTest::newRow("a composer's unnamed title")
+        << QByteArray("<div class=composer><input id=target><textarea rows=12></textarea></div>")
+        << 1;
+}
+
+void TestPageFillerBrowser::formPurposeLeavesBoxesAlone()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, field);
