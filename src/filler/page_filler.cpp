@@ -69,22 +69,22 @@ void planSlice(const std::shared_ptr<Planning> &planning)
 }
 
 void finish(const FillCallback &done, FillResult::Outcome outcome, int written = 0,
-            QStringList editors = {}, QStringList editorsNotFilled = {})
+            int editorsChecking = 0, QStringList editorsNotFilled = {})
 {
     if (done)
-        done(FillResult{outcome, written, std::move(editors), std::move(editorsNotFilled)});
+        done(FillResult{outcome, written, editorsChecking, std::move(editorsNotFilled)});
 }
 
 void write(const std::shared_ptr<Planning> &planning)
 {
     const FillCallback &done = planning->done;
     if (planning->plan.items.isEmpty()) {
-        finish(done, FillResult::Outcome::Filled, 0, planning->content.editors);
+        finish(done, FillResult::Outcome::Filled, 0, planning->content.editorsChecking);
         return;
     }
     planning->document->assignValues(
-        planning->plan, [done, editors = planning->content.editors](AssignResult result) {
-            const QStringList all = editors + result.editors;
+        planning->plan, [done, late = planning->content.editorsChecking](AssignResult result) {
+            const int all = late + result.editorsChecking;
             const QStringList &notFilled = result.editorsNotFilled;
             switch (result.outcome) {
             case AssignResult::Outcome::Completed:

@@ -131,8 +131,7 @@ void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, Ele
             if (index >= 0 && index < count)
                 content.elements[index].passwordBox = true;
         }
-        for (const QJsonValue &editor : object.value(u"editors"_s).toArray())
-            content.editors.append(editor.toString());
+        content.editorsChecking = object.value(u"checking"_s).toInt();
         done(std::move(content));
     });
 }
@@ -171,8 +170,7 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         const QString outcome = object.value(u"outcome"_s).toString();
         AssignResult result;
         result.written = object.value(u"written"_s).toInt();
-        for (const QJsonValue &editor : object.value(u"editors"_s).toArray())
-            result.editors.append(editor.toString());
+        result.editorsChecking = object.value(u"checking"_s).toInt();
         for (const QJsonValue &editor : object.value(u"notFilled"_s).toArray())
             result.editorsNotFilled.append(editor.toString());
         if (outcome == u"completed")
@@ -183,6 +181,21 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
             result.outcome = AssignResult::Outcome::PageChanged;
         done(std::move(result));
     });
+}
+
+void WebPageDocument::checkEditors(EditorCheckCallback done)
+{
+    callPageFunction(m_page, QJsonObject{{u"op"_s, u"check"_s}},
+                     [done = std::move(done)](const QJsonValue &answer) {
+                         const QJsonObject object = answer.toObject();
+                         EditorCheck check;
+                         for (const QJsonValue &name : object.value(u"filled"_s).toArray())
+                             check.filled.append(name.toString());
+                         for (const QJsonValue &name : object.value(u"notFilled"_s).toArray())
+                             check.notFilled.append(name.toString());
+                         check.pending = object.value(u"pending"_s).toInt();
+                         done(std::move(check));
+                     });
 }
 
 void WebPageDocument::stopWatching()

@@ -999,11 +999,11 @@ void TestWebLibraryPages::editableAreaBesideTheBox()
             .toStringList();
     QVERIFY(areas.contains(u"#e9"_s));
     for (const QString &area : areas) {
-        const QString shown = paragraphsOf(evaluate(editableHtml + u"('"_s + area + u"')"_s));
-        QCOMPARE(shown, area == editor ? paragraphsOfText(articleText) : untouched);
+        QTRY_COMPARE(paragraphsOf(evaluate(editableHtml + u"('"_s + area + u"')"_s)),
+                     area == editor ? paragraphsOfText(articleText) : untouched);
     }
     if (!editor.isEmpty())
-        QCOMPARE(submittedParagraphs(box.mid(1)), paragraphsOfText(articleText));
+        QTRY_COMPARE(submittedParagraphs(box.mid(1)), paragraphsOfText(articleText));
 }
 
 void TestWebLibraryPages::frameworkFormKeepsEveryField_data()
