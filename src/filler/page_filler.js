@@ -89,6 +89,14 @@
         }
     }
 
+    function mayBeEditorSource(element) {
+        try {
+            return richText.mayBeSource(element) === true;
+        } catch (e) {
+            return false;
+        }
+    }
+
     function undrivableEditor(element) {
         try {
             return String(richText.undrivable(element) || '');
@@ -232,8 +240,14 @@
                 } catch (e) {
                     field = 0;
                 }
-                if (field === 0)
+                if (field === 0) {
+                    // A box an editor has just hidden may be taken for one
+                    // hidden from people until the editor shows its editing
+                    // area: it is asked about again at the next read.
+                    if (mayBeEditorSource(element))
+                        element[reportedMark] = false;
                     continue;
+                }
                 if (isPasswordBox(element, tag))
                     passwordBoxes.push(elements.length);
                 elements.push(element);

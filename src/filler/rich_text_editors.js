@@ -32,17 +32,17 @@
     const holdsNoParagraph = (host) => Array.prototype.every.call(host.children, (child) => child.nodeName === 'BR');
     const never = () => false;
     const otherEditor = {
-        name: 'rich-text editor', lineBreaks: true, plainText: false, typed: false, keysSelect: false, textPaste: false,
+        name: 'rich-text editor', frame: '', lineBreaks: true, plainText: false, typed: false, keysSelect: false, textPaste: false,
         blocks: false, partialView: false, starting: never,
     };
     // Editors made of one editable area per block end with the article in
     // their first block, split by the editor into blocks of its own, and
     // every other block gone. Code editors draw only the lines in view.
     const knownEditors = [
-        { within: '.ck-editor__editable', name: 'CKEditor 5', starting: holdsNoParagraph },
-        { within: '.ql-editor', name: 'Quill', lineBreaks: false },
-        { within: '.mce-content-body', name: 'TinyMCE', starting: holdsNoParagraph },
-        { within: '.cke_editable', name: 'CKEditor 4' },
+        { within: '.ck-editor__editable', frame: '.ck-editor', name: 'CKEditor 5', starting: holdsNoParagraph },
+        { within: '.ql-editor', frame: '.ql-container', name: 'Quill', lineBreaks: false },
+        { within: '.mce-content-body', frame: '.tox-tinymce, .mce-tinymce', name: 'TinyMCE', starting: holdsNoParagraph },
+        { within: '.cke_editable', frame: '.cke', name: 'CKEditor 4' },
         { within: '.note-editable', name: 'Summernote' },
         { within: '.sun-editor-editable, .sun-editor', name: 'SunEditor' },
         { within: '.jodit-wysiwyg, .jodit_wysiwyg, .jodit', name: 'Jodit', typed: true },
@@ -192,14 +192,25 @@
 
     // The editing hosts in and under root, each with the element that stands
     // for it in root's document (itself, or the frame that holds it).
-    function editablesIn(root) {
+    function editablesIn(root, depth = 0) {
         const found = [];
         const consider = (element) => {
             const tag = tagOf(element);
             if (tag === 'IFRAME' || tag === 'FRAME') {
+                if (!isRendered(element))
+                    return;
                 const body = frameEditable(element);
-                if (body && isRendered(element))
+                if (body) {
                     found.push({ host: body, anchor: element });
+                    return;
+                }
+                // An editor that draws its canvas in a frame of the page's
+                // own origin, with editable areas inside it.
+                const inner = sameOriginBody(element);
+                if (inner && depth < 2) {
+                    for (const editable of editablesIn(inner, depth + 1))
+                        found.push({ host: editable.host, anchor: element, input: editable.input });
+                }
                 return;
             }
             // A code editor that takes its typing through a box of its own
@@ -218,7 +229,30 @@
         consider(root);
         for (const element of findAll(root, editorPlaceSelector))
             consider(element);
-        return found;
+        // The blocks of one block editor are one editor.
+        const blockEditors = new Set();
+        return found.filter((editable) => {
+            const kind = kindOf(editable.host);
+            if (!kind.blocks)
+                return true;
+            const editor = closest(editable.host, kind.within);
+            if (blockEditors.has(editor))
+                return false;
+            blockEditors.add(editor);
+            return true;
+        });
+    }
+
+    function sameOriginBody(frame) {
+        let inner = null;
+        try {
+            inner = frame.contentDocument;
+        } catch (e) {
+            inner = null;
+        }
+        if (!inner || !inner.body || !inner.defaultView || inner.defaultView.origin !== viewOf(frame).origin)
+            return null;
+        return inner.body;
     }
 
     // The input box of a code editor that has no editable area, as the
@@ -408,12 +442,28 @@
         let editable = editableNamedAfter(box);
         if (!editable) {
             const near = neighbourhood(box);
-            if (near)
-                editable = pairedEditable(box, near.editables, near.boxes);
+            if (near) {
+                // A post's title, where the editor holds it in an area of
+                // its own, pairs with the form's title box, never with the
+                // article's.
+                const title = isTitleBox(box);
+                editable = pairedEditable(box, near.editables.filter((one) => isTitleArea(one.host) === title),
+                    near.boxes.filter((one) => isTitleBox(one) === title));
+            }
         }
         if (!editable || holdsForeignValue(box, editable))
             return null;
         return handleFor(editable, box);
+    }
+
+    function isTitleBox(box) {
+        return /tit/i.test(String(attributeOf(box, 'name') || '') + ' ' + String(idOf(box)));
+    }
+
+    function isTitleArea(host) {
+        const words = ['class', 'aria-label', 'placeholder', 'data-placeholder']
+            .map((key) => String(attributeOf(host, key) || '')).join(' ');
+        return /title/i.test(words) && !/\b(body|content)\b/i.test(words);
     }
 
     function handleFor(editable, box) {
@@ -772,11 +822,13 @@
 
     // The ways an editor is tried, in order: the first that leaves the text
     // in the editor stands. An editor that asks about a paste of markup
-    // takes typing; the browser's own insertion is the last resort of all.
+    // takes typing. An editor that has only just started may not yet follow
+    // the selection: its own way is tried once more, and the browser's own
+    // insertion is the last resort of all.
     function waysFor(handle, typed) {
         if (typed)
-            return ['type', 'command'];
-        return ['paste', 'command'];
+            return ['type', 'type', 'command'];
+        return ['paste', 'paste', 'command'];
     }
 
     // Filling takes a moment: the editor must hear of the selection before
@@ -814,6 +866,13 @@
             finish('failed');
             return;
         }
+        // An editor slow to show what the last way gave it (a page in the
+        // background runs its timers seldom) may show it by now: the text
+        // is not put in twice.
+        if (index > 0 && holdsText(job)) {
+            finish('filled');
+            return;
+        }
         const host = handle.host;
         const input = handle.input;
         if (!host.isConnected || (input ? !input.isConnected : !host.isContentEditable)) {
@@ -849,20 +908,37 @@
         }, selectionSettles);
     }
 
+    function holdsText(job) {
+        try {
+            return showsText(job.handle, shownNow(job.handle), job.text, job.previous);
+        } catch (e) {
+            return false;
+        }
+    }
+
+    // An editor that keeps its content in a state of its own may show what
+    // the browser put into its area for a moment, then draw its own state
+    // again: the text counts only when it is still there a while later.
+    const confirmDelay = 150;
+
     function readBack(job, index, check, finish) {
         setTimeout(() => {
-            let holds = false;
-            try {
-                holds = showsText(job.handle, shownNow(job.handle), job.text, job.previous);
-            } catch (e) {
-                holds = false;
+            const next = () => {
+                if (check + 1 < readBackDelays.length)
+                    readBack(job, index, check + 1, finish);
+                else
+                    tryWay(job, index + 1, finish);
+            };
+            if (!holdsText(job)) {
+                next();
+                return;
             }
-            if (holds)
-                finish('filled');
-            else if (check + 1 < readBackDelays.length)
-                readBack(job, index, check + 1, finish);
-            else
-                tryWay(job, index + 1, finish);
+            setTimeout(() => {
+                if (holdsText(job))
+                    finish('filled');
+                else
+                    next();
+            }, confirmDelay);
         }, readBackDelays[check] - (check > 0 ? readBackDelays[check - 1] : 0));
     }
 
@@ -1001,8 +1077,9 @@
             for (const frame of findAll(container, editorFrames)) {
                 if (contains(frame, box) || !isRendered(frame))
                     continue;
+                // An editor still starting has its outer part only.
                 const known = knownEditors.find((kind) => closest(frame, kind.within) !== null
-                    || findAll(frame, kind.within).length > 0);
+                    || findAll(frame, kind.within).length > 0 || (kind.frame && matchesSelector(frame, kind.frame)));
                 return (known || otherEditor).name;
             }
         }
@@ -1017,5 +1094,6 @@
     return {
         editorFor: editorFor, fill: fill, snapshot: snapshot, restore: restore, name: name,
         undrivable: undrivable, markupOf: markupOf, outcome: outcome, awaitsEditor: awaitsEditor,
+        mayBeSource: (box) => mayBeSourceBox(box) && !box.disabled && isHiddenSourceBox(box),
     };
 })()

@@ -41,6 +41,8 @@ enum class Blocks
     Paragraphs,
     LinePerParagraph,
     OneBlock,
+    // Paragraphs whose line breaks the editor drops as it takes a paste.
+    JoinedLines,
 };
 
 // What the page would send for an editor's box, as paragraphs of lines (as
@@ -51,6 +53,9 @@ QString paragraphsOfText(const QString &text, Blocks blocks = Blocks::Paragraphs
     if (blocks == Blocks::Paragraphs) {
         for (const QString &block : text.split(u"\r\n\r\n"_s))
             paragraphs.append(QJsonArray::fromStringList(block.split(u"\r\n"_s)));
+    } else if (blocks == Blocks::JoinedLines) {
+        for (const QString &block : text.split(u"\r\n\r\n"_s))
+            paragraphs.append(QJsonArray{QString(block).remove(u"\r\n"_s)});
     } else if (blocks == Blocks::LinePerParagraph) {
         for (const QString &line : text.split(u"\r\n"_s))
             paragraphs.append(QJsonArray{line});
@@ -143,19 +148,24 @@ const QString editorRequest = uR"((function (editors, request) {
                 return;
             observer.disconnect();
             const focused = document.activeElement;
-            globalThis.watched = editors.fill(found, request.text) ? editors.name(found) : 'refused';
+            globalThis.lastJob = editors.fill(found, request.text);
+            globalThis.watched = globalThis.lastJob ? editors.name(found) : 'refused';
             setTimeout(() => { globalThis.focusKept = document.activeElement === focused; }, 200);
         });
         observer.observe(document, { childList: true, subtree: true, attributes: true });
         return '';
     }
+    // How the latest fill or restore ended, once the editor has been read
+    // back: '' while it goes on, then 'filled' or 'failed'.
+    if (request.op === 'outcome')
+        return editors.outcome(globalThis.lastJob);
     if (!handle)
         return '';
-    if (request.op === 'fill' && !editors.fill(handle, request.text))
+    if (request.op === 'fill' && !(globalThis.lastJob = editors.fill(handle, request.text)))
         return 'refused';
     if (request.op === 'snapshot')
         globalThis.savedEditor = editors.snapshot(handle);
-    if (request.op === 'restore' && !editors.restore(handle, globalThis.savedEditor))
+    if (request.op === 'restore' && !(globalThis.lastJob = editors.restore(handle, globalThis.savedEditor)))
         return 'refused';
     return editors.name(handle);
 }))"_s;
@@ -405,6 +415,129 @@ EditorPage easyMdePage(const QByteArray &initial, const QList<QByteArray> &names
                                     "};"};
 }
 
+// CKEditor 5 as its current release is loaded without a bundler, from its
+// browser build.
+EditorPage ckEditor5CurrentPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {"<link rel=\"stylesheet\" href=\"/lib/ckeditor5-49/browser/ckeditor5.css\">"
+            "<script src=\"/lib/ckeditor5-49/browser/ckeditor5.umd.js\"></script>",
+            textareas(names, initial),
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  const { ClassicEditor, Essentials, Paragraph, Bold, Italic } = CKEDITOR;"
+                "  for (const box of document.querySelectorAll('textarea'))"
+                "    ClassicEditor.create(box, { licenseKey: 'GPL',"
+                "      plugins: [Essentials, Paragraph, Bold, Italic], toolbar: ['bold', 'italic'] })"
+                "      .then(oneStarted);"
+                "};"};
+}
+
+// An editor inside React, bundled as a site would bundle it
+// (tests/filler/editor_bundles/): beside a hidden input that the page writes
+// from the editor's state when the form is sent.
+EditorPage bundledPage(const QByteArray &bundle, const QByteArray &start, const QByteArray &initial,
+                       const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"editor\" data-box=\"" + name + "\"></div>";
+    return {"<link rel=\"stylesheet\" href=\"/lib/bundles/" + bundle + ".css\">"
+            "<script src=\"/lib/bundles/" + bundle + ".js\"></script>",
+            boxes,
+            whenAllStarted(names) + "window.startEditor = function () {"
+                                    "  for (const area of document.querySelectorAll('.editor'))"
+                                    "    " + start + "(area, document.getElementById(area.dataset.box),"
+                                    "      oneStarted);"
+                                    "};"};
+}
+
+// Squire over a DIV of the page's own, with DOMPurify as its documentation
+// asks; the page saves its markup into the hidden textarea when the form is
+// sent.
+EditorPage squirePage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<textarea hidden id=\"" + name + "\" name=\"" + name + "\">" + initial +
+                 "</textarea><div class=\"editor\" data-box=\"" + name +
+                 "\" style=\"min-height: 100px\"></div>";
+    return {"<script src=\"/lib/dompurify/dist/purify.min.js\"></script>"
+            "<script src=\"/lib/squire/dist/squire.js\"></script>",
+            boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    const editor = new Squire(area);"
+                "    editor.setHTML(box.value);"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = editor.getHTML();"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
+}
+
+// Editor.js, one editable area per block; its data is saved into the hidden
+// input at every change, as its save is asynchronous. It too waits for
+// animation frames, which a page never painted has not: the page runs them
+// on a timer.
+EditorPage editorJsPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"editor\" id=\"editor-" + name + "\" data-box=\"" +
+                 name + "\"></div>";
+    return {"<script>window.requestAnimationFrame ="
+            "  (callback) => setTimeout(() => callback(performance.now()), 16);</script>"
+            "<script src=\"/lib/editorjs/dist/editorjs.umd.js\"></script>",
+            boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    const parsed = new DOMParser().parseFromString(box.value, 'text/html');"
+                "    const blocks = Array.from(parsed.querySelectorAll('p'),"
+                "      (p) => ({ type: 'paragraph', data: { text: p.innerHTML } }));"
+                "    const editor = new EditorJS({ holder: area.id, data: { blocks: blocks },"
+                "      onReady: oneStarted,"
+                "      onChange: () => editor.save().then((data) => {"
+                "        box.value = data.blocks.map((block) => '<p>' + block.data.text + '</p>').join('');"
+                "      }) });"
+                "  }"
+                "};"};
+}
+
+// Ace as a markdown box over a hidden textarea; the page copies its text into
+// the box when the form is sent. Ace draws its lines on animation frames,
+// which the page runs on a timer as it is never painted.
+EditorPage acePage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<textarea id=\"" + name + "\" name=\"" + name + "\" style=\"display: none\">" +
+                 initial + "</textarea><div class=\"editor\" data-box=\"" + name +
+                 "\" style=\"height: 300px\"></div>";
+    return {"<script>window.requestAnimationFrame ="
+            "  (callback) => setTimeout(() => callback(performance.now()), 16);</script>"
+            "<script src=\"/lib/ace/src-min-noconflict/ace.js\"></script>",
+            boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    const editor = ace.edit(area, { mode: 'ace/mode/text' });"
+                "    editor.setValue(box.value, -1);"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = editor.getValue();"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
+}
+
 // Packages published as CommonJS modules, loaded as a bundler would put them
 // together.
 const QByteArray moduleLoader =
@@ -590,6 +723,8 @@ private Q_SLOTS:
     void eachEditorTakesItsOwnBox();
     void editableAreaBesideTheBox_data();
     void editableAreaBesideTheBox();
+    void reportSaysWhatTheEditorHolds_data();
+    void reportSaysWhatTheEditorHolds();
     void frameworkFormKeepsEveryField_data();
     void frameworkFormKeepsEveryField();
     void keyAndFocusScriptsSeeTheTyping();
@@ -760,6 +895,17 @@ void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *w
         {"EasyMDE, editable area", easyMdePage(initial, articleBox, "contenteditable"),
          u"EasyMDE"_s, Blocks::Paragraphs, true},
         {"CodeMirror 6", codeMirror6Page(initial), u"CodeMirror"_s, Blocks::Paragraphs, true},
+        {"CKEditor 5 (49)", ckEditor5CurrentPage(initial), u"CKEditor 5"_s, Blocks::Paragraphs,
+         false},
+        {"CKEditor 5 (49), React", bundledPage("ckeditor5_react", "startCkEditor5React", initial),
+         u"CKEditor 5"_s, Blocks::Paragraphs, false},
+        {"Draft.js, React", bundledPage("draft", "startDraft", initial), u"Draft.js"_s,
+         Blocks::Paragraphs, false},
+        {"react-quill", bundledPage("react_quill", "startReactQuill", initial), u"Quill"_s,
+         Blocks::LinePerParagraph, false},
+        {"Squire", squirePage(initial), u"rich-text editor"_s, Blocks::Paragraphs, false},
+        {"Editor.js", editorJsPage(initial), u"Editor.js"_s, Blocks::JoinedLines, false},
+        {"Ace", acePage(initial), u"Ace"_s, Blocks::Paragraphs, true},
     };
     for (const auto &[row, page, name, blocks, plainText] : editorsUnderTest)
         QTest::addRow("%s, %s", row, when)
@@ -811,6 +957,8 @@ void TestWebLibraryPages::editorSubmitsTheText()
     }
     QTRY_COMPARE(submittedArticle(u"body"_s, plainText),
                  expectedArticle(articleText, blocks, plainText));
+    // Read back, the editor shows the article.
+    QTRY_COMPARE(editors(u"outcome"_s, box), u"filled"_s);
     // No editor asked the user anything.
     QVERIFY(mainWorld(dialogsShown).toString().isEmpty());
     if (!startsLater)
@@ -859,6 +1007,7 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
                  expectedArticle(articleText, blocks, plainText));
     QCOMPARE(editors(u"restore"_s, box), name);
     QTRY_COMPARE(submittedArticle(u"body"_s, plainText), before);
+    QTRY_COMPARE(editors(u"outcome"_s, box), u"filled"_s);
 }
 
 void TestWebLibraryPages::eachEditorTakesItsOwnBox_data()
@@ -1004,6 +1153,81 @@ void TestWebLibraryPages::editableAreaBesideTheBox()
     }
     if (!editor.isEmpty())
         QTRY_COMPARE(submittedParagraphs(box.mid(1)), paragraphsOfText(articleText));
+}
+
+void TestWebLibraryPages::reportSaysWhatTheEditorHolds_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<Blocks>("blocks");
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<QStringList>("notFilled");
+
+    // Each editor starts as the page has loaded: its own files (skins,
+    // languages, the editing frame) arrive after the load, so the fill finds
+    // its box hidden and its editing area not there yet.
+    const QByteArray atLoad = "<script>window.addEventListener('load', () => startEditor());</script>";
+    QTest::newRow("TinyMCE 8, starting at load")
+        << editorPage(tinyMcePage("tinymce-8", {})) + atLoad << Blocks::Paragraphs
+        << QStringList{u"TinyMCE"_s} << QStringList();
+    QTest::newRow("CKEditor 4, starting at load")
+        << editorPage(ckEditor4Page({})) + atLoad << Blocks::Paragraphs
+        << QStringList{u"CKEditor 4"_s} << QStringList();
+    QTest::newRow("Draft.js, starting at load")
+        << editorPage(bundledPage("draft", "startDraft", "<p>orig1</p>")) + atLoad
+        << Blocks::Paragraphs << QStringList{u"Draft.js"_s} << QStringList();
+    // An area whose script puts back its own text whatever comes in: the
+    // editor shows no article, and the report says so.
+    QTest::newRow("area that keeps its own text")
+        << QByteArray("<!DOCTYPE html><html><body><form id=\"article\">"
+                      "<input type=\"hidden\" name=\"body\"><div id=\"area\" contenteditable>"
+                      "<p>mine</p></div></form><script>"
+                      "const area = document.getElementById('area');"
+                      "const kept = area.innerHTML;"
+                      "new MutationObserver(() => { if (area.innerHTML !== kept) area.innerHTML = kept; })"
+                      "  .observe(area, { childList: true, subtree: true, characterData: true });"
+                      "function submitted() { return area.innerHTML; }"
+                      "</script></body></html>")
+        << Blocks::Paragraphs << QStringList() << QStringList{u"rich-text editor"_s};
+}
+
+// The fill session of a real page: an editor is reported filled only once it
+// shows the article, and named as not filled when it never does.
+void TestWebLibraryPages::reportSaysWhatTheEditorHolds()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(Blocks, blocks);
+    QFETCH(QStringList, filled);
+    QFETCH(QStringList, notFilled);
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Article = articleText;
+
+    WebPageFillSession session(m_page);
+    connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
+    QVERIFY(load(serve(page)));
+    // The editors that can be filled are, the others are given up on.
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            const FillReport &report = session.report();
+            return report.editors.size() >= filled.size() &&
+                   report.editorsNotFilled.size() >= notFilled.size();
+        },
+        20000);
+    qDebug() << "DEBUG0" << session.report().boxes << session.report().editors << session.report().editorsNotFilled
+             << mainWorld(u"document.querySelector('[name=body]').value.slice(0, 80) + '|' + document.querySelector('[name=body]').style.display + '|' + document.querySelector('[name=body]').getAttribute('aria-hidden') + '|' + document.querySelectorAll('iframe').length + '|' + (document.querySelector('iframe') && document.querySelector('iframe').contentDocument.body.innerHTML.slice(0, 100))"_s).toString();
+    QVERIFY(ended);
+    // Nothing more comes later.
+    QTest::qWait(2000);
+    qDebug() << "DEBUG" << session.report().boxes << session.report().editors << session.report().editorsNotFilled
+             << mainWorld(u"document.querySelector('[name=body]').value.slice(0, 80) + '|' + document.querySelector('[name=body]').style.display + '|' + document.querySelector('[name=body]').getAttribute('aria-hidden') + '|' + document.querySelectorAll('iframe').length"_s).toString();
+    QCOMPARE(session.report().editors, filled);
+    QCOMPARE(session.report().editorsNotFilled, notFilled);
+    if (!filled.isEmpty())
+        QTRY_COMPARE(submittedArticle(u"body"_s, false), expectedArticle(articleText, blocks, false));
+    else
+        QCOMPARE(paragraphsOf(mainWorld(u"submitted()"_s)), uR"([["mine"]])"_s);
+    disconnect(m_page, nullptr, &session, nullptr);
 }
 
 void TestWebLibraryPages::frameworkFormKeepsEveryField_data()

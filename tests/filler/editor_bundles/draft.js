@@ -19,7 +19,8 @@ window.startDraft = function (area, box, ready) {
     }
     box.form.addEventListener('submit', () => {
         box.value = latest.getCurrentContent().getBlocksAsArray()
-            .map((block) => '<p>' + escape(block.getText()).replace(/\n/g, '<br>') + '</p>').join('');
+            .map((block) => '<p>' + escape(block.getText()).replace(/\n/g, '<br>').replace(/  /g, ' &nbsp;') + '</p>')
+            .join('');
     });
     createRoot(area).render(e(ArticleEditor));
 };
