@@ -542,6 +542,25 @@
     const selectAllKey = { key: 'a', code: 'KeyA', keyCode: 65, which: 65, ctrlKey: true };
     const backspaceKey = { key: 'Backspace', code: 'Backspace', keyCode: 8, which: 8 };
 
+    // Gives the area the focus. A window without the system's focus (a
+    // browser in the background) moves it without a word to the page:
+    // editors that follow the focus through its events hear of it all the
+    // same.
+    function focusArea(area) {
+        let told = false;
+        const note = () => {
+            told = true;
+        };
+        area.addEventListener('focus', note, { capture: true, once: true });
+        area.focus({ preventScroll: true });
+        area.removeEventListener('focus', note, { capture: true });
+        if (told || area.ownerDocument.activeElement !== area)
+            return;
+        const view = viewOf(area);
+        area.dispatchEvent(new FocusEvent('focus', { composed: true, view: view }));
+        area.dispatchEvent(new FocusEvent('focusin', { bubbles: true, composed: true, view: view }));
+    }
+
     // Whether the browser's selection holds everything the area holds.
     function selectsAll(host) {
         const selection = viewOf(host).getSelection();
@@ -564,13 +583,13 @@
         const input = handle.input;
         if (input) {
             if (input.ownerDocument.activeElement !== input)
-                input.focus({ preventScroll: true });
+                focusArea(input);
             keyPress(input, selectAllKey);
             return;
         }
         const doc = host.ownerDocument;
         if (doc.activeElement !== host && !contains(host, doc.activeElement))
-            host.focus({ preventScroll: true });
+            focusArea(host);
         // A code editor follows the browser's selection only while its
         // window has the focus; its own keys select all the same.
         if (handle.kind.keysSelect)
@@ -671,7 +690,7 @@
             steps.push(() => {
                 if (!block.isConnected)
                     return;
-                block.focus({ preventScroll: true });
+                focusArea(block);
                 block.ownerDocument.execCommand('selectAll', false);
                 if (block.textContent !== '')
                     block.ownerDocument.execCommand('delete', false);
