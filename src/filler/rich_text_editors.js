@@ -720,7 +720,7 @@
             } catch (e) {
                 // What a block keeps is found when the editor is read back.
             }
-            setTimeout(() => next(index + 1), blockSettles);
+            later(() => next(index + 1), blockSettles);
         };
         next(0);
     }
@@ -850,6 +850,27 @@
         return ['paste', 'paste', 'command'];
     }
 
+    // Runs fn after ms. A page in the background, or one never shown, runs
+    // chained timers at most about once a second; its messages are not held
+    // back, so its waits take them instead.
+    function later(fn, ms) {
+        if (document.visibilityState !== 'hidden') {
+            setTimeout(fn, ms);
+            return;
+        }
+        const end = performance.now() + ms;
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+            if (performance.now() < end) {
+                channel.port2.postMessage(0);
+                return;
+            }
+            channel.port1.close();
+            fn();
+        };
+        channel.port2.postMessage(0);
+    }
+
     // Filling takes a moment: the editor must hear of the selection before
     // the text comes, and only a while after the text came does it show
     // what it made of it. One editor is filled at a time, as each needs the
@@ -914,7 +935,7 @@
             tryWay(job, index + 1, finish);
             return;
         }
-        setTimeout(() => {
+        later(() => {
             try {
                 insert(handle, way, job.text, job.html);
             } catch (e) {
@@ -924,7 +945,7 @@
             restoreFocusAndScroll(kept);
             giveBackLater(job, kept);
             readBack(job, index, 0, finish);
-        }, selectionSettles);
+        }, handle.blocks !== null ? blockSettles : selectionSettles);
     }
 
     function holdsText(job) {
@@ -941,7 +962,7 @@
     const confirmDelay = 150;
 
     function readBack(job, index, check, finish) {
-        setTimeout(() => {
+        later(() => {
             const next = () => {
                 if (check + 1 < readBackDelays.length)
                     readBack(job, index, check + 1, finish);
@@ -952,7 +973,7 @@
                 next();
                 return;
             }
-            setTimeout(() => {
+            later(() => {
                 if (holdsText(job))
                     finish('filled');
                 else

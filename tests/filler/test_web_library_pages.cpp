@@ -148,9 +148,18 @@ const QString editorRequest = uR"((function (editors, request) {
                 return;
             observer.disconnect();
             const focused = document.activeElement;
-            globalThis.lastJob = editors.fill(found, request.text);
-            globalThis.watched = globalThis.lastJob ? editors.name(found) : 'refused';
-            setTimeout(() => { globalThis.focusKept = document.activeElement === focused; }, 200);
+            const job = globalThis.lastJob = editors.fill(found, request.text);
+            globalThis.watched = job ? editors.name(found) : 'refused';
+            // Once the editor has been filled and read back, and a moment
+            // after, the focus is where it was.
+            const kept = () => {
+                if (editors.outcome(job) === '') {
+                    setTimeout(kept, 100);
+                    return;
+                }
+                setTimeout(() => { globalThis.focusKept = document.activeElement === focused; }, 200);
+            };
+            kept();
         });
         observer.observe(document, { childList: true, subtree: true, attributes: true });
         return '';
@@ -947,7 +956,7 @@ void TestWebLibraryPages::editorSubmitsTheText()
         QTRY_COMPARE(evaluate(u"globalThis.watched"_s).toString(), name);
         // Whatever had the focus then (the editor itself may take it as it
         // starts) keeps it.
-        QTRY_COMPARE(evaluate(u"globalThis.focusKept"_s), QVariant(true));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"globalThis.focusKept"_s), QVariant(true), 30000);
     } else {
         mainWorld(u"startEditor()"_s);
         QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
@@ -955,8 +964,10 @@ void TestWebLibraryPages::editorSubmitsTheText()
         mainWorld(u"document.getElementById('title').focus({ preventScroll: true })"_s);
         QCOMPARE(editors(u"fill"_s, box, articleText), name);
     }
-    QTRY_COMPARE(submittedArticle(u"body"_s, plainText),
-                 expectedArticle(articleText, blocks, plainText));
+    // A page never painted runs its timers seldom, and the filler waits for
+    // the editor at each step.
+    QTRY_COMPARE_WITH_TIMEOUT(submittedArticle(u"body"_s, plainText),
+                              expectedArticle(articleText, blocks, plainText), 15000);
     // Read back, the editor shows the article. Ace draws its lines only in a
     // page that is painted, which this one never is: there is nothing to
     // read, so it counts as not filled here (the program's view is painted).

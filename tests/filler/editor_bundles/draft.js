@@ -2,7 +2,7 @@
 // React state; the page writes it into the form's box when the form is sent.
 import React from 'react';
 import { createRoot } from 'react-dom/client';
-import { ContentState, Editor, EditorState } from 'draft-js';
+import { ContentState, Editor, EditorState, convertFromHTML } from 'draft-js';
 import 'draft-js/dist/Draft.css';
 
 const e = React.createElement;
@@ -11,8 +11,12 @@ const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').repla
 window.startDraft = function (area, box, ready) {
     let latest = null;
     function ArticleEditor() {
-        const [state, setState] = React.useState(() =>
-            EditorState.createWithContent(ContentState.createFromText(box.value)));
+        const [state, setState] = React.useState(() => {
+            if (box.value === '')
+                return EditorState.createEmpty();
+            const { contentBlocks, entityMap } = convertFromHTML(box.value);
+            return EditorState.createWithContent(ContentState.createFromBlockArray(contentBlocks, entityMap));
+        });
         latest = state;
         React.useEffect(ready, []);
         return e(Editor, { editorState: state, onChange: setState, placeholder: 'Your article' });
