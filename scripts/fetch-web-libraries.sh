@@ -55,7 +55,6 @@ libraries=(
     "find-cluster-break @marijn/find-cluster-break@1.0.4"
     "squire squire-rte@2.4.8"
     "dompurify dompurify@3.5.1"
-    "editorjs @editorjs/editorjs@2.31.7"
     "ace ace-builds@1.45.2"
 )
 

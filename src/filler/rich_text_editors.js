@@ -720,7 +720,9 @@
             } catch (e) {
                 // What a block keeps is found when the editor is read back.
             }
-            later(() => next(index + 1), blockSettles);
+            // The editor's own timers, which it waits for, are held back
+            // as much as the page's.
+            setTimeout(() => next(index + 1), blockSettles);
         };
         next(0);
     }
@@ -935,7 +937,7 @@
             tryWay(job, index + 1, finish);
             return;
         }
-        later(() => {
+        (handle.blocks !== null ? setTimeout : later)(() => {
             try {
                 insert(handle, way, job.text, job.html);
             } catch (e) {
