@@ -463,8 +463,8 @@ QString joinedPhrases(const QStringList &phrases)
 {
     if (phrases.size() <= 1)
         return phrases.value(0);
-    return phrases.mid(0, phrases.size() - 1).join(QLatin1StringView(", ")) + MainWindow::tr(" and ") +
-           phrases.last();
+    return phrases.mid(0, phrases.size() - 1).join(QLatin1StringView(", ")) +
+           MainWindow::tr(" and ") + phrases.last();
 }
 
 } // namespace
@@ -494,9 +494,10 @@ void MainWindow::onFillReported(const FillReport &report)
                          .arg(report.editors.size())
                          .arg(names.join(QLatin1StringView(", "))));
     }
-    QString text = parts.isEmpty()
-                       ? tr("Nothing filled from '%1'").arg(CurrentProfile.Title)
-                       : tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title);
+    QString text =
+        parts.isEmpty()
+            ? tr("Nothing filled from '%1'").arg(CurrentProfile.Title)
+            : tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title);
     if (!report.editorsNotFilled.isEmpty()) {
         QStringList names = report.editorsNotFilled;
         names.removeDuplicates();
