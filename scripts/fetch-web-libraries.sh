@@ -2,8 +2,10 @@
 # Fetches the web libraries that the browser tests build their pages on, at
 # fixed versions, from the npm registry into a folder of the build tree:
 #   scripts/fetch-web-libraries.sh <folder>
-# Each package is unpacked as it is published into <folder>/<name>/; nothing
-# is installed, and no package script runs. A folder that already holds these
+# Each package is unpacked as it is published into <folder>/<name>/, and no
+# package script runs. Editors that sites put together with a bundler (the
+# React components) are installed with their dependencies in a scratch
+# folder and bundled by esbuild, itself from npm, into <folder>/bundles/. A folder that already holds these
 # versions is kept as it is, so a run without the network after one with it
 # still has everything.
 #
@@ -23,7 +25,7 @@ libraries=(
     "jquery-validation jquery-validation@1.20.1"
     "tinymce-6 tinymce@6.8.6"
     "tinymce-7 tinymce@7.9.1"
-    "tinymce-8 tinymce@8.3.2"
+    "tinymce-8 tinymce@8.11.1"
     "ckeditor4 ckeditor4@4.22.1"
     "ckeditor5 @ckeditor/ckeditor5-build-classic@41.4.2"
     "quill quill@2.0.3"
@@ -33,7 +35,7 @@ libraries=(
     "jodit jodit@4.18.7"
     "easymde easymde@2.21.0"
     "toastui-editor @toast-ui/editor@3.2.2"
-    "trix trix@2.1.8"
+    "trix trix@2.1.19"
     "trumbowyg trumbowyg@2.28.0"
     "prosemirror-commands prosemirror-commands@1.7.2"
     "prosemirror-history prosemirror-history@1.5.3"
@@ -51,10 +53,25 @@ libraries=(
     "style-mod style-mod@4.1.5"
     "crelt crelt@1.0.7"
     "find-cluster-break @marijn/find-cluster-break@1.0.4"
+    "squire squire-rte@2.4.8"
+    "dompurify dompurify@3.5.1"
+    "ace ace-builds@1.45.2"
 )
 
+# What the bundles are made of, installed together; the pages that use them
+# are in tests/filler/editor_bundles/.
+bundled=(
+    react@18.3.1 react-dom@18.3.1
+    draft-js@0.11.7
+    react-quill@2.0.0
+    ckeditor5@49.2.0 @ckeditor/ckeditor5-react@11.2.0
+    esbuild@0.28.2
+)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+entries="$here/../tests/filler/editor_bundles"
+
 stamp="$dest/versions.txt"
-wanted=$(printf '%s\n' "${libraries[@]}")
+wanted=$( (printf '%s\n' "${libraries[@]}" "${bundled[@]}"; cat "$entries"/*.js) | sha256sum | cut -d' ' -f1)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     exit 0
 fi
@@ -88,6 +105,22 @@ for entry in "${libraries[@]}"; do
         || fail "could not unpack $package"
 done
 
+mkdir -p "$work/bundle/entries"
+echo '{"name": "editor-bundles", "private": true}' >"$work/bundle/package.json"
+if ! (cd "$work/bundle" && npm install --silent --no-audit --no-fund --ignore-scripts --prefer-offline \
+    "${bundled[@]}") >"$work/npm.log" 2>&1; then
+    cat "$work/npm.log" >&2
+    fail "could not install the packages to bundle from the npm registry"
+fi
+cp "$entries"/*.js "$work/bundle/entries/"
+(cd "$work/bundle" && node_modules/.bin/esbuild entries/*.js --bundle --minify --format=iife \
+    --define:process.env.NODE_ENV='"production"' --define:global=globalThis --log-level=warning \
+    --outdir="$work/unpacked/bundles") || fail "could not bundle the editors"
+# CKEditor 5 as a page loads it without a bundler.
+mkdir -p "$work/unpacked/ckeditor5-49"
+cp -r "$work/bundle/node_modules/ckeditor5/dist/browser" "$work/unpacked/ckeditor5-49/" \
+    || fail "could not copy CKEditor 5"
+
 # Swap the whole set in at once, so a folder never mixes two sets.
 rm -rf "$dest.new"
 mkdir -p "$(dirname "$dest")"
@@ -95,4 +128,4 @@ mv "$work/unpacked" "$dest.new" || fail "could not write $dest"
 printf '%s\n' "$wanted" >"$dest.new/versions.txt"
 rm -rf "$dest"
 mv "$dest.new" "$dest" || fail "could not write $dest"
-echo "fetch-web-libraries: $(wc -l <"$stamp") packages in $dest"
+echo "fetch-web-libraries: ${#libraries[@]} packages and ${#bundled[@]} bundled in $dest"

@@ -9,6 +9,9 @@ PageFillSession::PageFillSession(DocumentSource source, QObject *parent)
 {
     m_checks.setInterval(CheckInterval);
     connect(&m_checks, &QTimer::timeout, this, &PageFillSession::checkForNewContent);
+    m_editorChecks.setSingleShot(true);
+    m_editorChecks.setInterval(EditorCheckInterval);
+    connect(&m_editorChecks, &QTimer::timeout, this, &PageFillSession::checkEditors);
 }
 
 PageFillSession::~PageFillSession()
@@ -29,6 +32,7 @@ void PageFillSession::pageLoading()
     ++m_era;
     m_busy = false;
     m_checks.stop();
+    m_editorChecks.stop();
     // The page is on its way out; whatever it still watches dies with it.
     m_document.reset();
     clearReport();
@@ -71,19 +75,17 @@ void PageFillSession::fill(ReadScope scope)
 
 void PageFillSession::take(const FillResult &result, bool firstFill)
 {
-    const bool wrote = result.written > 0 || !result.editors.isEmpty();
+    // An editor counts as filled only once the page has read it back.
+    const bool wrote = result.written > 0 || result.editorsChecking > 0;
     m_report.boxes += result.written;
     m_report.remembered += result.remembered;
-    m_report.editors += result.editors;
     m_report.editorsNotFilled += result.editorsNotFilled;
-    // An editor that could not be filled at first and has taken the text
-    // since is no longer one to fill by hand.
-    for (const QString &name : result.editors)
-        m_report.editorsNotFilled.removeOne(name);
-    if (firstFill || wrote)
+    if (firstFill || result.written > 0 || !result.editorsNotFilled.isEmpty())
         Q_EMIT fillReported(m_report);
     if (wrote)
         setUndoAvailable(true);
+    if (result.editorsChecking > 0)
+        checkEditorsSoon();
     if (firstFill) {
         if (result.outcome != FillResult::Outcome::NoDocument &&
             result.outcome != FillResult::Outcome::PageChanged)
@@ -107,6 +109,39 @@ void PageFillSession::checkForNewContent()
     fill(ReadScope::ChangesOnly);
 }
 
+void PageFillSession::checkEditorsSoon()
+{
+    m_editorChecksLeft = MostEditorChecks;
+    if (!m_editorChecks.isActive())
+        m_editorChecks.start();
+}
+
+void PageFillSession::checkEditors()
+{
+    if (!m_document)
+        return;
+    const quint64 era = m_era;
+    m_document->checkEditors(
+        [session = QPointer<PageFillSession>(this), era](const EditorCheck &check) {
+            if (!session || session->m_era != era)
+                return;
+            FillReport &report = session->m_report;
+            report.editors += check.filled;
+            // An editor that could not be filled at first and has taken the
+            // text since is no longer one to fill by hand.
+            for (const QString &name : check.filled)
+                report.editorsNotFilled.removeOne(name);
+            for (const QString &name : check.notFilled) {
+                if (!report.editorsNotFilled.contains(name))
+                    report.editorsNotFilled.append(name);
+            }
+            if (!check.filled.isEmpty() || !check.notFilled.isEmpty())
+                Q_EMIT session->fillReported(report);
+            if (check.pending > 0 && --session->m_editorChecksLeft > 0)
+                session->m_editorChecks.start();
+        });
+}
+
 void PageFillSession::endWatch()
 {
     if (!m_checks.isActive())
@@ -121,6 +156,7 @@ void PageFillSession::undoFill()
     if (!m_undoAvailable || !m_document)
         return;
     endWatch();
+    m_editorChecks.stop();
     ++m_era;
     m_busy = false;
     m_document->undoFill([](int) {});

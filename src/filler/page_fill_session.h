@@ -41,6 +41,10 @@ public:
     static constexpr std::chrono::milliseconds WatchTime{10'000};
     static constexpr std::chrono::milliseconds CheckInterval{250};
     static constexpr std::chrono::milliseconds LongestCheckInterval{1'000};
+    // How often the page is asked how the editors it is filling took their
+    // texts, and how many times at most for one fill.
+    static constexpr std::chrono::milliseconds EditorCheckInterval{150};
+    static constexpr int MostEditorChecks = 100;
 
     explicit PageFillSession(DocumentSource source, QObject *parent = nullptr);
     ~PageFillSession() override;
@@ -70,6 +74,8 @@ Q_SIGNALS:
 private:
     void fill(ReadScope scope);
     void checkForNewContent();
+    void checkEditorsSoon();
+    void checkEditors();
     void take(const FillResult &result, bool firstFill);
     void endWatch();
     void clearReport();
@@ -78,6 +84,8 @@ private:
     DocumentSource m_source;
     std::shared_ptr<PageDocument> m_document;
     QTimer m_checks;
+    QTimer m_editorChecks;
+    int m_editorChecksLeft = 0;
     std::chrono::milliseconds m_watchTime = WatchTime;
     std::chrono::milliseconds m_interval = CheckInterval;
     std::chrono::steady_clock::time_point m_watchEnd;

@@ -148,10 +148,10 @@ void planSlice(const std::shared_ptr<Planning> &planning)
 }
 
 void finish(const FillCallback &done, FillResult::Outcome outcome, int written = 0,
-            QStringList editors = {}, QStringList editorsNotFilled = {}, int remembered = 0)
+            int editorsChecking = 0, QStringList editorsNotFilled = {}, int remembered = 0)
 {
     if (done)
-        done(FillResult{outcome, written, std::move(editors), std::move(editorsNotFilled),
+        done(FillResult{outcome, written, editorsChecking, std::move(editorsNotFilled),
                         remembered});
 }
 
@@ -159,12 +159,12 @@ void write(const std::shared_ptr<Planning> &planning)
 {
     const FillCallback &done = planning->done;
     if (planning->plan.items.isEmpty()) {
-        finish(done, FillResult::Outcome::Filled, 0, planning->content.editors);
+        finish(done, FillResult::Outcome::Filled, 0, planning->content.editorsChecking);
         return;
     }
     planning->document->assignValues(
-        planning->plan, [done, editors = planning->content.editors](AssignResult result) {
-            const QStringList all = editors + result.editors;
+        planning->plan, [done, late = planning->content.editorsChecking](AssignResult result) {
+            const int all = late + result.editorsChecking;
             const QStringList &notFilled = result.editorsNotFilled;
             const int remembered = result.remembered;
             switch (result.outcome) {

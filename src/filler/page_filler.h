@@ -20,8 +20,8 @@ struct FillResult
         PageChanged, // the page went away between reading and writing
     };
     Outcome outcome = Outcome::Filled;
-    int written = 0;     // boxes written
-    QStringList editors; // rich-text editors written, by name
+    int written = 0;         // boxes written
+    int editorsChecking = 0; // rich-text editors being filled: ask the page with checkEditors()
     QStringList editorsNotFilled; // editors left for the user to fill, by name
     int remembered = 0; // of the boxes, those filled as the author taught on an earlier visit
 };

@@ -55,6 +55,8 @@
         // editor may still start over one of them while the watch runs.
         editorCandidates: [],
         watching: false,
+        // Editors being filled, whose outcome the program has yet to hear.
+        editorJobs: [],
     };
 
     function upperTag(element) {
@@ -85,6 +87,22 @@
         }
     }
 
+    function awaitsEditor(element) {
+        try {
+            return richText.awaitsEditor(element) === true;
+        } catch (e) {
+            return false;
+        }
+    }
+
+    function mayBeEditorSource(element) {
+        try {
+            return richText.mayBeSource(element) === true;
+        } catch (e) {
+            return false;
+        }
+    }
+
     function undrivableEditor(element) {
         try {
             return String(richText.undrivable(element) || '');
@@ -101,7 +119,7 @@
             return !element.multiple && !matches.call(element, ':disabled');
         if (isTextBox(element, tag))
             return true;
-        return tag === 'INPUT' && element.type === 'hidden' && editorFor(element) !== null;
+        return tag === 'INPUT' && element.type === 'hidden' && (editorFor(element) !== null || awaitsEditor(element));
     }
 
     function onUserInput(event) {
@@ -155,7 +173,7 @@
     // Late editors: a box written earlier that an editor has since covered
     // gets the text through the editor, once.
     function fillLateEditors() {
-        const filled = [];
+        let filled = 0;
         const waiting = [];
         for (const candidate of state.editorCandidates) {
             const element = candidate.element;
@@ -166,9 +184,8 @@
                 waiting.push(candidate);
                 continue;
             }
-            const name = fillEditor(element, editor, candidate.text);
-            if (name !== null)
-                filled.push(name);
+            if (fillEditor(element, editor, candidate.text))
+                ++filled;
         }
         state.editorCandidates = waiting;
         return filled;
@@ -185,11 +202,12 @@
     // and a look at the boxes it finds, done only as often as the program
     // asks.
     function readElements(tags, changesOnly) {
-        let editors = [];
+        let checking = 0;
         if (changesOnly) {
             if (!state.watching)
-                return { token: null, tags: [], fields: [], passwordBoxes: [], editors: [], learned: [] };
-            editors = fillLateEditors();
+                return { token: null, tags: [], fields: [], passwordBoxes: [], editors: [], checking: 0,
+                         learned: [] };
+            checking = fillLateEditors();
         } else {
             state.watching = request.watch === true;
         }
@@ -204,7 +222,7 @@
         const tagIndexes = [];
         const fields = [];
         const passwordBoxes = [];
-        const recognize = newRecognizer((element) => editorFor(element) !== null);
+        const recognize = newRecognizer((element) => editorFor(element) !== null || awaitsEditor(element));
         // The boxes the author corrected on an earlier visit to the site,
         // found again by their keys before recognition decides the rest.
         const learnedKeys = Array.isArray(request.learned) ? request.learned : [];
@@ -261,8 +279,14 @@
                         lesson = -1;
                     }
                 }
-                if (field === 0 && lesson < 0)
+                if (field === 0 && lesson < 0) {
+                    // A box an editor has just hidden may be taken for one
+                    // hidden from people until the editor shows its editing
+                    // area: it is asked about again at the next read.
+                    if (mayBeEditorSource(element))
+                        element[reportedMark] = false;
                     continue;
+                }
                 element[fillMark] = { asked: field, filled: 0, text: null, index: -1 };
                 if (lesson >= 0)
                     learned.push(elements.length, lesson);
@@ -277,7 +301,7 @@
         state.pending = elements;
         // Flat lists keep the answer small and quick to read on the other side.
         return { token: state.token, tags: tagIndexes, fields: fields, passwordBoxes: passwordBoxes,
-                 editors: editors, learned: learned };
+                 editors: [], checking: checking, learned: learned };
     }
 
     function valueOf(element, tag) {
@@ -384,19 +408,45 @@
         return -1;
     }
 
-    // Hands the text to the editor over the box; the editor's name on success.
+    // Starts handing the text to the editor over the box. Whether it took
+    // the text is known only once the editor has been read back (a check).
     function fillEditor(element, editor, text) {
         try {
             const saved = richText.snapshot(editor);
-            if (!richText.fill(editor, text))
-                return null;
-            const name = String(richText.name(editor));
+            const job = richText.fill(editor, text);
+            if (!job)
+                return false;
             state.changes.push({ element: element, editor: editor, saved: saved });
             element.ownerDocument[filledDocumentMark] = true;
-            return name;
+            state.editorJobs.push({ job: job, name: String(richText.name(editor)) });
+            return true;
         } catch (e) {
-            return null;
+            return false;
         }
+    }
+
+    // The editors whose filling has ended since the last check, by whether
+    // they now show the text, and how many are still being filled.
+    function checkEditors() {
+        const filled = [];
+        const notFilled = [];
+        const going = [];
+        for (const entry of state.editorJobs) {
+            let outcome = 'failed';
+            try {
+                outcome = String(richText.outcome(entry.job));
+            } catch (e) {
+                outcome = 'failed';
+            }
+            if (outcome === 'filled')
+                filled.push(entry.name);
+            else if (outcome === '')
+                going.push(entry);
+            else
+                notFilled.push(entry.name);
+        }
+        state.editorJobs = going;
+        return { filled: filled, notFilled: notFilled, pending: going.length };
     }
 
     function assignValues() {
@@ -425,8 +475,8 @@
             if (fromMemory.has(i))
                 ++remembered;
         };
-        const editors = [];
         const notFilled = [];
+        let checking = 0;
         let written = 0;
         let outcome = 'completed';
         const count = Math.min(fields.length, elements.length);
@@ -462,9 +512,15 @@
             // A password never goes to an editor: none shows a masked box.
             const editor = isPasswordBox(element, tag) ? null : editorFor(element);
             if (editor !== null) {
-                const name = fillEditor(element, editor, text);
-                if (name !== null)
-                    editors.push(name);
+                if (fillEditor(element, editor, text))
+                    ++checking;
+                continue;
+            }
+            // The source of an editor that is still starting: the editor
+            // takes the text once it has.
+            if (tag === 'INPUT' && element.type === 'hidden') {
+                if (state.watching && awaitsEditor(element))
+                    state.editorCandidates.push({ element: element, text: text });
                 continue;
             }
             if (!isTextBox(element, tag) || !takesText(element, tag, text))
@@ -491,7 +547,7 @@
             if (!isPasswordBox(element, tag) && state.watching)
                 state.editorCandidates.push({ element: element, text: text });
         }
-        return { outcome: outcome, written: written, editors: editors, notFilled: notFilled,
+        return { outcome: outcome, written: written, editors: [], notFilled: notFilled, checking: checking,
                  remembered: remembered };
     }
 
@@ -511,6 +567,7 @@
         state.token = null;
         const changes = state.changes;
         state.changes = [];
+        state.editorJobs = [];
         let restored = 0;
         for (let i = changes.length - 1; i >= 0; --i) {
             const change = changes[i];
@@ -550,6 +607,8 @@
             answer = stopWatching();
         else if (request.op === 'undo')
             answer = undoFill();
+        else if (request.op === 'check')
+            answer = checkEditors();
         request = null;
         return stringify(answer);
     };

@@ -32,26 +32,41 @@
     const holdsNoParagraph = (host) => Array.prototype.every.call(host.children, (child) => child.nodeName === 'BR');
     const never = () => false;
     const otherEditor = {
-        name: 'rich-text editor', lineBreaks: true, plainText: false, typed: false, keysSelect: false, textPaste: false,
-        starting: never,
+        name: 'rich-text editor', frame: '', lineBreaks: true, plainText: false, typed: false, keysSelect: false, textPaste: false,
+        blocks: false, partialView: false, starting: never,
     };
+    // Editors made of one editable area per block end with the article in
+    // their first block, split by the editor into blocks of its own, and
+    // every other block gone. Code editors draw only the lines in view.
     const knownEditors = [
-        { within: '.ck-editor__editable', name: 'CKEditor 5', starting: holdsNoParagraph },
-        { within: '.ql-editor', name: 'Quill', lineBreaks: false },
-        { within: '.mce-content-body', name: 'TinyMCE', starting: holdsNoParagraph },
-        { within: '.cke_editable', name: 'CKEditor 4' },
+        { within: '.ck-editor__editable', frame: '.ck-editor', name: 'CKEditor 5', starting: holdsNoParagraph },
+        { within: '.ql-editor', frame: '.ql-container', name: 'Quill', lineBreaks: false },
+        { within: '.mce-content-body', frame: '.tox-tinymce, .mce-tinymce', name: 'TinyMCE', starting: holdsNoParagraph },
+        { within: '.cke_editable', frame: '.cke', name: 'CKEditor 4' },
         { within: '.note-editable', name: 'Summernote' },
         { within: '.sun-editor-editable, .sun-editor', name: 'SunEditor' },
         { within: '.jodit-wysiwyg, .jodit_wysiwyg, .jodit', name: 'Jodit', typed: true },
         { within: '.md-mode, .te-md-container', name: 'Toast UI', plainText: true, typed: true },
         { within: '.toastui-editor, .tui-editor', name: 'Toast UI', typed: true, lineBreaks: false },
-        { within: '.EasyMDEContainer', name: 'EasyMDE', plainText: true, keysSelect: true },
-        { within: '.CodeMirror, .cm-editor', name: 'CodeMirror', plainText: true, keysSelect: true },
+        { within: '.EasyMDEContainer', name: 'EasyMDE', plainText: true, keysSelect: true, partialView: true },
+        { within: '.bytemd', name: 'ByteMD', plainText: true, keysSelect: true, partialView: true },
+        { within: '.CodeMirror, .cm-editor', name: 'CodeMirror', plainText: true, keysSelect: true, partialView: true },
+        { within: '.ace_editor', name: 'Ace', plainText: true, keysSelect: true, partialView: true },
+        { within: '.monaco-editor', name: 'Monaco', plainText: true, keysSelect: true, partialView: true },
         { within: 'trix-editor', name: 'Trix', textPaste: true },
         { within: '.trumbowyg-box', name: 'Trumbowyg' },
         { within: '.fr-box, .fr-element', name: 'Froala' },
         { within: '.medium-editor-element', name: 'Medium Editor' },
-        { within: '.codex-editor', name: 'Editor.js' },
+        { within: '.codex-editor', name: 'Editor.js', blocks: true },
+        { within: '.block-editor-block-list__layout, .is-root-container', name: 'block editor', blocks: true },
+        { within: '.DraftEditor-root', name: 'Draft.js' },
+        { within: '[data-lexical-editor]', name: 'Lexical' },
+        { within: '[data-slate-editor]', name: 'Slate' },
+        { within: '.w-e-text-container', name: 'wangEditor' },
+        { within: '.bn-container, .bn-editor', name: 'BlockNote' },
+        { within: '.milkdown', name: 'Milkdown' },
+        { within: '.tiptap', name: 'Tiptap' },
+        { within: '.ProseMirror', name: 'ProseMirror' },
     ].map((known) => Object.assign({}, otherEditor, known));
 
     // The outer parts of editors that replace a box, by which an editor
@@ -60,7 +75,8 @@
         + '.jodit-container, .jodit, .toastui-editor-defaultUI, .tui-editor-defaultUI, .EasyMDEContainer, '
         + '.editor-toolbar, .CodeMirror, .cm-editor, .ace_editor, .monaco-editor, .ProseMirror, trix-editor, '
         + '.fr-box, .redactor-box, .trumbowyg-box, .wysihtml5-sandbox, .medium-editor-element, .pell, .w-md-editor, '
-        + '.codex-editor';
+        + '.codex-editor, .bytemd, .w-e-text-container, .DraftEditor-root, [data-lexical-editor], [data-slate-editor], '
+        + '.block-editor-writing-flow, .milkdown, .bn-container';
 
     // How far from its box an editor may stand: the box's own container and
     // at most this many above it, never beyond the box's form.
@@ -89,6 +105,7 @@
     const findAll = method(Element.prototype, 'querySelectorAll');
     const contains = method(Node.prototype, 'contains');
     const closest = method(Element.prototype, 'closest');
+    const matchesSelector = method(Element.prototype, 'matches');
     const positionOf = method(Node.prototype, 'compareDocumentPosition');
 
     function tagOf(element) {
@@ -175,20 +192,31 @@
 
     // The editing hosts in and under root, each with the element that stands
     // for it in root's document (itself, or the frame that holds it).
-    function editablesIn(root) {
+    function editablesIn(root, depth = 0) {
         const found = [];
         const consider = (element) => {
             const tag = tagOf(element);
             if (tag === 'IFRAME' || tag === 'FRAME') {
+                if (!isRendered(element))
+                    return;
                 const body = frameEditable(element);
-                if (body && isRendered(element))
+                if (body) {
                     found.push({ host: body, anchor: element });
+                    return;
+                }
+                // An editor that draws its canvas in a frame of the page's
+                // own origin, with editable areas inside it.
+                const inner = sameOriginBody(element);
+                if (inner && depth < 2) {
+                    for (const editable of editablesIn(inner, depth + 1))
+                        found.push({ host: editable.host, anchor: element, input: editable.input });
+                }
                 return;
             }
             // A code editor that takes its typing through a box of its own
             // shows the text in elements that cannot be edited: the box is
             // its input, the editor itself what the user sees.
-            if (classesOf(element).contains(codeEditorClass)) {
+            if (matchesSelector(element, codeEditorSelector)) {
                 const input = codeInputOf(element);
                 if (input && isRendered(element))
                     found.push({ host: element, anchor: element, input: input });
@@ -201,20 +229,43 @@
         consider(root);
         for (const element of findAll(root, editorPlaceSelector))
             consider(element);
-        return found;
+        // The blocks of one block editor are one editor.
+        const blockEditors = new Set();
+        return found.filter((editable) => {
+            const kind = kindOf(editable.host);
+            if (!kind.blocks)
+                return true;
+            const editor = closest(editable.host, kind.within);
+            if (blockEditors.has(editor))
+                return false;
+            blockEditors.add(editor);
+            return true;
+        });
+    }
+
+    function sameOriginBody(frame) {
+        let inner = null;
+        try {
+            inner = frame.contentDocument;
+        } catch (e) {
+            inner = null;
+        }
+        if (!inner || !inner.body || !inner.defaultView || inner.defaultView.origin !== viewOf(frame).origin)
+            return null;
+        return inner.body;
     }
 
     // The input box of a code editor that has no editable area, as the
     // desktop form of CodeMirror 5 has it: a TEXTAREA of its own, first in
     // the editor and outside the lines it shows.
-    const codeEditorClass = 'CodeMirror';
+    const codeEditorSelector = '.CodeMirror, .ace_editor, .monaco-editor';
     function codeInputOf(editor) {
         if (findAll(editor, '[contenteditable]').length > 0)
             return null;
         const input = findAll(editor, 'textarea')[0];
         return input && !attributeOf(input, 'name') ? input : null;
     }
-    const editorPlaceSelector = '[contenteditable], iframe, frame, .' + codeEditorClass;
+    const editorPlaceSelector = '[contenteditable], iframe, frame, ' + codeEditorSelector;
 
     function byDocumentOrder(a, b) {
         const position = positionOf(a, b);
@@ -296,7 +347,9 @@
     // editor right after it, or else the one right before it that no other
     // box stands right before.
     function pairedEditable(box, editables, boxes) {
-        const sources = boxes.filter((candidate) => !holdsForeignValue(candidate, null));
+        // A box holding what one of the editors shows is that editor's.
+        const sources = boxes.filter((candidate) => !holdsForeignValue(candidate, null)
+            || editables.some((editable) => !holdsForeignValue(candidate, editable)));
         if (!sources.includes(box))
             return null;
         if (sources.length === editables.length)
@@ -389,15 +442,59 @@
         let editable = editableNamedAfter(box);
         if (!editable) {
             const near = neighbourhood(box);
-            if (near)
-                editable = pairedEditable(box, near.editables, near.boxes);
+            if (near) {
+                // A post's title, where the editor holds it in an area of
+                // its own, pairs with the form's title box, never with the
+                // article's.
+                const title = isTitleBox(box);
+                editable = pairedEditable(box, near.editables.filter((one) => isTitleArea(one.host) === title),
+                    near.boxes.filter((one) => isTitleBox(one) === title));
+            }
         }
         if (!editable || holdsForeignValue(box, editable))
             return null;
+        return handleFor(editable, box);
+    }
+
+    function isTitleBox(box) {
+        return /tit/i.test(String(attributeOf(box, 'name') || '') + ' ' + String(idOf(box)));
+    }
+
+    function isTitleArea(host) {
+        const words = ['class', 'aria-label', 'placeholder', 'data-placeholder']
+            .map((key) => String(attributeOf(host, key) || '')).join(' ');
+        return /title/i.test(words) && !/\b(body|content)\b/i.test(words);
+    }
+
+    function handleFor(editable, box) {
         const kind = kindOf(editable.host);
         if (kind.starting(editable.host))
             return null;
-        return { box: box, host: editable.host, anchor: editable.anchor, input: editable.input || null, kind: kind };
+        const blocks = kind.blocks ? closest(editable.host, kind.within) : null;
+        return {
+            box: box, host: editable.host, anchor: editable.anchor, input: editable.input || null, kind: kind,
+            blocks: blocks,
+        };
+    }
+
+    // Whether a box hidden from people is the source of an editor that is
+    // still starting: the editor's outer part already stands beside it, or
+    // bears its name, while its editing area is yet to come.
+    function awaitsEditor(box) {
+        if (!box || !box.isConnected || !mayBeSourceBox(box) || box.disabled || !attributeOf(box, 'name'))
+            return false;
+        const doc = documentOf(box);
+        const keys = [idOf(box), attributeOf(box, 'name')].filter((key) => key);
+        for (const key of keys) {
+            if (doc.getElementById(key + '_ifr') || doc.getElementById('cke_' + key)
+                || doc.getElementById(key + '_parent'))
+                return true;
+        }
+        const near = containers(box);
+        const widest = near[near.length - 1];
+        if (!widest)
+            return false;
+        return editorFramesOf(doc).some((frame) => contains(widest, frame) && !contains(frame, box));
     }
 
     function escapeHtml(text) {
@@ -443,27 +540,78 @@
     }
 
     const selectAllKey = { key: 'a', code: 'KeyA', keyCode: 65, which: 65, ctrlKey: true };
+    const backspaceKey = { key: 'Backspace', code: 'Backspace', keyCode: 8, which: 8 };
 
-    function selectInput(input) {
-        if (input.ownerDocument.activeElement !== input)
-            input.focus({ preventScroll: true });
-        keyPress(input, selectAllKey);
+    // Gives the area the focus. A window without the system's focus (a
+    // browser in the background) moves it without a word to the page:
+    // editors that follow the focus through its events hear of it all the
+    // same.
+    function focusArea(area) {
+        let told = false;
+        const note = () => {
+            told = true;
+        };
+        area.addEventListener('focus', note, { capture: true, once: true });
+        area.focus({ preventScroll: true });
+        area.removeEventListener('focus', note, { capture: true });
+        if (told || area.ownerDocument.activeElement !== area)
+            return;
+        const view = viewOf(area);
+        area.dispatchEvent(new FocusEvent('focus', { composed: true, view: view }));
+        area.dispatchEvent(new FocusEvent('focusin', { bubbles: true, composed: true, view: view }));
     }
 
+    // Whether the browser's selection holds everything the area holds.
+    function selectsAll(host) {
+        const selection = viewOf(host).getSelection();
+        if (!selection || selection.rangeCount === 0)
+            return false;
+        const range = selection.getRangeAt(0);
+        if (!contains(host, range.commonAncestorContainer) && range.commonAncestorContainer !== host)
+            return false;
+        const all = host.ownerDocument.createRange();
+        all.selectNodeContents(host);
+        return range.toString().replace(/\s+/g, '') === all.toString().replace(/\s+/g, '');
+    }
+
+    // Selects what the editor holds as a person's select-all does: the
+    // browser's own command, whose selection editors take for the user's.
     // Editors that keep a selection of their own trust the browser's only
     // while they have the focus; without it they put back the one they kept.
-    function selectContents(host) {
+    function selectContents(handle) {
+        const host = handle.host;
+        const input = handle.input;
+        if (input) {
+            if (input.ownerDocument.activeElement !== input)
+                focusArea(input);
+            keyPress(input, selectAllKey);
+            return;
+        }
         const doc = host.ownerDocument;
-        if (doc.activeElement !== host)
-            host.focus({ preventScroll: true });
-        const range = doc.createRange();
-        range.selectNodeContents(host);
-        const selection = viewOf(host).getSelection();
-        selection.removeAllRanges();
-        selection.addRange(range);
-        // Editors follow the selection through this event, which the browser
-        // sends only later; they need to know it now, before the paste.
-        doc.dispatchEvent(new Event('selectionchange'));
+        if (doc.activeElement !== host && !contains(host, doc.activeElement))
+            focusArea(host);
+        // A code editor follows the browser's selection only while its
+        // window has the focus; its own keys select all the same.
+        if (handle.kind.keysSelect)
+            keyPress(host, selectAllKey);
+        if (!selectsAll(host)) {
+            try {
+                doc.execCommand('selectAll', false);
+            } catch (e) {
+                // A page may refuse the command; the range below stands in.
+            }
+        }
+        if (!selectsAll(host)) {
+            const range = doc.createRange();
+            range.selectNodeContents(host);
+            const selection = viewOf(host).getSelection();
+            selection.removeAllRanges();
+            selection.addRange(range);
+        }
+        // Editors follow the selection through the browser's own
+        // selectionchange event, which comes a moment later: the text is
+        // put in only after it. One sent now would come before the editor
+        // has the focus it gets with it (Draft.js keeps its old selection).
     }
 
     // The editable area has the focus for the paste and editors scroll to
@@ -513,73 +661,335 @@
     const editorSettleDelays = [0, 50, 250, 1000];
 
     function insideEditor(handle, element) {
-        return element === handle.anchor || contains(handle.host, element) || contains(handle.anchor, element);
+        return element === handle.anchor || contains(handle.host, element) || contains(handle.anchor, element)
+            || (handle.blocks !== null && contains(handle.blocks, element));
     }
 
-    // Replaces what the editor holds with html (text the plain-text form of
-    // the same; with html null, the text alone), through the editor's own
-    // handling of a paste; an editable area that takes no paste gets an
-    // editing command, which the page sees as input. Typed, the text comes
-    // as typing does, never as a paste.
-    function replaceContent(handle, text, html, typed) {
+    // The blocks of an editor made of one editable area per block, in order.
+    function blocksOf(handle) {
+        if (handle.blocks === null || !handle.blocks.isConnected)
+            return [];
+        return Array.from(findAll(handle.blocks, '[contenteditable]')).filter((element) => isEditable(element)
+            && !(parentOf(element) && isEditable(parentOf(element))));
+    }
+
+    // An editor made of blocks keeps only its first: the others are emptied
+    // and then taken away as a person's backspace in an empty block does.
+    // Block editors learn which block the user is in from the browser's
+    // selection events, some only a while after the last one: each step
+    // waits for that. Runs `done` once the blocks are cleared.
+    const blockSettles = 250;
+
+    function clearOtherBlocks(handle, done) {
+        const blocks = blocksOf(handle);
+        if (blocks.length > 0)
+            handle.host = blocks[0];
+        const steps = [];
+        for (let k = blocks.length - 1; k >= 1; --k) {
+            const block = blocks[k];
+            steps.push(() => {
+                if (!block.isConnected)
+                    return;
+                focusArea(block);
+                block.ownerDocument.execCommand('selectAll', false);
+                if (block.textContent !== '')
+                    block.ownerDocument.execCommand('delete', false);
+            });
+            steps.push(() => {
+                if (!block.isConnected)
+                    return;
+                const range = block.ownerDocument.createRange();
+                range.selectNodeContents(block);
+                range.collapse(true);
+                const selection = viewOf(block).getSelection();
+                selection.removeAllRanges();
+                selection.addRange(range);
+            });
+            steps.push(() => {
+                if (block.isConnected)
+                    keyPress(block, backspaceKey);
+            });
+        }
+        const next = (index) => {
+            if (index >= steps.length) {
+                done();
+                return;
+            }
+            try {
+                steps[index]();
+            } catch (e) {
+                // What a block keeps is found when the editor is read back.
+            }
+            // The editor's own timers, which it waits for, are held back
+            // as much as the page's.
+            setTimeout(() => next(index + 1), blockSettles);
+        };
+        next(0);
+    }
+
+    // One way of putting the text in, after everything was selected: a
+    // paste, typing (the text announced as typed, then the browser's own
+    // insertion), or the browser's editing command alone, whose input the
+    // page hears from the browser itself.
+    function insert(handle, way, text, html) {
         const host = handle.host;
         const input = handle.input;
-        if (!host.isConnected || (input ? !input.isConnected : !host.isContentEditable))
-            return false;
-        const doc = host.ownerDocument;
-        const target = input || host;
-        const select = () => {
-            if (input) {
-                selectInput(input);
+        const doc = (input || host).ownerDocument;
+        if (text === '' && html === null) {
+            // Nothing to put in: the selection goes as a key would take it.
+            if (input)
+                keyPress(input, { key: 'Delete', code: 'Delete', keyCode: 46, which: 46 });
+            else
+                doc.execCommand('delete', false);
+            return;
+        }
+        if (input) {
+            if (way === 'paste') {
+                input.dispatchEvent(new ClipboardEvent('paste', {
+                    clipboardData: transfer(text, null), bubbles: true, cancelable: true, composed: true,
+                }));
             } else {
-                // A code editor follows the browser's selection only while
-                // its window has the focus; its own keys select all the same.
-                if (handle.kind.keysSelect)
-                    keyPress(host, selectAllKey);
-                selectContents(host);
+                doc.execCommand('insertText', false, text);
             }
+            return;
+        }
+        if (way === 'command') {
+            if (!selectsAll(host))
+                selectContents(handle);
+            doc.execCommand('insertText', false, text);
+            return;
+        }
+        // A block editor puts pasted paragraphs in blocks of their own after
+        // the block of the caret, which it replaces only when it is empty.
+        if (handle.blocks !== null && way === 'paste' && host.textContent !== '')
+            doc.execCommand('delete', false);
+        const paste = way === 'paste' ? new ClipboardEvent('paste', {
+            clipboardData: transfer(text, html), bubbles: true, cancelable: true, composed: true,
+        }) : null;
+        if (paste !== null && !host.dispatchEvent(paste))
+            return;
+        // An editor that lets the browser paste into a catcher of its own,
+        // and reads that a moment later, has moved the focus there: the
+        // paste goes where the browser would put it.
+        const catcher = paste === null ? null : pasteCatcher(host);
+        if (catcher === null && !selectsAll(host))
+            selectContents(handle);
+        const before = new InputEvent('beforeinput', paste === null
+            ? { inputType: 'insertText', data: text, bubbles: true, cancelable: true, composed: true }
+            : { inputType: 'insertFromPaste', dataTransfer: transfer(text, html),
+                bubbles: true, cancelable: true, composed: true });
+        if ((catcher || host).dispatchEvent(before)) {
+            if (html !== null)
+                doc.execCommand('insertHTML', false, html);
+            else
+                doc.execCommand('insertText', false, text);
+        }
+    }
+
+    // Words and numbers, by which what an editor shows is compared with the
+    // text it should hold: editors differ in the spaces, line ends and
+    // marks they show around them.
+    function wordsOf(text) {
+        return String(text).toLowerCase().match(/[\p{L}\p{N}]+/gu) || [];
+    }
+
+    function lettersOf(text) {
+        return String(text).toLowerCase().replace(/[^\p{L}\p{N}]+/gu, '');
+    }
+
+    // Whether what the editor shows is the text wanted and no longer what it
+    // held before. Editors that draw only the lines in view (code editors)
+    // show a part of a long text; that part must be the text's own. An
+    // editor that makes markup of what looks like it (a markdown editor
+    // showing bold text) shows nearly all of the words.
+    function showsText(handle, shown, wanted, previous) {
+        const got = lettersOf(shown);
+        const want = lettersOf(wanted);
+        if (got === want)
+            return want !== '' || String(shown).trim() === '';
+        const before = lettersOf(previous);
+        if (before !== '' && !want.includes(before) && got.includes(before))
+            return false;
+        if (handle.kind.partialView && got.length < want.length)
+            return got.length >= Math.min(want.length, 40) && want.includes(got);
+        const gotWords = wordsOf(shown);
+        const wantWords = wordsOf(wanted);
+        if (wantWords.length === 0)
+            return false;
+        let matched = 0;
+        let at = 0;
+        for (const word of wantWords) {
+            const found = gotWords.indexOf(word, at);
+            if (found >= 0 && found - at <= 8) {
+                ++matched;
+                at = found + 1;
+            }
+        }
+        if (matched < 0.9 * wantWords.length)
+            return false;
+        const extra = gotWords.length - matched;
+        return extra <= Math.max(3, Math.ceil(0.05 * wantWords.length)) + (wantWords.length - matched);
+    }
+
+    function shownNow(handle) {
+        // A block editor's own parts (its toolbars and menus) stand beside
+        // the blocks.
+        if (handle.blocks !== null && handle.blocks.isConnected)
+            return blocksOf(handle).map((block) => block.innerText).join('\n');
+        if (!handle.host.isConnected)
+            return '';
+        return handle.input !== null || handle.kind.plainText ? shownText(handle) : handle.host.innerText;
+    }
+
+    // The ways an editor is tried, in order: the first that leaves the text
+    // in the editor stands. An editor that asks about a paste of markup
+    // takes typing. An editor that has only just started may not yet follow
+    // the selection: its own way is tried once more, and the browser's own
+    // insertion is the last resort of all.
+    function waysFor(handle, typed) {
+        if (typed)
+            return ['type', 'type', 'command'];
+        return ['paste', 'paste', 'command'];
+    }
+
+    // Runs fn after ms. A page in the background, or one never shown, runs
+    // chained timers at most about once a second; its messages are not held
+    // back, so its waits take them instead.
+    function later(fn, ms) {
+        if (document.visibilityState !== 'hidden') {
+            setTimeout(fn, ms);
+            return;
+        }
+        const end = performance.now() + ms;
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+            if (performance.now() < end) {
+                channel.port2.postMessage(0);
+                return;
+            }
+            channel.port1.close();
+            fn();
         };
+        channel.port2.postMessage(0);
+    }
+
+    // Filling takes a moment: the editor must hear of the selection before
+    // the text comes, and only a while after the text came does it show
+    // what it made of it. One editor is filled at a time, as each needs the
+    // focus for it; the user's focus and place in the page come back after
+    // each.
+    // The queue is the window's, shared by every copy of this script that
+    // runs in the program's world there.
+    const queueKey = Symbol.for('scrivolt: editor jobs');
+    if (!globalThis[queueKey])
+        Object.defineProperty(globalThis, queueKey, { value: { jobs: [], running: false, current: null } });
+    const queue = globalThis[queueKey];
+    const selectionSettles = 20;
+    const readBackDelays = [60, 250, 600, 1200];
+
+    function runNextJob() {
+        if (queue.running || queue.jobs.length === 0)
+            return;
+        queue.running = true;
+        const job = queue.jobs.shift();
+        queue.current = job;
+        const finish = (outcome) => {
+            job.outcome = outcome;
+            queue.running = false;
+            runNextJob();
+        };
+        tryWay(job, 0, finish);
+    }
+
+    function tryWay(job, index, finish) {
+        const handle = job.handle;
+        const way = job.ways[index];
+        if (way === undefined) {
+            finish('failed');
+            return;
+        }
+        // An editor slow to show what the last way gave it (a page in the
+        // background runs its timers seldom) may show it by now: the text
+        // is not put in twice.
+        if (index > 0 && holdsText(job)) {
+            finish('filled');
+            return;
+        }
+        const host = handle.host;
+        const input = handle.input;
+        if (!host.isConnected || (input ? !input.isConnected : !host.isContentEditable)) {
+            finish('failed');
+            return;
+        }
         const kept = keepFocusAndScroll(host);
-        try {
-            select();
-            if (text === '' && html === null) {
-                // Nothing to paste: the selection goes as a key would take it.
-                if (input)
-                    keyPress(input, { key: 'Delete', code: 'Delete', keyCode: 46, which: 46 });
-                else
-                    doc.execCommand('delete', false);
-                return true;
-            }
-            const paste = typed ? null : new ClipboardEvent('paste', {
-                clipboardData: transfer(text, html), bubbles: true, cancelable: true, composed: true,
+        if (handle.blocks !== null && !job.blocksCleared) {
+            job.blocksCleared = true;
+            clearOtherBlocks(handle, () => {
+                restoreFocusAndScroll(kept);
+                tryWay(job, index, finish);
             });
-            if ((paste === null || target.dispatchEvent(paste)) && !input) {
-                // An editor that lets the browser paste into a catcher of its
-                // own, and reads that a moment later, has moved the focus
-                // there: the paste goes where the browser would put it.
-                const catcher = paste === null ? null : pasteCatcher(host);
-                if (catcher === null && paste !== null)
-                    select();
-                const before = new InputEvent('beforeinput', typed
-                    ? { inputType: 'insertText', data: text, bubbles: true, cancelable: true, composed: true }
-                    : { inputType: 'insertFromPaste', dataTransfer: transfer(text, html),
-                        bubbles: true, cancelable: true, composed: true });
-                if ((catcher || host).dispatchEvent(before)) {
-                    if (html !== null)
-                        doc.execCommand('insertHTML', false, html);
-                    else
-                        doc.execCommand('insertText', false, text);
-                }
+            return;
+        }
+        try {
+            selectContents(handle);
+        } catch (e) {
+            restoreFocusAndScroll(kept);
+            tryWay(job, index + 1, finish);
+            return;
+        }
+        (handle.blocks !== null ? setTimeout : later)(() => {
+            try {
+                insert(handle, way, job.text, job.html);
+            } catch (e) {
+                // Read back all the same: an editor may fail after it took
+                // the text.
             }
+            restoreFocusAndScroll(kept);
+            giveBackLater(job, kept);
+            readBack(job, index, 0, finish);
+        }, handle.blocks !== null ? blockSettles : selectionSettles);
+    }
+
+    function holdsText(job) {
+        try {
+            return showsText(job.handle, shownNow(job.handle), job.text, job.previous);
         } catch (e) {
             return false;
-        } finally {
-            restoreFocusAndScroll(kept);
         }
-        // Some editors insert a pasted text a moment later, or take the focus
-        // and scroll to it a moment after they had it, each on a timer of
-        // their own (later still on a busy machine); the focus and the page go
-        // back once they have, unless the user has clicked or typed since.
+    }
+
+    // An editor that keeps its content in a state of its own may show what
+    // the browser put into its area for a moment, then draw its own state
+    // again: the text counts only when it is still there a while later.
+    const confirmDelay = 150;
+
+    function readBack(job, index, check, finish) {
+        later(() => {
+            const next = () => {
+                if (check + 1 < readBackDelays.length)
+                    readBack(job, index, check + 1, finish);
+                else
+                    tryWay(job, index + 1, finish);
+            };
+            if (!holdsText(job)) {
+                next();
+                return;
+            }
+            later(() => {
+                if (holdsText(job))
+                    finish('filled');
+                else
+                    next();
+            }, confirmDelay);
+        }, readBackDelays[check] - (check > 0 ? readBackDelays[check - 1] : 0));
+    }
+
+    // Some editors insert a pasted text a moment later, or take the focus
+    // and scroll to it a moment after they had it, each on a timer of their
+    // own (later still on a busy machine); the focus and the page go back
+    // once they have, unless the user has clicked or typed since.
+    function giveBackLater(job, kept) {
+        const handle = job.handle;
         const topView = kept[kept.length - 1];
         let userActed = false;
         const noteUser = (event) => {
@@ -590,7 +1000,8 @@
         for (const type of userEvents)
             topView.view.addEventListener(type, noteUser, { capture: true, passive: true });
         const giveBack = () => {
-            if (userActed)
+            // Another editor being filled has the focus for now.
+            if (userActed || (queue.running && queue.current !== job))
                 return;
             let active = null;
             try {
@@ -613,7 +1024,24 @@
             for (const type of userEvents)
                 topView.view.removeEventListener(type, noteUser, true);
         }, editorSettleDelays[editorSettleDelays.length - 1] + 1);
-        return true;
+    }
+
+    // Starts replacing what the editor holds with text (html the same as
+    // markup, or null for the text alone). Answers the job, whose outcome
+    // turns from '' to 'filled' once the editor shows the text, or to
+    // 'failed' when no way got it there.
+    function startJob(handle, text, html, typed) {
+        let previous = '';
+        try {
+            previous = shownNow(handle);
+        } catch (e) {
+            previous = '';
+        }
+        const job = { handle: handle, text: text, html: html, previous: previous, ways: waysFor(handle, typed),
+            outcome: '' };
+        queue.jobs.push(job);
+        runNextJob();
+        return job;
     }
 
     // An editor that asks about any paste that looks like markup takes the
@@ -621,18 +1049,18 @@
     // event, as editors that save their box at most once a moment follow).
     function fill(handle, text) {
         if (!handle)
-            return false;
+            return null;
         const plain = String(text).replace(/\r\n?/g, '\n');
         const typed = handle.input === null && handle.kind.typed;
         if (handle.input !== null || handle.kind.plainText || handle.kind.textPaste)
-            return replaceContent(handle, plain, null, typed);
-        return replaceContent(handle, plain, textHtml(plain, handle.kind), typed);
+            return startJob(handle, plain, null, typed);
+        return startJob(handle, plain, textHtml(plain, handle.kind), typed);
     }
 
     // The text a plain-text editor shows, line by line; a line it shows
     // empty holds a space of no width, or nothing.
     function shownText(handle) {
-        const lines = findAll(handle.host, '.CodeMirror-line, .cm-line');
+        const lines = findAll(handle.host, '.CodeMirror-line, .cm-line, .ace_line, .view-line');
         if (lines.length === 0)
             return handle.host.innerText.replace(/\n$/, '');
         return Array.from(lines, (line) => line.textContent.replace(/\u200b/g, '')).join('\n');
@@ -643,26 +1071,31 @@
             return null;
         if (handle.input !== null || handle.kind.plainText)
             return { text: shownText(handle), plain: true };
+        if (handle.blocks !== null) {
+            const blocks = blocksOf(handle);
+            return { html: blocks.map((block) => '<p>' + block.innerHTML + '</p>').join(''),
+                text: blocks.map((block) => block.innerText).join('\n\n') };
+        }
         return { html: handle.host.innerHTML, text: handle.host.innerText };
     }
 
     function restore(handle, saved) {
         if (!handle || !saved || typeof saved.text !== 'string')
-            return false;
+            return null;
         if (saved.plain === true)
-            return replaceContent(handle, saved.text, null, handle.input === null && handle.kind.typed);
+            return startJob(handle, saved.text, null, handle.input === null && handle.kind.typed);
         if (typeof saved.html !== 'string')
-            return false;
+            return null;
         // An empty editor holds an empty paragraph; a paste of nothing at all
         // would be passed over.
         const empty = saved.text.trim() === '' && !/<(img|video|iframe|table|hr)\b/i.test(saved.html);
-        if (!replaceContent(handle, empty ? '' : saved.text, empty ? '<p><br></p>' : saved.html, handle.kind.typed))
-            return false;
-        // An editor that takes only the text of a paste passes over that
-        // one too: what it still holds goes as a key would take it.
-        if (empty && handle.host.isConnected && handle.host.innerText.trim() !== '')
-            return replaceContent(handle, '', null, false);
-        return true;
+        if (empty)
+            return startJob(handle, '', '<p><br></p>', handle.kind.typed);
+        return startJob(handle, saved.text, saved.html, handle.kind.typed);
+    }
+
+    function outcome(job) {
+        return job ? job.outcome : 'failed';
     }
 
     function name(handle) {
@@ -686,8 +1119,9 @@
             for (const frame of findAll(container, editorFrames)) {
                 if (contains(frame, box) || !isRendered(frame))
                     continue;
+                // An editor still starting has its outer part only.
                 const known = knownEditors.find((kind) => closest(frame, kind.within) !== null
-                    || findAll(frame, kind.within).length > 0);
+                    || findAll(frame, kind.within).length > 0 || (kind.frame && matchesSelector(frame, kind.frame)));
                 return (known || otherEditor).name;
             }
         }
@@ -701,6 +1135,7 @@
 
     return {
         editorFor: editorFor, fill: fill, snapshot: snapshot, restore: restore, name: name,
-        undrivable: undrivable, markupOf: markupOf,
+        undrivable: undrivable, markupOf: markupOf, outcome: outcome, awaitsEditor: awaitsEditor,
+        mayBeSource: (box) => mayBeSourceBox(box) && !box.disabled && isHiddenSourceBox(box),
     };
 })()

@@ -51,8 +51,9 @@ struct PageContent
 {
     QList<PageElement> elements;
     // Editors that started over boxes written earlier in this page load and
-    // received the boxes' texts during the read.
-    QStringList editors;
+    // began to take the boxes' texts during the read; checkEditors() tells
+    // how that ended.
+    int editorsChecking = 0;
 };
 
 // Which elements a read reports.
@@ -73,12 +74,23 @@ struct AssignResult
         PageChanged, // the page is no longer the one that was read; nothing written
     };
     Outcome outcome = Outcome::Completed;
-    int written = 0;     // boxes that took their value
-    QStringList editors; // names of the editors that took theirs
+    int written = 0;         // boxes that took their value
+    int editorsChecking = 0; // editors that began to take theirs; see checkEditors()
     // Editors the page shows over a box written instead, as escaped
     // paragraphs, because the filler finds no way to type into them.
     QStringList editorsNotFilled;
     int remembered = 0; // of the boxes written, those filled as the author taught
+};
+
+// How the editors of a page load took their texts. An editor is filled
+// only once it shows the text it was given, and none of what it held before.
+struct EditorCheck
+{
+    QStringList filled;    // names of the editors that show their text now
+    QStringList notFilled; // names of those that could not be made to show it
+    int pending = 0;       // editors still being filled or read back
+
+    friend bool operator==(const EditorCheck &, const EditorCheck &) = default;
 };
 
 // The page on display during one page load, as the filler sees it: a read
@@ -90,6 +102,7 @@ public:
     using ElementsCallback = std::function<void(std::optional<PageContent> content)>;
     using AssignCallback = std::function<void(AssignResult result)>;
     using UndoCallback = std::function<void(int restored)>;
+    using EditorCheckCallback = std::function<void(EditorCheck check)>;
 
     virtual ~PageDocument() = default;
 
@@ -114,6 +127,10 @@ public:
     // written as a person would type it, with the events that causes, before
     // the next one is touched; a box the user has typed into is left alone.
     virtual void assignValues(const PageAssignments &assignments, AssignCallback done) = 0;
+
+    // Tells which editors, of those that began to take their texts in this
+    // page load, have ended since the last check, and how.
+    virtual void checkEditors(EditorCheckCallback done) = 0;
 
     // Ends the watch that ReadScope::WholePageAndWatch started.
     virtual void stopWatching() = 0;

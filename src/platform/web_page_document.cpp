@@ -140,8 +140,6 @@ void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, Ele
             if (index >= 0 && index < count)
                 content.elements[index].passwordBox = true;
         }
-        for (const QJsonValue &editor : object.value(u"editors"_s).toArray())
-            content.editors.append(editor.toString());
         // Pairs of an element's place and the place of its learned box.
         const QJsonArray learned = object.value(u"learned"_s).toArray();
         for (qsizetype i = 0; i + 1 < learned.size(); i += 2) {
@@ -149,6 +147,7 @@ void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, Ele
             if (index >= 0 && index < count)
                 content.elements[index].learned = learned.at(i + 1).toInt(-1);
         }
+        content.editorsChecking = object.value(u"checking"_s).toInt();
         done(std::move(content));
     });
 }
@@ -192,8 +191,7 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         AssignResult result;
         result.written = object.value(u"written"_s).toInt();
         result.remembered = object.value(u"remembered"_s).toInt();
-        for (const QJsonValue &editor : object.value(u"editors"_s).toArray())
-            result.editors.append(editor.toString());
+        result.editorsChecking = object.value(u"checking"_s).toInt();
         for (const QJsonValue &editor : object.value(u"notFilled"_s).toArray())
             result.editorsNotFilled.append(editor.toString());
         if (outcome == u"completed")
@@ -204,6 +202,21 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
             result.outcome = AssignResult::Outcome::PageChanged;
         done(std::move(result));
     });
+}
+
+void WebPageDocument::checkEditors(EditorCheckCallback done)
+{
+    callPageFunction(m_page, QJsonObject{{u"op"_s, u"check"_s}},
+                     [done = std::move(done)](const QJsonValue &answer) {
+                         const QJsonObject object = answer.toObject();
+                         EditorCheck check;
+                         for (const QJsonValue &name : object.value(u"filled"_s).toArray())
+                             check.filled.append(name.toString());
+                         for (const QJsonValue &name : object.value(u"notFilled"_s).toArray())
+                             check.notFilled.append(name.toString());
+                         check.pending = object.value(u"pending"_s).toInt();
+                         done(std::move(check));
+                     });
 }
 
 void WebPageDocument::stopWatching()

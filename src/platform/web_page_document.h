@@ -18,6 +18,7 @@ public:
 
     void readElements(const QStringList &tags, ReadScope scope, ElementsCallback done) override;
     void assignValues(const PageAssignments &assignments, AssignCallback done) override;
+    void checkEditors(EditorCheckCallback done) override;
     void stopWatching() override;
     void undoFill(UndoCallback done) override;
 

@@ -765,6 +765,14 @@ void TestMainWindow::fillsAreReportedAndUndone()
                      "<textarea name=body style=\"display: none\"></textarea>"
                      "<div class=\"ql-container\"><div class=\"ql-editor\" contenteditable=\"false\">"
                      "<p>Draft</p></div></div></form></body></html>");
+    // An editor whose script puts its own text back whatever comes in.
+    m_server.setPage(u"/keeps"_s,
+                     "<html><body><form><input name=title><input type=hidden name=body>"
+                     "<div id=area contenteditable><p>Draft</p></div></form><script>"
+                     "const kept = area.innerHTML;"
+                     "new MutationObserver(() => { if (area.innerHTML !== kept) area.innerHTML = kept; })"
+                     "  .observe(area, { childList: true, subtree: true, characterData: true });"
+                     "</script></body></html>");
     ArticleProfile profile;
     profile.Title = u"Ten Tips"_s;
     profile.Email = u"me@example.org"_s;
@@ -832,6 +840,15 @@ void TestMainWindow::fillsAreReportedAndUndone()
                  u"article into it"_s);
     QCOMPARE(evaluate(u"document.querySelector('[name=body]').value"_s).toString(),
              u"<p>First line<br>Second line &lt;b&gt;</p>"_s);
+
+    // An editor that never shows the article is never reported filled; one
+    // without a name of its own is "a rich-text editor".
+    openAndWait(u"/keeps"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(fillLine->text(),
+                              u"Filled 1 box from 'Ten Tips'; a rich-text editor was not filled: "
+                              u"paste the article into it"_s,
+                              20000);
+    QCOMPARE(evaluate(u"document.getElementById('area').textContent"_s).toString(), u"Draft"_s);
 
     // A new page leaves nothing to undo.
     openAndWait(u"/framework"_s);

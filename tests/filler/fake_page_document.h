@@ -17,7 +17,9 @@ public:
     std::optional<QList<Scrivolt::PageElement>> elements;
     // What the next read of changes finds (taken by it): late content.
     QList<Scrivolt::PageElement> lateElements;
-    QStringList lateEditors;
+    int lateEditors = 0;
+    // What the checks of editors find, one answer each, then nothing.
+    QList<Scrivolt::EditorCheck> editorChecks;
     // How writes end; when unset, every item is written.
     std::optional<Scrivolt::AssignResult> answer;
     // Answers wait in `held` until the test calls release().
@@ -42,7 +44,7 @@ public:
                 content = Scrivolt::PageContent{*elements, {}};
         } else {
             content = Scrivolt::PageContent{std::exchange(lateElements, {}),
-                                            std::exchange(lateEditors, {})};
+                                            std::exchange(lateEditors, 0)};
         }
         answerWith([done, content] { done(content); });
     }
@@ -53,6 +55,13 @@ public:
         const Scrivolt::AssignResult result = answer.value_or(Scrivolt::AssignResult{
             Scrivolt::AssignResult::Outcome::Completed, int(assignments.items.size()), {}, {}});
         answerWith([done, result] { done(result); });
+    }
+
+    void checkEditors(EditorCheckCallback done) override
+    {
+        const Scrivolt::EditorCheck check =
+            editorChecks.isEmpty() ? Scrivolt::EditorCheck() : editorChecks.takeFirst();
+        answerWith([done, check] { done(check); });
     }
 
     void stopWatching() override { ++stops; }

@@ -82,9 +82,10 @@ void TestPageFillSession::reportAddsLateContentUntilTheWatchEnds()
     // A form appears after the load, and the editor takes the text at last:
     // it is no longer one to fill by hand.
     m_document->lateElements = {input(9), input(14)};
-    m_document->lateEditors = {u"Quill"_s};
-    QTRY_COMPARE(reports.size(), 2);
-    QCOMPARE(fills->report(), (FillReport{2, {u"Quill"_s}, {}}));
+    m_document->lateEditors = 1;
+    m_document->editorChecks = {EditorCheck{{}, {}, 1}, EditorCheck{{u"Quill"_s}, {}, 0}};
+    QTRY_COMPARE(fills->report(), (FillReport{2, {u"Quill"_s}, {}}));
+    QCOMPARE(reports.size(), 3);
     QCOMPARE(m_document->writes.last().items, (QList<std::pair<qsizetype, int>>{{0, 9}}));
 
     // Checks that find nothing report nothing; then the watch ends for good.
@@ -96,7 +97,7 @@ void TestPageFillSession::reportAddsLateContentUntilTheWatchEnds()
     m_document->lateElements = {input(2)};
     QTest::qWait(100);
     QCOMPARE(m_document->reads, reads);
-    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.size(), 3);
 }
 
 void TestPageFillSession::pageWithNothingToFillReportsZero()

@@ -143,19 +143,33 @@ const QString editorRequest = uR"((function (editors, request) {
                 return;
             observer.disconnect();
             const focused = document.activeElement;
-            globalThis.watched = editors.fill(found, request.text) ? editors.name(found) : 'refused';
-            setTimeout(() => { globalThis.focusKept = document.activeElement === focused; }, 200);
+            const job = globalThis.lastJob = editors.fill(found, request.text);
+            globalThis.watched = job ? editors.name(found) : 'refused';
+            // Once the editor has been filled and read back, and a moment
+            // after, the focus is where it was.
+            const kept = () => {
+                if (editors.outcome(job) === '') {
+                    setTimeout(kept, 100);
+                    return;
+                }
+                setTimeout(() => { globalThis.focusKept = document.activeElement === focused; }, 200);
+            };
+            kept();
         });
         observer.observe(document, { childList: true, subtree: true, attributes: true });
         return '';
     }
+    // How the latest fill or restore ended, once the editor has been read
+    // back: '' while it goes on, then 'filled' or 'failed'.
+    if (request.op === 'outcome')
+        return editors.outcome(globalThis.lastJob);
     if (!handle)
         return '';
-    if (request.op === 'fill' && !editors.fill(handle, request.text))
+    if (request.op === 'fill' && !(globalThis.lastJob = editors.fill(handle, request.text)))
         return 'refused';
     if (request.op === 'snapshot')
         globalThis.savedEditor = editors.snapshot(handle);
-    if (request.op === 'restore' && !editors.restore(handle, globalThis.savedEditor))
+    if (request.op === 'restore' && !(globalThis.lastJob = editors.restore(handle, globalThis.savedEditor)))
         return 'refused';
     return editors.name(handle);
 }))"_s;
@@ -405,6 +419,98 @@ EditorPage easyMdePage(const QByteArray &initial, const QList<QByteArray> &names
                                     "};"};
 }
 
+// CKEditor 5 as its current release is loaded without a bundler, from its
+// browser build.
+EditorPage ckEditor5CurrentPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {"<link rel=\"stylesheet\" href=\"/lib/ckeditor5-49/browser/ckeditor5.css\">"
+            "<script src=\"/lib/ckeditor5-49/browser/ckeditor5.umd.js\"></script>",
+            textareas(names, initial),
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  const { ClassicEditor, Essentials, Paragraph, Bold, Italic } = CKEDITOR;"
+                "  for (const box of document.querySelectorAll('textarea'))"
+                "    ClassicEditor.create(box, { licenseKey: 'GPL',"
+                "      plugins: [Essentials, Paragraph, Bold, Italic], toolbar: ['bold', 'italic'] })"
+                "      .then(oneStarted);"
+                "};"};
+}
+
+// An editor inside React, bundled as a site would bundle it
+// (tests/filler/editor_bundles/): beside a hidden input that the page writes
+// from the editor's state when the form is sent.
+EditorPage bundledPage(const QByteArray &bundle, const QByteArray &start, const QByteArray &initial,
+                       const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"editor\" data-box=\"" + name + "\"></div>";
+    return {"<link rel=\"stylesheet\" href=\"/lib/bundles/" + bundle + ".css\">"
+            "<script src=\"/lib/bundles/" + bundle + ".js\"></script>",
+            boxes,
+            whenAllStarted(names) + "window.startEditor = function () {"
+                                    "  for (const area of document.querySelectorAll('.editor'))"
+                                    "    " + start + "(area, document.getElementById(area.dataset.box),"
+                                    "      oneStarted);"
+                                    "};"};
+}
+
+// Squire over a DIV of the page's own, with DOMPurify as its documentation
+// asks; the page saves its markup into the hidden textarea when the form is
+// sent.
+EditorPage squirePage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<textarea hidden id=\"" + name + "\" name=\"" + name + "\">" + initial +
+                 "</textarea><div class=\"editor\" data-box=\"" + name +
+                 "\" style=\"min-height: 100px\"></div>";
+    return {"<script src=\"/lib/dompurify/dist/purify.min.js\"></script>"
+            "<script src=\"/lib/squire/dist/squire.js\"></script>",
+            boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    const editor = new Squire(area);"
+                "    editor.setHTML(box.value);"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = editor.getHTML();"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
+}
+
+// Ace as a markdown box over a hidden textarea; the page copies its text into
+// the box when the form is sent. Ace draws its lines on animation frames,
+// which the page runs on a timer as it is never painted.
+EditorPage acePage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<textarea id=\"" + name + "\" name=\"" + name + "\" style=\"display: none\">" +
+                 initial + "</textarea><div class=\"editor\" data-box=\"" + name +
+                 "\" style=\"height: 300px\"></div>";
+    return {"<script>window.requestAnimationFrame ="
+            "  (callback) => setTimeout(() => callback(performance.now()), 16);</script>"
+            "<script src=\"/lib/ace/src-min-noconflict/ace.js\"></script>",
+            boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    const editor = ace.edit(area, { mode: 'ace/mode/text' });"
+                "    editor.setValue(box.value, -1);"
+                "    document.getElementById('article').addEventListener('submit', () => {"
+                "      box.value = editor.getValue();"
+                "    });"
+                "    oneStarted();"
+                "  }"
+                "};"};
+}
+
 // Packages published as CommonJS modules, loaded as a bundler would put them
 // together.
 const QByteArray moduleLoader =
@@ -590,6 +696,8 @@ private Q_SLOTS:
     void eachEditorTakesItsOwnBox();
     void editableAreaBesideTheBox_data();
     void editableAreaBesideTheBox();
+    void reportSaysWhatTheEditorHolds_data();
+    void reportSaysWhatTheEditorHolds();
     void frameworkFormKeepsEveryField_data();
     void frameworkFormKeepsEveryField();
     void keyAndFocusScriptsSeeTheTyping();
@@ -760,6 +868,16 @@ void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *w
         {"EasyMDE, editable area", easyMdePage(initial, articleBox, "contenteditable"),
          u"EasyMDE"_s, Blocks::Paragraphs, true},
         {"CodeMirror 6", codeMirror6Page(initial), u"CodeMirror"_s, Blocks::Paragraphs, true},
+        {"CKEditor 5 (49)", ckEditor5CurrentPage(initial), u"CKEditor 5"_s, Blocks::Paragraphs,
+         false},
+        {"CKEditor 5 (49), React", bundledPage("ckeditor5_react", "startCkEditor5React", initial),
+         u"CKEditor 5"_s, Blocks::Paragraphs, false},
+        {"Draft.js, React", bundledPage("draft", "startDraft", initial), u"Draft.js"_s,
+         Blocks::Paragraphs, false},
+        {"react-quill", bundledPage("react_quill", "startReactQuill", initial), u"Quill"_s,
+         Blocks::LinePerParagraph, false},
+        {"Squire", squirePage(initial), u"rich-text editor"_s, Blocks::Paragraphs, false},
+        {"Ace", acePage(initial), u"Ace"_s, Blocks::Paragraphs, true},
     };
     for (const auto &[row, page, name, blocks, plainText] : editorsUnderTest)
         QTest::addRow("%s, %s", row, when)
@@ -801,7 +919,7 @@ void TestWebLibraryPages::editorSubmitsTheText()
         QTRY_COMPARE(evaluate(u"globalThis.watched"_s).toString(), name);
         // Whatever had the focus then (the editor itself may take it as it
         // starts) keeps it.
-        QTRY_COMPARE(evaluate(u"globalThis.focusKept"_s), QVariant(true));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"globalThis.focusKept"_s), QVariant(true), 30000);
     } else {
         mainWorld(u"startEditor()"_s);
         QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
@@ -809,12 +927,21 @@ void TestWebLibraryPages::editorSubmitsTheText()
         mainWorld(u"document.getElementById('title').focus({ preventScroll: true })"_s);
         QCOMPARE(editors(u"fill"_s, box, articleText), name);
     }
-    QTRY_COMPARE(submittedArticle(u"body"_s, plainText),
-                 expectedArticle(articleText, blocks, plainText));
+    // A page never painted runs its timers seldom, and the filler waits for
+    // the editor at each step.
+    QTRY_COMPARE_WITH_TIMEOUT(submittedArticle(u"body"_s, plainText),
+                              expectedArticle(articleText, blocks, plainText), 15000);
+    // Read back, the editor shows the article. Ace draws its lines only in a
+    // page that is painted, which this one never is: there is nothing to
+    // read, so it counts as not filled here (the program's view is painted).
+    if (name != u"Ace"_s)
+        QTRY_COMPARE_WITH_TIMEOUT(editors(u"outcome"_s, box), u"filled"_s, 15000);
     // No editor asked the user anything.
     QVERIFY(mainWorld(dialogsShown).toString().isEmpty());
+    // An editor that takes the focus a moment after the text came gives it
+    // back a moment later.
     if (!startsLater)
-        QCOMPARE(mainWorld(u"document.activeElement.id"_s).toString(), u"title"_s);
+        QTRY_COMPARE(mainWorld(u"document.activeElement.id"_s).toString(), u"title"_s);
     // The page stays where it was (an editor that scrolls to the text a
     // moment later is put back).
     QTRY_COMPARE(mainWorld(u"window.scrollY"_s).toInt(), 0);
@@ -853,12 +980,18 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
         blocks != Blocks::OneBlock)
         QCOMPARE(before, uR"([["A draft of mine"],["second line"]])"_s);
 
+    // Ace draws nothing in a page never painted, as this one: what it held
+    // cannot be read there, and is not put back.
+    if (name == u"Ace"_s && QByteArray(QTest::currentDataTag()).endsWith("draft"))
+        QSKIP("Ace shows nothing to read in a page that is never painted");
     QCOMPARE(editors(u"snapshot"_s, box), name);
     QCOMPARE(editors(u"fill"_s, box, articleText), name);
-    QTRY_COMPARE(submittedArticle(u"body"_s, plainText),
-                 expectedArticle(articleText, blocks, plainText));
+    QTRY_COMPARE_WITH_TIMEOUT(submittedArticle(u"body"_s, plainText),
+                              expectedArticle(articleText, blocks, plainText), 15000);
     QCOMPARE(editors(u"restore"_s, box), name);
-    QTRY_COMPARE(submittedArticle(u"body"_s, plainText), before);
+    QTRY_COMPARE_WITH_TIMEOUT(submittedArticle(u"body"_s, plainText), before, 15000);
+    if (name != u"Ace"_s)
+        QTRY_COMPARE_WITH_TIMEOUT(editors(u"outcome"_s, box), u"filled"_s, 15000);
 }
 
 void TestWebLibraryPages::eachEditorTakesItsOwnBox_data()
@@ -999,11 +1132,82 @@ void TestWebLibraryPages::editableAreaBesideTheBox()
             .toStringList();
     QVERIFY(areas.contains(u"#e9"_s));
     for (const QString &area : areas) {
-        const QString shown = paragraphsOf(evaluate(editableHtml + u"('"_s + area + u"')"_s));
-        QCOMPARE(shown, area == editor ? paragraphsOfText(articleText) : untouched);
+        QTRY_COMPARE(paragraphsOf(evaluate(editableHtml + u"('"_s + area + u"')"_s)),
+                     area == editor ? paragraphsOfText(articleText) : untouched);
     }
     if (!editor.isEmpty())
-        QCOMPARE(submittedParagraphs(box.mid(1)), paragraphsOfText(articleText));
+        QTRY_COMPARE(submittedParagraphs(box.mid(1)), paragraphsOfText(articleText));
+}
+
+void TestWebLibraryPages::reportSaysWhatTheEditorHolds_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<Blocks>("blocks");
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<QStringList>("notFilled");
+
+    // Each editor starts as the page has loaded: its own files (skins,
+    // languages, the editing frame) arrive after the load, so the fill finds
+    // its box hidden and its editing area not there yet.
+    const QByteArray atLoad = "<script>window.addEventListener('load', () => startEditor());</script>";
+    QTest::newRow("TinyMCE 8, starting at load")
+        << editorPage(tinyMcePage("tinymce-8", {})) + atLoad << Blocks::Paragraphs
+        << QStringList{u"TinyMCE"_s} << QStringList();
+    QTest::newRow("CKEditor 4, starting at load")
+        << editorPage(ckEditor4Page({})) + atLoad << Blocks::Paragraphs
+        << QStringList{u"CKEditor 4"_s} << QStringList();
+    QTest::newRow("Draft.js, starting at load")
+        << editorPage(bundledPage("draft", "startDraft", "<p>orig1</p>")) + atLoad
+        << Blocks::Paragraphs << QStringList{u"Draft.js"_s} << QStringList();
+    // An area whose script puts back its own text whatever comes in: the
+    // editor shows no article, and the report says so.
+    QTest::newRow("area that keeps its own text")
+        << QByteArray("<!DOCTYPE html><html><body><form id=\"article\">"
+                      "<input type=\"hidden\" name=\"body\"><div id=\"area\" contenteditable>"
+                      "<p>mine</p></div></form><script>"
+                      "const area = document.getElementById('area');"
+                      "const kept = area.innerHTML;"
+                      "new MutationObserver(() => { if (area.innerHTML !== kept) area.innerHTML = kept; })"
+                      "  .observe(area, { childList: true, subtree: true, characterData: true });"
+                      "function submitted() { return area.innerHTML; }"
+                      "</script></body></html>")
+        << Blocks::Paragraphs << QStringList() << QStringList{u"rich-text editor"_s};
+}
+
+// The fill session of a real page: an editor is reported filled only once it
+// shows the article, and named as not filled when it never does.
+void TestWebLibraryPages::reportSaysWhatTheEditorHolds()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(Blocks, blocks);
+    QFETCH(QStringList, filled);
+    QFETCH(QStringList, notFilled);
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Article = articleText;
+
+    WebPageFillSession session(m_page);
+    connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
+    QVERIFY(load(serve(page)));
+    // The editors that can be filled are, the others are given up on.
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            const FillReport &report = session.report();
+            return report.editors.size() >= filled.size() &&
+                   report.editorsNotFilled.size() >= notFilled.size();
+        },
+        20000);
+    QVERIFY(ended);
+    // Nothing more comes later.
+    QTest::qWait(2000);
+    QCOMPARE(session.report().editors, filled);
+    QCOMPARE(session.report().editorsNotFilled, notFilled);
+    if (!filled.isEmpty())
+        QTRY_COMPARE(submittedArticle(u"body"_s, false), expectedArticle(articleText, blocks, false));
+    else
+        QCOMPARE(paragraphsOf(mainWorld(u"submitted()"_s)), uR"([["mine"]])"_s);
+    disconnect(m_page, nullptr, &session, nullptr);
 }
 
 void TestWebLibraryPages::frameworkFormKeepsEveryField_data()
