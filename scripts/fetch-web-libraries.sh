@@ -65,6 +65,9 @@ bundled=(
     draft-js@0.11.7
     react-quill@2.0.0
     ckeditor5@49.2.0 @ckeditor/ckeditor5-react@11.2.0
+    @wordpress/block-editor@17.1.0 @wordpress/block-library@11.0.0
+    @wordpress/components@40.1.0 @wordpress/blocks@16.1.0
+    @wordpress/element@8.8.0 @wordpress/data@10.56.0
     esbuild@0.28.2
 )
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

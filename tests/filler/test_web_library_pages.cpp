@@ -675,6 +675,34 @@ const QByteArray jQueryForm = frameworkPage(
     "});"
     "</script>");
 
+// WordPress's block editor standing on its own (tests/filler/editor_bundles/):
+// the post's title and each paragraph block are areas of their own in the
+// editor's iframe canvas, over the form's hidden title and content boxes. The
+// page writes both from the editor's state when the form is sent, the blocks
+// serialised as the editor saves them; the post starts as a draft of one
+// paragraph.
+const QByteArray wordPressBlockEditorPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Add New Post</title>"
+    "<link rel=\"stylesheet\" href=\"/lib/bundles/wordpress_block_editor.css\">"
+    "<script src=\"/lib/bundles/wordpress_block_editor.js\"></script></head><body>"
+    "<form id=\"post\" action=\"/sent\" method=\"post\">"
+    "<input type=\"hidden\" name=\"post_title\" id=\"post_title\" value=\"\">"
+    "<textarea hidden name=\"content\" id=\"content\">"
+    "<!-- wp:paragraph --><p>An old draft paragraph</p><!-- /wp:paragraph --></textarea>"
+    "<div id=\"editor\"></div>"
+    "<p><button type=\"submit\">Publish</button></p></form>"
+    "<script>window.editorReady = false;"
+    "function submitted(name) {"
+    "  const form = document.getElementById('post');"
+    "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+    "  form.requestSubmit();"
+    "  return new FormData(form).get(name);"
+    "}"
+    "startWordPressBlockEditor(document.getElementById('editor'),"
+    "  document.getElementById('post_title'), document.getElementById('content'),"
+    "  () => { window.editorReady = true; });"
+    "</script></body></html>";
+
 } // namespace
 
 Q_DECLARE_METATYPE(Blocks)
@@ -701,6 +729,7 @@ private Q_SLOTS:
     void frameworkFormKeepsEveryField_data();
     void frameworkFormKeepsEveryField();
     void keyAndFocusScriptsSeeTheTyping();
+    void blockEditorSendsThePost();
 
 private:
     void addEditorColumns();
@@ -1253,6 +1282,30 @@ void TestWebLibraryPages::keyAndFocusScriptsSeeTheTyping()
     QTRY_COMPARE(mainWorld(u"document.getElementById('left').textContent"_s).toString(),
                  QString::number(200 - QStringLiteral("Trees need room.\nAnd water.").size()));
     QTRY_COMPARE(mainWorld(u"document.getElementById('send').disabled"_s).toBool(), false);
+}
+
+// WordPress's block editor, ready before the fill: the post sends the title
+// from its title area and the article as paragraph blocks in place of the
+// draft's.
+void TestWebLibraryPages::blockEditorSendsThePost()
+{
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Article = articleText;
+
+    QVERIFY(load(serve(wordPressBlockEditorPage)));
+    QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 30000);
+    QVERIFY(fillPage());
+    QTRY_COMPARE_WITH_TIMEOUT(submittedParagraphs(u"content"_s),
+                              expectedArticle(articleText, Blocks::Paragraphs, false), 15000);
+    // Every paragraph a paragraph block of its own, the draft's gone.
+    const QString content = mainWorld(u"submitted('content')"_s).toString();
+    QCOMPARE(content.count(u"<!-- wp:"_s), 3);
+    QCOMPARE(content.count(u"<!-- wp:paragraph -->"_s), 3);
+    QVERIFY2(!content.contains(u"old draft"_s), qPrintable(content));
+    QCOMPARE(mainWorld(u"submitted('post_title')"_s).toString(), CurrentProfile.Title);
+    QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
 }
 
 QTEST_MAIN(TestWebLibraryPages)
