@@ -59,7 +59,11 @@ libraries=(
 )
 
 # What the bundles are made of, installed together; the pages that use them
-# are in tests/filler/editor_bundles/.
+# are in tests/filler/editor_bundles/. The block editor's packages are pinned
+# as one release: a newer @wordpress/core-data would bring a second copy of
+# the block editor with it. Its image processing in the browser
+# (@wordpress/vips, some 15 MB, loaded only when an image is uploaded) stays
+# out of the bundle, as a site would load it apart.
 bundled=(
     react@18.3.1 react-dom@18.3.1
     draft-js@0.11.7
@@ -67,7 +71,7 @@ bundled=(
     ckeditor5@49.2.0 @ckeditor/ckeditor5-react@11.2.0
     @wordpress/block-editor@17.1.0 @wordpress/block-library@11.0.0
     @wordpress/components@40.1.0 @wordpress/blocks@16.1.0
-    @wordpress/element@8.8.0 @wordpress/data@10.56.0
+    @wordpress/element@8.8.0 @wordpress/data@10.56.0 @wordpress/core-data@8.0.0
     esbuild@0.28.2
 )
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -118,7 +122,7 @@ fi
 cp "$entries"/*.js "$work/bundle/entries/"
 (cd "$work/bundle" && node_modules/.bin/esbuild entries/*.js --bundle --minify --format=iife \
     --define:process.env.NODE_ENV='"production"' --define:global=globalThis --log-level=warning \
-    --outdir="$work/unpacked/bundles") || fail "could not bundle the editors"
+    --external:@wordpress/vips --outdir="$work/unpacked/bundles") || fail "could not bundle the editors"
 # CKEditor 5 as a page loads it without a bundler.
 mkdir -p "$work/unpacked/ckeditor5-49"
 cp -r "$work/bundle/node_modules/ckeditor5/dist/browser" "$work/unpacked/ckeditor5-49/" \
