@@ -166,6 +166,7 @@ private:
     void addLinks(const QStringList &lines);
     void clickItem(int row);
     int siteRequests() const;
+    int settledSiteRequests() const;
     // Opens the site list's context menu on the row, as a right click does.
     QMenu *openContextMenu(int row);
     void triggerInContextMenu(int row, const QString &action);
@@ -242,6 +243,22 @@ int TestMainWindow::siteRequests() const
     for (const QString &key : builtInKeys())
         requests += m_server.requestCount(u"/"_s + key);
     return requests;
+}
+
+// A navigation the view has left may still reach the server after the view
+// shows the next address, later still on a busy machine: the count is taken
+// once no request has come for a while.
+int TestMainWindow::settledSiteRequests() const
+{
+    int count = siteRequests();
+    for (int round = 0; round < 40; ++round) {
+        QTest::qWait(250);
+        const int now = siteRequests();
+        if (now == count)
+            break;
+        count = now;
+    }
+    return count;
 }
 
 void TestMainWindow::clickItem(int row)
@@ -379,7 +396,8 @@ void TestMainWindow::twoAddLinksRebuildTheList()
     QTest::mouseClick(m_next, Qt::LeftButton);
     QTest::mouseClick(m_next, Qt::LeftButton);
     QTRY_COMPARE(m_browser->url(), siteUrl(u"/isnare"_s));
-    const int requestsBefore = siteRequests();
+    QTRY_VERIFY(m_server.requestCount(u"/isnare"_s) > 0);
+    const int requestsBefore = settledSiteRequests();
 
     addLinks({u"http://one.example/"_s, u"two.example"_s});
     addLinks({u"http://three.example/"_s});
