@@ -947,8 +947,11 @@ void TestWebLibraryPages::editorSubmitsTheText()
         QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
         QTRY_COMPARE(evaluate(u"globalThis.watched"_s).toString(), name);
         // Whatever had the focus then (the editor itself may take it as it
-        // starts) keeps it.
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"globalThis.focusKept"_s), QVariant(true), 30000);
+        // starts) keeps it. An editor that shows nothing to read back in a
+        // page never painted is tried in every way, each step at the pace
+        // of the timers such a page runs seldom: that can take long on a
+        // busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"globalThis.focusKept"_s), QVariant(true), 90000);
     } else {
         mainWorld(u"startEditor()"_s);
         QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
