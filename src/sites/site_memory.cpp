@@ -312,9 +312,12 @@ bool update(const QString &path, const std::function<void(QList<LearnedBox> &)> 
     // The file is replaced whole, so the lock is a file of its own beside it:
     // one on the file itself would stay with the old file.
     QLockFile lock(path + u".lock"_s);
-    // A copy holds it only while it reads and writes this small file; a lock
-    // is taken as left behind only when the copy that took it has ended.
-    lock.setStaleLockTime(0);
+    // A copy holds it only while it reads and writes this small file, a few
+    // milliseconds: a lock is taken as left behind when the copy that took
+    // it has ended, and also when it is older than any write takes, for a
+    // copy killed between making the lock file and writing who holds it
+    // leaves one that names nobody.
+    lock.setStaleLockTime(10 * 1000);
     if (!lock.tryLock(30 * 1000)) {
         if (error)
             *error = lock.error() == QLockFile::LockFailedError

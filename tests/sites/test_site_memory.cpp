@@ -87,6 +87,7 @@ private Q_SLOTS:
     void damagedOrForeignFileIsKept();
     void twoCopiesLearnAtOnce();
     void killDuringWriteLeavesOldOrNew();
+    void lockThatNamesNobodyIsTakenOver();
     void lessonsOfASentForm_data();
     void lessonsOfASentForm();
     void eachAuthorKeepsTheirOwnValues();
@@ -276,6 +277,29 @@ void TestSiteMemory::killDuringWriteLeavesOldOrNew()
         longest = int(boxes.size());
     }
     QVERIFY(longest > 0);
+}
+
+// A copy killed between making the lock file and writing who holds it
+// leaves an empty one; it must not stop every later copy from learning.
+void TestSiteMemory::lockThatNamesNobodyIsTakenOver()
+{
+    QFile lock(memoryPath() + u".lock"_s);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                             QFileDevice::FileModificationTime));
+    lock.close();
+
+    QString error;
+    QVERIFY2(SiteMemory::update(
+                 memoryPath(),
+                 [](QList<LearnedBox> &boxes) {
+                     SiteMemory::learn(boxes, fieldBox(u"name=mail"_s, 9), {});
+                 },
+                 &error),
+             qPrintable(error));
+    QList<LearnedBox> boxes;
+    QVERIFY2(SiteMemory::read(memoryPath(), &boxes, &error), qPrintable(error));
+    QCOMPARE(boxes.size(), 1);
 }
 
 void TestSiteMemory::lessonsOfASentForm_data()
