@@ -761,6 +761,9 @@ void TestWebLibraryPages::initTestCase()
     QVERIFY(m_server.listen());
     m_profile = new QWebEngineProfile(this);
     m_page = new QWebEnginePage(m_profile, this);
+    // The program's view is on screen; a page the browser takes for hidden
+    // runs its timers a few times a minute at most, which no user sees.
+    m_page->setVisible(true);
 
     QFile script(u":/filler/rich_text_editors.js"_s);
     QVERIFY(script.open(QIODevice::ReadOnly));
@@ -948,10 +951,9 @@ void TestWebLibraryPages::editorSubmitsTheText()
         QTRY_COMPARE(evaluate(u"globalThis.watched"_s).toString(), name);
         // Whatever had the focus then (the editor itself may take it as it
         // starts) keeps it. An editor that shows nothing to read back in a
-        // page never painted is tried in every way, each step at the pace
-        // of the timers such a page runs seldom: that can take long on a
-        // busy machine.
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"globalThis.focusKept"_s), QVariant(true), 90000);
+        // page never painted is tried in every way before the focus goes
+        // back, which takes a while on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"globalThis.focusKept"_s), QVariant(true), 30000);
     } else {
         mainWorld(u"startEditor()"_s);
         QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
@@ -1022,8 +1024,7 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
                               expectedArticle(articleText, blocks, plainText), 15000);
     QCOMPARE(editors(u"restore"_s, box), name);
     QTRY_COMPARE_WITH_TIMEOUT(submittedArticle(u"body"_s, plainText), before, 15000);
-    if (name != u"Ace"_s)
-        QTRY_COMPARE_WITH_TIMEOUT(editors(u"outcome"_s, box), u"filled"_s, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(editors(u"outcome"_s, box), u"filled"_s, 15000);
 }
 
 void TestWebLibraryPages::eachEditorTakesItsOwnBox_data()
