@@ -6,6 +6,7 @@
 #include "platform/program_folder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -243,6 +244,19 @@ struct Keys
         return true;
     }
 
+    static bool namesNobody(const QLockFile &lock)
+    {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (lock.getLockInfo(&pid, &host, &application))
+            return false;
+        const QFileInfo file(lock.fileName());
+        constexpr qint64 WritingMilliseconds = 10 * 1000;
+        return file.exists() &&
+               file.lastModified().msecsTo(QDateTime::currentDateTime()) > WritingMilliseconds;
+    }
+
     static bool takeLock(QLockFile &lock, QString *error)
     {
         // Where the lock cannot be made at all (no folder for it), the key
@@ -251,8 +265,15 @@ struct Keys
             return true;
         // Another copy holds it only while it asks the keyring, which may
         // first ask the user to unlock it; a lock is taken as left behind
-        // only when the copy that took it has ended, however old it is.
+        // only when the copy that took it has ended, however old it is. A
+        // copy killed between making the lock file and writing who holds it
+        // leaves one that names nobody: that one is left behind once it is
+        // older than the writing of a few bytes takes.
         lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() == QLockFile::LockFailedError && namesNobody(lock))
+            lock.removeStaleLockFile();
         constexpr int WaitMilliseconds = 60 * 1000;
         if (lock.tryLock(WaitMilliseconds))
             return true;

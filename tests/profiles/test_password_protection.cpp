@@ -122,6 +122,7 @@ private Q_SLOTS:
     void keyOfAnotherCopyIsTheOneUsed();
     void twoCopiesRaceOnTheFirstKey_data();
     void twoCopiesRaceOnTheFirstKey();
+    void lockThatNamesNobodyIsTakenOver();
 
 private:
     QString keyFilePath() const
@@ -398,6 +399,26 @@ void TestPasswordProtection::twoCopiesRaceOnTheFirstKey()
         QVERIFY2(keyring->erase(&error), qPrintable(error));
         Protection::setKeyStores(nullptr, nullptr);
     }
+}
+
+// A copy killed between making the key's lock file and writing who holds
+// it leaves an empty one; it must not stop every later copy from saving a
+// password.
+void TestPasswordProtection::lockThatNamesNobodyIsTakenOver()
+{
+    QFile lock(Protection::keyLockPath());
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                             QFileDevice::FileModificationTime));
+    lock.close();
+
+    NoticeCatcher notices;
+    Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
+                             std::make_unique<KeyFileStore>(keyFilePath()));
+    QString error;
+    QVERIFY2(WriteProfileFile(profileWithPassword(QStringLiteral("After"), Password), &error),
+             qPrintable(error));
+    QCOMPARE(ReadProfileFile(QStringLiteral("After"))[19], Password);
 }
 
 void TestPasswordProtection::keyringKeepsTheKey()
