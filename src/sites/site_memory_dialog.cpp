@@ -121,6 +121,14 @@ void SiteMemoryDialog::onForgetClicked()
 
 void SiteMemoryDialog::onForgetAllClicked()
 {
+    const auto answer = QMessageBox::question(
+        this, tr("Forget All"),
+        tr("Forget everything Scrivolt learned on %1, the user names and passwords of your own "
+           "among it?")
+            .arg(m_site),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
     change([this](QList<LearnedBox> &boxes) {
         boxes.removeIf([this](const LearnedBox &box) { return box.site == m_site; });
     });

@@ -1,8 +1,4 @@
 #include "app/main_window.h"
-#include "sites/site_catalogue.h"
-#include "sites/site_list.h"
-#include "sites/site_memory.h"
-#include "sites/submission_log.h"
 #include "common/dialog_driver.h"
 #include "common/file_bytes.h"
 #include "common/local_web_server.h"
@@ -17,6 +13,10 @@
 #include "profiles/fake_key_store.h"
 #include "profiles/password_protection.h"
 #include "profiles/profile_file.h"
+#include "sites/site_catalogue.h"
+#include "sites/site_list.h"
+#include "sites/site_memory.h"
+#include "sites/submission_log.h"
 #include "support/built_in_settings.h"
 #include "support/catalogue_decoder.h"
 
@@ -778,19 +778,21 @@ void TestMainWindow::fillsAreReportedAndUndone()
                      "boxes.forEach(b => b.addEventListener('input', () => {"
                      "  state[b.name] = b.value; render(); }));"
                      "render();</script></body></html>");
-    m_server.setPage(u"/editor"_s,
-                     "<html><body><form><input name=title>"
-                     "<textarea name=body style=\"display: none\"></textarea>"
-                     "<div class=\"ql-container\"><div class=\"ql-editor\" contenteditable=\"false\">"
-                     "<p>Draft</p></div></div></form></body></html>");
+    m_server.setPage(
+        u"/editor"_s,
+        "<html><body><form><input name=title>"
+        "<textarea name=body style=\"display: none\"></textarea>"
+        "<div class=\"ql-container\"><div class=\"ql-editor\" contenteditable=\"false\">"
+        "<p>Draft</p></div></div></form></body></html>");
     // An editor whose script puts its own text back whatever comes in.
-    m_server.setPage(u"/keeps"_s,
-                     "<html><body><form><input name=title><input type=hidden name=body>"
-                     "<div id=area contenteditable><p>Draft</p></div></form><script>"
-                     "const kept = area.innerHTML;"
-                     "new MutationObserver(() => { if (area.innerHTML !== kept) area.innerHTML = kept; })"
-                     "  .observe(area, { childList: true, subtree: true, characterData: true });"
-                     "</script></body></html>");
+    m_server.setPage(
+        u"/keeps"_s,
+        "<html><body><form><input name=title><input type=hidden name=body>"
+        "<div id=area contenteditable><p>Draft</p></div></form><script>"
+        "const kept = area.innerHTML;"
+        "new MutationObserver(() => { if (area.innerHTML !== kept) area.innerHTML = kept; })"
+        "  .observe(area, { childList: true, subtree: true, characterData: true });"
+        "</script></body></html>");
     ArticleProfile profile;
     profile.Title = u"Ten Tips"_s;
     profile.Email = u"me@example.org"_s;
@@ -1568,6 +1570,18 @@ void TestMainWindow::siteMemoryIsShownAndForgotten()
         QCOMPARE(list->topLevelItemCount(), 3);
         QCOMPARE(stored().size(), 4);
         QVERIFY(!stored().contains(learned.at(2)));
+        // Forget All asks first; No keeps everything.
+        whenAsked([](QWidget *question) {
+            auto *box = qobject_cast<QMessageBox *>(question);
+            QVERIFY(box && box->text().contains(u"learned on 127.0.0.1"_s));
+            box->button(QMessageBox::No)->click();
+        });
+        QTest::mouseClick(child<QPushButton>(dialog, u"forgetAllButton"_s), Qt::LeftButton);
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(stored().size(), 4);
+        whenAsked([](QWidget *question) {
+            qobject_cast<QMessageBox *>(question)->button(QMessageBox::Yes)->click();
+        });
         QTest::mouseClick(child<QPushButton>(dialog, u"forgetAllButton"_s), Qt::LeftButton);
         QCOMPARE(list->topLevelItemCount(), 0);
         QCOMPARE(stored(), QList<LearnedBox>{learned.at(4)});
