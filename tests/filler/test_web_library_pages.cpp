@@ -20,6 +20,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 using namespace Scrivolt;
@@ -750,6 +751,7 @@ private:
 
     LocalWebServer m_server;
     QWebEngineProfile *m_profile = nullptr;
+    QWebEngineView *m_view = nullptr;
     QWebEnginePage *m_page = nullptr;
     QString m_editorScript;
     QString m_librariesMissing;
@@ -760,10 +762,15 @@ void TestWebLibraryPages::initTestCase()
 {
     QVERIFY(m_server.listen());
     m_profile = new QWebEngineProfile(this);
-    m_page = new QWebEnginePage(m_profile, this);
-    // The program's view is on screen; a page the browser takes for hidden
-    // runs its timers a few times a minute at most, which no user sees.
-    m_page->setVisible(true);
+    // The pages are shown, as in the program's view: the browser runs the
+    // timers of a page it takes for hidden once a second at most, and
+    // editors that draw only what is in view draw nothing there.
+    m_view = new QWebEngineView;
+    m_page = new QWebEnginePage(m_profile, m_view);
+    m_view->setPage(m_page);
+    m_view->resize(800, 600);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
 
     QFile script(u":/filler/rich_text_editors.js"_s);
     QVERIFY(script.open(QIODevice::ReadOnly));
@@ -780,7 +787,7 @@ void TestWebLibraryPages::initTestCase()
 
 void TestWebLibraryPages::cleanupTestCase()
 {
-    delete m_page;
+    delete m_view;
     delete m_profile;
 }
 
@@ -950,9 +957,7 @@ void TestWebLibraryPages::editorSubmitsTheText()
         QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
         QTRY_COMPARE(evaluate(u"globalThis.watched"_s).toString(), name);
         // Whatever had the focus then (the editor itself may take it as it
-        // starts) keeps it. An editor that shows nothing to read back in a
-        // page never painted is tried in every way before the focus goes
-        // back, which takes a while on a busy machine.
+        // starts) keeps it.
         QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"globalThis.focusKept"_s), QVariant(true), 30000);
     } else {
         mainWorld(u"startEditor()"_s);
@@ -961,15 +966,12 @@ void TestWebLibraryPages::editorSubmitsTheText()
         mainWorld(u"document.getElementById('title').focus({ preventScroll: true })"_s);
         QCOMPARE(editors(u"fill"_s, box, articleText), name);
     }
-    // A page never painted runs its timers seldom, and the filler waits for
-    // the editor at each step.
+    // The filler waits for the editor at each step, which takes a while on
+    // a busy machine.
     QTRY_COMPARE_WITH_TIMEOUT(submittedArticle(u"body"_s, plainText),
                               expectedArticle(articleText, blocks, plainText), 15000);
-    // Read back, the editor shows the article. Ace draws its lines only in a
-    // page that is painted, which this one never is: there is nothing to
-    // read, so it counts as not filled here (the program's view is painted).
-    if (name != u"Ace"_s)
-        QTRY_COMPARE_WITH_TIMEOUT(editors(u"outcome"_s, box), u"filled"_s, 15000);
+    // Read back, the editor shows the article.
+    QTRY_COMPARE_WITH_TIMEOUT(editors(u"outcome"_s, box), u"filled"_s, 15000);
     // No editor asked the user anything.
     QVERIFY(mainWorld(dialogsShown).toString().isEmpty());
     // An editor that takes the focus a moment after the text came gives it
@@ -1014,10 +1016,6 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
         blocks != Blocks::OneBlock)
         QCOMPARE(before, uR"([["A draft of mine"],["second line"]])"_s);
 
-    // Ace draws nothing in a page never painted, as this one: what it held
-    // cannot be read there, and is not put back.
-    if (name == u"Ace"_s && QByteArray(QTest::currentDataTag()).endsWith("draft"))
-        QSKIP("Ace shows nothing to read in a page that is never painted");
     QCOMPARE(editors(u"snapshot"_s, box), name);
     QCOMPARE(editors(u"fill"_s, box, articleText), name);
     QTRY_COMPARE_WITH_TIMEOUT(submittedArticle(u"body"_s, plainText),
