@@ -56,10 +56,14 @@ libraries=(
     "squire squire-rte@2.4.8"
     "dompurify dompurify@3.5.1"
     "ace ace-builds@1.45.2"
+    "wangeditor @wangeditor/editor@5.1.23"
+    "medium-editor medium-editor@5.23.3"
+    "monaco-editor monaco-editor@0.58.0"
 )
 
 # What the bundles are made of, installed together; the pages that use them
-# are in tests/filler/editor_bundles/. The block editor's packages are pinned
+# are in tests/filler/editor_bundles/ (with what they share in its common/
+# folder). The block editor's packages are pinned
 # as one release: a newer @wordpress/core-data would bring a second copy of
 # the block editor with it. Its image processing in the browser
 # (@wordpress/vips, some 15 MB, loaded only when an image is uploaded) stays
@@ -72,13 +76,28 @@ bundled=(
     @wordpress/block-editor@17.1.0 @wordpress/block-library@11.0.0
     @wordpress/components@40.1.0 @wordpress/blocks@16.1.0
     @wordpress/element@8.8.0 @wordpress/data@10.56.0 @wordpress/core-data@8.0.0
+    lexical@0.53.0 @lexical/react@0.53.0 @lexical/html@0.53.0
+    slate@0.147.7 slate-react@0.146.1 slate-history@0.115.0 slate-dom@0.147.3
+    @milkdown/kit@7.23.0
+    bytemd@1.22.0
+    esbuild@0.28.2
+)
+
+# BlockNote, bundled on its own: its optional collaboration packages ask for
+# prereleases that nothing else here can agree with, so it is installed
+# without them, beside its own React and Mantine.
+bundled_apart_entries=(blocknote.js)
+bundled_apart=(
+    react@18.3.1 react-dom@18.3.1
+    @blocknote/core@0.57.0 @blocknote/react@0.57.0 @blocknote/mantine@0.57.0
+    @mantine/core@8.3.18 @mantine/hooks@8.3.18
     esbuild@0.28.2
 )
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 entries="$here/../tests/filler/editor_bundles"
 
 stamp="$dest/versions.txt"
-wanted=$( (printf '%s\n' "${libraries[@]}" "${bundled[@]}"; cat "$entries"/*.js) | sha256sum | cut -d' ' -f1)
+wanted=$( (printf '%s\n' "${libraries[@]}" "${bundled[@]}" "${bundled_apart[@]}"; cat "$entries"/*.js "$entries"/common/*.js) | sha256sum | cut -d' ' -f1)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     exit 0
 fi
@@ -112,17 +131,35 @@ for entry in "${libraries[@]}"; do
         || fail "could not unpack $package"
 done
 
-mkdir -p "$work/bundle/entries"
-echo '{"name": "editor-bundles", "private": true}' >"$work/bundle/package.json"
-if ! (cd "$work/bundle" && npm install --silent --no-audit --no-fund --ignore-scripts --prefer-offline \
-    "${bundled[@]}") >"$work/npm.log" 2>&1; then
-    cat "$work/npm.log" >&2
-    fail "could not install the packages to bundle from the npm registry"
-fi
-cp "$entries"/*.js "$work/bundle/entries/"
-(cd "$work/bundle" && node_modules/.bin/esbuild entries/*.js --bundle --minify --format=iife \
-    --define:process.env.NODE_ENV='"production"' --define:global=globalThis --log-level=warning \
-    --external:@wordpress/vips --outdir="$work/unpacked/bundles") || fail "could not bundle the editors"
+# Installs packages into a scratch folder and bundles entry files there:
+#   bundle <folder> <npm option or ""> <entry files, space-parted> <packages...>
+bundle() {
+    local folder=$1 option=$2 files=$3
+    shift 3
+    mkdir -p "$folder/entries"
+    echo '{"name": "editor-bundles", "private": true}' >"$folder/package.json"
+    if ! (cd "$folder" && npm install --silent --no-audit --no-fund --ignore-scripts --prefer-offline \
+        ${option:+"$option"} "$@") >"$work/npm.log" 2>&1; then
+        cat "$work/npm.log" >&2
+        fail "could not install the packages to bundle from the npm registry"
+    fi
+    cp -r "$entries"/common "$folder/entries/"
+    local file
+    for file in $files; do
+        cp "$entries/$file" "$folder/entries/"
+    done
+    (cd "$folder" && node_modules/.bin/esbuild entries/*.js --bundle --minify --format=iife \
+        --define:process.env.NODE_ENV='"production"' --define:global=globalThis --log-level=warning \
+        --external:@wordpress/vips --outdir="$work/unpacked/bundles") || fail "could not bundle the editors"
+}
+
+together=""
+for file in "$entries"/*.js; do
+    file=$(basename "$file")
+    [[ " ${bundled_apart_entries[*]} " == *" $file "* ]] || together="$together $file"
+done
+bundle "$work/bundle" "" "$together" "${bundled[@]}"
+bundle "$work/bundle-apart" --legacy-peer-deps "${bundled_apart_entries[*]}" "${bundled_apart[@]}"
 # CKEditor 5 as a page loads it without a bundler.
 mkdir -p "$work/unpacked/ckeditor5-49"
 cp -r "$work/bundle/node_modules/ckeditor5/dist/browser" "$work/unpacked/ckeditor5-49/" \
@@ -135,4 +172,4 @@ mv "$work/unpacked" "$dest.new" || fail "could not write $dest"
 printf '%s\n' "$wanted" >"$dest.new/versions.txt"
 rm -rf "$dest"
 mv "$dest.new" "$dest" || fail "could not write $dest"
-echo "fetch-web-libraries: ${#libraries[@]} packages and ${#bundled[@]} bundled in $dest"
+echo "fetch-web-libraries: ${#libraries[@]} packages and $((${#bundled[@]} + ${#bundled_apart[@]})) bundled in $dest"

@@ -413,7 +413,7 @@
     function fillEditor(element, editor, text) {
         try {
             const saved = richText.snapshot(editor);
-            const job = richText.fill(editor, text);
+            const job = richText.fill(editor, text, saved);
             if (!job)
                 return false;
             state.changes.push({ element: element, editor: editor, saved: saved });

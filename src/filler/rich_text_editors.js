@@ -37,7 +37,10 @@
     };
     // Editors made of one editable area per block end with the article in
     // their first block, split by the editor into blocks of its own, and
-    // every other block gone. Code editors draw only the lines in view.
+    // every other block gone; Editor.js drops the line breaks of pasted
+    // markup, so it takes the text, each line a block. Code editors draw only the
+    // lines in view. Medium Editor takes a paste as plain text, a paragraph
+    // per line with runs of spaces folded, where typing keeps both.
     const knownEditors = [
         { within: '.ck-editor__editable', frame: '.ck-editor', name: 'CKEditor 5', starting: holdsNoParagraph },
         { within: '.ql-editor', frame: '.ql-container', name: 'Quill', lineBreaks: false },
@@ -56,13 +59,13 @@
         { within: 'trix-editor', name: 'Trix', textPaste: true },
         { within: '.trumbowyg-box', name: 'Trumbowyg' },
         { within: '.fr-box, .fr-element', name: 'Froala' },
-        { within: '.medium-editor-element', name: 'Medium Editor' },
-        { within: '.codex-editor', name: 'Editor.js', blocks: true },
+        { within: '.medium-editor-element', name: 'Medium Editor', typed: true },
+        { within: '.codex-editor', name: 'Editor.js', blocks: true, textPaste: true },
         { within: '.block-editor-block-list__layout, .is-root-container', name: 'block editor', blocks: true },
         { within: '.DraftEditor-root', name: 'Draft.js' },
         { within: '[data-lexical-editor]', name: 'Lexical' },
-        { within: '[data-slate-editor]', name: 'Slate' },
         { within: '.w-e-text-container', name: 'wangEditor' },
+        { within: '[data-slate-editor]', name: 'Slate' },
         { within: '.bn-container, .bn-editor', name: 'BlockNote' },
         { within: '.milkdown', name: 'Milkdown' },
         { within: '.tiptap', name: 'Tiptap' },
@@ -727,6 +730,17 @@
         next(0);
     }
 
+    // Deletes the selection as the delete key does: editors that keep their
+    // content in a state of their own hear of it first (the browser's own
+    // command announces nothing), the browser deletes it unless they did.
+    function deleteSelection(host) {
+        const before = new InputEvent('beforeinput', {
+            inputType: 'deleteContentBackward', bubbles: true, cancelable: true, composed: true,
+        });
+        if (host.dispatchEvent(before))
+            host.ownerDocument.execCommand('delete', false);
+    }
+
     // One way of putting the text in, after everything was selected: a
     // paste, typing (the text announced as typed, then the browser's own
     // insertion), or the browser's editing command alone, whose input the
@@ -740,7 +754,7 @@
             if (input)
                 keyPress(input, { key: 'Delete', code: 'Delete', keyCode: 46, which: 46 });
             else
-                doc.execCommand('delete', false);
+                deleteSelection(host);
             return;
         }
         if (input) {
@@ -756,7 +770,12 @@
         if (way === 'command') {
             if (!selectsAll(host))
                 selectContents(handle);
-            doc.execCommand('insertText', false, text);
+            // Nothing to put back but an empty paragraph: the selection goes
+            // as a key would take it.
+            if (text === '')
+                deleteSelection(host);
+            else
+                doc.execCommand('insertText', false, text);
             return;
         }
         // A block editor puts pasted paragraphs in blocks of their own after
@@ -803,6 +822,10 @@
     // editor that makes markup of what looks like it (a markdown editor
     // showing bold text) shows nearly all of the words.
     function showsText(handle, shown, wanted, previous) {
+        // An empty paragraph left before the text is what remains of the
+        // old content (an editor that replaced it only in part).
+        if (lettersOf(wanted) !== '' && startsWithEmptyLine(shown) && !startsWithEmptyLine(wanted))
+            return false;
         const got = lettersOf(shown);
         const want = lettersOf(wanted);
         if (got === want)
@@ -811,7 +834,7 @@
         if (before !== '' && !want.includes(before) && got.includes(before))
             return false;
         if (handle.kind.partialView && got.length < want.length)
-            return got.length >= Math.min(want.length, 40) && want.includes(got);
+            return (got.length >= Math.min(want.length, 40) && want.includes(got)) || showsOwnLines(shown, wanted);
         const gotWords = wordsOf(shown);
         const wantWords = wordsOf(wanted);
         if (wantWords.length === 0)
@@ -831,6 +854,26 @@
         return extra <= Math.max(3, Math.ceil(0.05 * wantWords.length)) + (wantWords.length - matched);
     }
 
+    function startsWithEmptyLine(text) {
+        return /^[ \t\u00a0\u200b\ufeff]*\n/.test(String(text));
+    }
+
+    // Whether the few lines a code editor shows are whole lines of the text,
+    // one after another, as a view scrolled to the end of a short text has
+    // them.
+    function showsOwnLines(shown, wanted) {
+        const linesOf = (text) => String(text).split('\n').map(lettersOf).filter((line) => line !== '');
+        const got = linesOf(shown);
+        const want = linesOf(wanted);
+        if (got.length === 0)
+            return false;
+        for (let at = want.indexOf(got[0]); at >= 0; at = want.indexOf(got[0], at + 1)) {
+            if (got.every((line, k) => want[at + k] === line))
+                return true;
+        }
+        return false;
+    }
+
     function shownNow(handle) {
         // A block editor's own parts (its toolbars and menus) stand beside
         // the blocks.
@@ -838,7 +881,7 @@
             return blocksOf(handle).map((block) => block.innerText).join('\n');
         if (!handle.host.isConnected)
             return '';
-        return handle.input !== null || handle.kind.plainText ? shownText(handle) : handle.host.innerText;
+        return handle.input !== null || handle.kind.plainText ? shownText(handle) : ownText(handle.host);
     }
 
     // The ways an editor is tried, in order: the first that leaves the text
@@ -886,6 +929,9 @@
     const queue = globalThis[queueKey];
     const selectionSettles = 20;
     const readBackDelays = [60, 250, 600, 1200];
+    // Block editors make their blocks of a paste in steps of their own, some
+    // on animation frames: the new blocks come a while later.
+    const blockReadBackDelays = [60, 250, 600, 1200, 2500, 4000, 6000];
 
     function runNextJob() {
         if (queue.running || queue.jobs.length === 0)
@@ -898,7 +944,80 @@
             queue.running = false;
             runNextJob();
         };
-        tryWay(job, 0, finish);
+        whenLinesDrawn(job, () => tryWay(job, 0, finish), finish);
+    }
+
+    // A code editor shows its text only as the lines it has drawn: before
+    // it has drawn any, nothing tells its draft from an empty editor, and
+    // one that draws only the lines in view of a long draft shows a part
+    // of it. Its draft is read once the lines are there, and a draft it
+    // does not show whole is left as it is, since Undo could not put it
+    // back.
+    const linesDrawnWithin = 4000;
+    const codeLines = '.CodeMirror-line, .cm-line, .ace_line, .view-line';
+    // What holds the whole text's height, drawn or not, and what scrolls it.
+    const codeContents = '.cm-content, .CodeMirror-sizer, .ace_scrollbar-inner, .lines-content';
+    const codeScrollers = '.ace_scrollbar-v, .CodeMirror-scroll, .cm-scroller, .monaco-scrollable-element';
+
+    function whenLinesDrawn(job, go, finish) {
+        const handle = job.handle;
+        if (!handle.kind.partialView || job.saved === undefined) {
+            go();
+            return;
+        }
+        const end = Date.now() + linesDrawnWithin;
+        const look = () => {
+            if (!handle.host.isConnected) {
+                finish('failed');
+                return;
+            }
+            const lines = findAll(handle.host, codeLines);
+            if (lines.length === 0) {
+                if (Date.now() < end)
+                    later(look, 50);
+                else
+                    finish('failed');
+                return;
+            }
+            const shown = shownText(handle);
+            if (!drawsAllLines(handle, lines) && lettersOf(shown) !== '') {
+                finish('failed');
+                return;
+            }
+            if (job.saved !== null && job.saved.unread === true) {
+                job.saved.text = shown;
+                delete job.saved.unread;
+            }
+            job.previous = shown;
+            go();
+        };
+        look();
+    }
+
+    // Whether the drawn lines run from the first line of the text to its
+    // last: the first at the top of what the editor lays out for its text,
+    // the last at its end, or, in an editor that leaves room after the last
+    // line to scroll it up, ending inside its view.
+    function drawsAllLines(handle, lines) {
+        const first = lines[0].getBoundingClientRect();
+        const last = lines[lines.length - 1].getBoundingClientRect();
+        const lineHeight = Math.max(first.height, 1);
+        const slack = 2 * lineHeight + 60;
+        // The editable area of some is inside what scrolls it.
+        const editor = closest(handle.host, codeEditorSelector + ', .cm-editor') || handle.host;
+        const endsInView = () => Array.prototype.some.call(findAll(editor, codeScrollers), (scroller) =>
+            scroller.scrollHeight > scroller.clientHeight + 1
+            && last.bottom <= scroller.getBoundingClientRect().bottom - 1);
+        for (const content of findAll(editor, codeContents)) {
+            if (content.getClientRects().length === 0)
+                continue;
+            const whole = content.getBoundingClientRect();
+            if (first.top - whole.top > lineHeight + 8)
+                return false;
+            if (last.bottom - first.top + slack < whole.height && !endsInView())
+                return false;
+        }
+        return true;
     }
 
     function tryWay(job, index, finish) {
@@ -915,6 +1034,10 @@
             finish('filled');
             return;
         }
+        // A block editor may have replaced the block it was given with
+        // blocks of its own: the next way starts from its first block.
+        if (handle.blocks !== null && !handle.host.isConnected && blocksOf(handle).length > 0)
+            handle.host = blocksOf(handle)[0];
         const host = handle.host;
         const input = handle.input;
         if (!host.isConnected || (input ? !input.isConnected : !host.isContentEditable)) {
@@ -938,6 +1061,12 @@
             return;
         }
         (handle.blocks !== null ? setTimeout : later)(() => {
+            // Nor when it shows it by the time the selection has settled.
+            if (index > 0 && holdsText(job)) {
+                restoreFocusAndScroll(kept);
+                finish('filled');
+                return;
+            }
             try {
                 insert(handle, way, job.text, job.html);
             } catch (e) {
@@ -964,9 +1093,10 @@
     const confirmDelay = 150;
 
     function readBack(job, index, check, finish) {
+        const delays = job.handle.blocks !== null ? blockReadBackDelays : readBackDelays;
         later(() => {
             const next = () => {
-                if (check + 1 < readBackDelays.length)
+                if (check + 1 < delays.length)
                     readBack(job, index, check + 1, finish);
                 else
                     tryWay(job, index + 1, finish);
@@ -981,7 +1111,7 @@
                 else
                     next();
             }, confirmDelay);
-        }, readBackDelays[check] - (check > 0 ? readBackDelays[check - 1] : 0));
+        }, delays[check] - (check > 0 ? delays[check - 1] : 0));
     }
 
     // Some editors insert a pasted text a moment later, or take the focus
@@ -1030,7 +1160,9 @@
     // markup, or null for the text alone). Answers the job, whose outcome
     // turns from '' to 'filled' once the editor shows the text, or to
     // 'failed' when no way got it there.
-    function startJob(handle, text, html, typed) {
+    // saved is what a fill's snapshot holds (a code editor's is read once
+    // its lines are drawn); a job that puts back a snapshot has none.
+    function startJob(handle, text, html, typed, saved) {
         let previous = '';
         try {
             previous = shownNow(handle);
@@ -1038,7 +1170,7 @@
             previous = '';
         }
         const job = { handle: handle, text: text, html: html, previous: previous, ways: waysFor(handle, typed),
-            outcome: '' };
+            outcome: '', saved: saved };
         queue.jobs.push(job);
         runNextJob();
         return job;
@@ -1047,28 +1179,35 @@
     // An editor that asks about any paste that looks like markup takes the
     // text as typing does, in paragraphs, in one editing step (one input
     // event, as editors that save their box at most once a moment follow).
-    function fill(handle, text) {
+    function fill(handle, text, saved) {
         if (!handle)
             return null;
         const plain = String(text).replace(/\r\n?/g, '\n');
         const typed = handle.input === null && handle.kind.typed;
+        const kept = saved === undefined ? null : saved;
         if (handle.input !== null || handle.kind.plainText || handle.kind.textPaste)
-            return startJob(handle, plain, null, typed);
-        return startJob(handle, plain, textHtml(plain, handle.kind), typed);
+            return startJob(handle, plain, null, typed, kept);
+        return startJob(handle, plain, textHtml(plain, handle.kind), typed, kept);
     }
 
     // The text a plain-text editor shows, line by line; a line it shows
     // empty holds a space of no width, or nothing.
     function shownText(handle) {
-        const lines = findAll(handle.host, '.CodeMirror-line, .cm-line, .ace_line, .view-line');
+        const lines = findAll(handle.host, codeLines);
         if (lines.length === 0)
             return handle.host.innerText.replace(/\n$/, '');
-        return Array.from(lines, (line) => line.textContent.replace(/\u200b/g, '')).join('\n');
+        // Monaco draws each space of a line as a no-break space.
+        return Array.from(lines, (line) => {
+            const text = line.textContent.replace(/\u200b/g, '');
+            return matchesSelector(line, '.view-line') ? text.replace(/\u00a0/g, ' ') : text;
+        }).join('\n');
     }
 
     function snapshot(handle) {
         if (!handle || !handle.host.isConnected)
             return null;
+        if (handle.kind.partialView && findAll(handle.host, codeLines).length === 0)
+            return { plain: true, unread: true };
         if (handle.input !== null || handle.kind.plainText)
             return { text: shownText(handle), plain: true };
         if (handle.blocks !== null) {
@@ -1076,7 +1215,21 @@
             return { html: blocks.map((block) => '<p>' + block.innerHTML + '</p>').join(''),
                 text: blocks.map((block) => block.innerText).join('\n\n') };
         }
-        return { html: handle.host.innerHTML, text: handle.host.innerText };
+        return { html: handle.host.innerHTML, text: ownText(handle.host) };
+    }
+
+    // What an area holds, without the placeholder some editors draw inside
+    // it while it is empty (an element that cannot be edited, marked as a
+    // placeholder): an empty editor is put back empty, not with that text.
+    function ownText(host) {
+        let text = host.innerText;
+        for (const element of findAll(host, '[contenteditable=false]')) {
+            const marked = Array.prototype.some.call(element.attributes, (attribute) => /placeholder/i.test(attribute.name)
+                || (attribute.name === 'class' && /placeholder/i.test(attribute.value)));
+            if (marked)
+                text = text.replace(element.innerText, '');
+        }
+        return text;
     }
 
     function restore(handle, saved) {
