@@ -262,10 +262,17 @@
     // desktop form of CodeMirror 5 has it: a TEXTAREA of its own, first in
     // the editor and outside the lines it shows.
     const codeEditorSelector = '.CodeMirror, .ace_editor, .monaco-editor';
+    // Where a browser has edit contexts, an editor may take its typing
+    // through an element that has one, and keep a read-only box beside it
+    // only to place the input method's window.
     function codeInputOf(editor) {
         if (findAll(editor, '[contenteditable]').length > 0)
             return null;
-        const input = findAll(editor, 'textarea')[0];
+        for (const element of findAll(editor, '[tabindex], [role=textbox]')) {
+            if (editContextOf(element) !== null)
+                return element;
+        }
+        const input = Array.prototype.find.call(findAll(editor, 'textarea'), (box) => !box.readOnly);
         return input && !attributeOf(input, 'name') ? input : null;
     }
     const editorPlaceSelector = '[contenteditable], iframe, frame, ' + codeEditorSelector;
@@ -745,10 +752,32 @@
     // paste, typing (the text announced as typed, then the browser's own
     // insertion), or the browser's editing command alone, whose input the
     // page hears from the browser itself.
+    // An element with an edit context takes text only as an input method
+    // hands it over: an update that puts the text in place of its
+    // selection. Neither a paste nor the browser's editing commands reach it.
+    function editContextOf(element) {
+        return element && element.editContext ? element.editContext : null;
+    }
+
+    function updateEditContext(context, text) {
+        const start = Math.min(context.selectionStart, context.selectionEnd);
+        const end = Math.max(context.selectionStart, context.selectionEnd);
+        context.dispatchEvent(new TextUpdateEvent('textupdate', {
+            updateRangeStart: start, updateRangeEnd: end, text: text,
+            selectionStart: start + text.length, selectionEnd: start + text.length,
+        }));
+    }
+
     function insert(handle, way, text, html) {
         const host = handle.host;
         const input = handle.input;
         const doc = (input || host).ownerDocument;
+        // Nothing to put in: the delete key below takes the selection.
+        const context = editContextOf(input);
+        if (context !== null && text !== '') {
+            updateEditContext(context, text);
+            return;
+        }
         if (text === '' && html === null) {
             // Nothing to put in: the selection goes as a key would take it.
             if (input)
