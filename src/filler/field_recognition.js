@@ -824,7 +824,7 @@
             // without `mayFade`.
             let hides = hiding.get(current);
             if (hides === undefined) {
-                hides = (mayFade && computedStyle(current).opacity === '0') || clipsAway(current);
+                hides = mayFade ? hidesWhatItHolds(current, computedStyle(current)) : clipsAway(current);
                 hiding.set(current, hides);
             }
             if (hides)
@@ -833,7 +833,19 @@
         return false;
     }
 
-    // A container of no size that shows nothing of what overflows it.
+    function hidesWhatItHolds(current, style) {
+        if (style.opacity === '0')
+            return true;
+        if (style.overflow === 'hidden') {
+            const box = getBoundingClientRect.call(current);
+            if (box.width <= 1 || box.height <= 1)
+                return true;
+        }
+        return false;
+    }
+
+    // A container of no size that shows nothing of what overflows it: its
+    // style is read only where its size leaves the question open.
     function clipsAway(current) {
         const box = getBoundingClientRect.call(current);
         return (box.width <= 1 || box.height <= 1) && computedStyle(current).overflow === 'hidden';
