@@ -505,7 +505,9 @@
         const fromMemory = new Set(Array.isArray(request.learned) ? request.learned : []);
         const firstKeptKey = 100;
         let remembered = 0;
-        // Notes what the fill left in a box it wrote.
+        // Notes what the fill left in a box it wrote, and in its document
+        // (boxes of one document follow each other).
+        let notedDocument = null;
         const note = (element, i, key, text, index) => {
             const mark = element[fillMark];
             if (mark !== undefined) {
@@ -513,7 +515,11 @@
                 mark.text = text;
                 mark.index = index;
             }
-            element.ownerDocument[filledDocumentMark] = true;
+            const doc = element.ownerDocument;
+            if (doc !== notedDocument) {
+                doc[filledDocumentMark] = true;
+                notedDocument = doc;
+            }
             if (fromMemory.has(i))
                 ++remembered;
         };
@@ -533,7 +539,8 @@
                 // of the boxes before this one: each box is checked again.
                 if (!element.isConnected || element[typedMark] === true)
                     continue;
-                if (secret.has(key) && !isPasswordBox(element, tag))
+                const password = isPasswordBox(element, tag);
+                if (secret.has(key) && !password)
                     continue;
                 const text = request.values[key];
                 if (typeof text !== 'string') {
@@ -553,7 +560,7 @@
                     continue;
                 }
                 // A password never goes to an editor: none shows a masked box.
-                const editor = isPasswordBox(element, tag) ? null : editorFor(element);
+                const editor = password ? null : editorFor(element);
                 if (editor !== null) {
                     if (fillEditor(element, editor, text))
                         ++checking;
@@ -587,7 +594,7 @@
                 }
                 ++written;
                 note(element, i, key, boxText, -1);
-                if (!isPasswordBox(element, tag) && state.watching)
+                if (!password && state.watching)
                     state.editorCandidates.push({ element: element, text: text });
             }
         });
