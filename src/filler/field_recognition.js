@@ -31,6 +31,12 @@
     const documentQuery = Document.prototype.querySelector;
     const getClientRects = Element.prototype.getClientRects;
     const getBoundingClientRect = Element.prototype.getBoundingClientRect;
+    // Missing from older engines, which read the computed style instead.
+    const checkVisibility = typeof Element.prototype.checkVisibility === 'function'
+        ? Element.prototype.checkVisibility : null;
+    // Both spellings of the options, as engines have named them.
+    const fadedOrInvisible = { opacityProperty: true, visibilityProperty: true, checkOpacity: true,
+        checkVisibilityCSS: true };
     const ownerDocumentOf = Object.getOwnPropertyDescriptor(Node.prototype, 'ownerDocument').get;
     const viewOf = Object.getOwnPropertyDescriptor(Document.prototype, 'defaultView').get;
     const documentElementOf = Object.getOwnPropertyDescriptor(Document.prototype, 'documentElement').get;
@@ -779,6 +785,13 @@
                 return true;
             return !panelHides(hider, element, boxesIn);
         }
+        // Where the browser finds neither the box nor anything around it
+        // faded out or invisible, whatever style sheet, style attribute,
+        // animation or shadow tree may say so, the box's computed style
+        // has nothing more to tell: only its size, its place and the
+        // containers that may clip it away are looked at.
+        if (checkVisibility !== null && checkVisibility.call(element, fadedOrInvisible) === true)
+            return isOutOfSight(element, rect, hiding, false, false);
         const style = computedStyle(element);
         if (style.visibility === 'hidden' || style.visibility === 'collapse') {
             let hider = element;
@@ -787,6 +800,14 @@
                 hider = parent;
             return hider === element || !panelHides(hider, element, boxesIn);
         }
+        return isOutOfSight(element, rect, hiding, style.opacity === '0');
+    }
+
+    // Whether a rendered box is too small to see, off the page, faded out
+    // or clipped away by a container of no size. With `mayFade` false, no
+    // container of the box is faded out, and only those of no size have
+    // their style read.
+    function isOutOfSight(element, rect, hiding, faded, mayFade = true) {
         if (rect.width <= 1 || rect.height <= 1)
             return true;
         const view = viewOfElement(element);
@@ -794,14 +815,16 @@
         if (rect.right + view.scrollX <= 0 || rect.bottom + view.scrollY <= 0 ||
             rect.left >= pageWidth(element, view, hiding))
             return true;
-        // Faded out, or clipped away by a container of no size.
-        if (style.opacity === '0')
+        if (faded)
             return true;
         for (let current = parentOf.call(element), level = 1; current && level < 4;
             current = parentOf.call(current), ++level) {
+            // What a container hides is the same whichever box asks: one
+            // that is faded out fades every box in it, so none of them asks
+            // without `mayFade`.
             let hides = hiding.get(current);
             if (hides === undefined) {
-                hides = hidesWhatItHolds(current, computedStyle(current));
+                hides = mayFade ? hidesWhatItHolds(current, computedStyle(current)) : clipsAway(current);
                 hiding.set(current, hides);
             }
             if (hides)
@@ -819,6 +842,13 @@
                 return true;
         }
         return false;
+    }
+
+    // A container of no size that shows nothing of what overflows it: its
+    // style is read only where its size leaves the question open.
+    function clipsAway(current) {
+        const box = getBoundingClientRect.call(current);
+        return (box.width <= 1 || box.height <= 1) && computedStyle(current).overflow === 'hidden';
     }
 
     // How wide the page is, read once per read of each document.

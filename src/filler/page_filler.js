@@ -39,6 +39,8 @@
     // typing from the moment each document is created (typing_watch.js).
     const typedMark = Symbol.for('scrivolt: typed by the user');
     const followedMark = Symbol('followed');
+    // The listener of that script on a window it watches.
+    const typingWatchKey = Symbol.for('scrivolt: typing watch');
     // What the fill asked of each box it reported and what it wrote there,
     // and the documents it wrote into: the watch on the forms sent reads
     // them (submission_watch.js) to tell the author's corrections apart.
@@ -57,6 +59,8 @@
         watching: false,
         // Editors being filled, whose outcome the program has yet to hear.
         editorJobs: [],
+        // The windows of the documents of the last read.
+        views: [],
     };
 
     function upperTag(element) {
@@ -136,6 +140,42 @@
         target[typedMark] = true;
     }
 
+    // The listeners that follow the user's typing on a window: the typing
+    // watch's where it runs, else this world's own.
+    function typingListenersOf(view) {
+        const own = Object.getOwnPropertyDescriptor(view, typingWatchKey);
+        return own !== undefined && typeof own.value === 'function' ? own.value : onUserInput;
+    }
+
+    // Runs `work` with no one following the typing on `views`. Nothing the
+    // user does reaches the page while this world's code runs, so all
+    // that could arrive meanwhile are the events of the fill itself.
+    function withoutTypingWatch(views, work) {
+        const paused = [];
+        for (const view of views) {
+            try {
+                const listener = typingListenersOf(view);
+                view.removeEventListener('input', listener, true);
+                view.removeEventListener('keydown', listener, true);
+                paused.push([view, listener]);
+            } catch (e) {
+                // A window gone with its frame follows nothing any more.
+            }
+        }
+        try {
+            return work();
+        } finally {
+            for (const [view, listener] of paused) {
+                try {
+                    view.addEventListener('input', listener, true);
+                    view.addEventListener('keydown', listener, true);
+                } catch (e) {
+                    // As above.
+                }
+            }
+        }
+    }
+
     // The documents to fill: the page itself, then each frame whose document
     // has the page's own origin. A cross-origin frame answers with no
     // document; one that made itself reachable by relaxing document.domain
@@ -149,7 +189,8 @@
             if (current[followedMark] !== true) {
                 current[followedMark] = true;
                 const view = current.defaultView;
-                if (view) {
+                // The typing watch follows its windows from their start.
+                if (view && typingListenersOf(view) === onUserInput) {
                     view.addEventListener('input', onUserInput, true);
                     view.addEventListener('keydown', onUserInput, true);
                 }
@@ -213,6 +254,7 @@
         }
         const documents = [];
         collectDocuments(documents);
+        state.views = documents.map((current) => current.defaultView).filter((view) => view);
 
         // The browser's own selector walk visits the document far faster
         // than a script can, and makes this world meet only the boxes.
@@ -463,7 +505,9 @@
         const fromMemory = new Set(Array.isArray(request.learned) ? request.learned : []);
         const firstKeptKey = 100;
         let remembered = 0;
-        // Notes what the fill left in a box it wrote.
+        // Notes what the fill left in a box it wrote, and in its document
+        // (boxes of one document follow each other).
+        let notedDocument = null;
         const note = (element, i, key, text, index) => {
             const mark = element[fillMark];
             if (mark !== undefined) {
@@ -471,7 +515,11 @@
                 mark.text = text;
                 mark.index = index;
             }
-            element.ownerDocument[filledDocumentMark] = true;
+            const doc = element.ownerDocument;
+            if (doc !== notedDocument) {
+                doc[filledDocumentMark] = true;
+                notedDocument = doc;
+            }
             if (fromMemory.has(i))
                 ++remembered;
         };
@@ -480,73 +528,76 @@
         let written = 0;
         let outcome = 'completed';
         const count = Math.min(fields.length, elements.length);
-        for (let i = 0; i < count; ++i) {
-            const key = fields[i];
-            if (key === 0)
-                continue;
-            const element = elements[i];
-            const tag = upperTag(element);
-            // The page ran between the read and now, and so did the events
-            // of the boxes before this one: each box is checked again.
-            if (!element.isConnected || element[typedMark] === true)
-                continue;
-            if (secret.has(key) && !isPasswordBox(element, tag))
-                continue;
-            const text = request.values[key];
-            if (typeof text !== 'string') {
-                outcome = 'refused';
-                break;
-            }
-            if (tag === 'SELECT') {
-                const choices = request.choices ? request.choices[key] : undefined;
-                const index = optionFor(element, Array.isArray(choices) ? choices : [text]);
-                const before = selectedIndex.get.call(element);
-                if (index < 0 || index === before)
+        withoutTypingWatch(state.views, () => {
+            for (let i = 0; i < count; ++i) {
+                const key = fields[i];
+                if (key === 0)
                     continue;
-                chooseIn(element, index);
-                state.changes.push({ element: element, tag: tag, before: before });
+                const element = elements[i];
+                const tag = upperTag(element);
+                // The page ran between the read and now, and so did the events
+                // of the boxes before this one: each box is checked again.
+                if (!element.isConnected || element[typedMark] === true)
+                    continue;
+                const password = isPasswordBox(element, tag);
+                if (secret.has(key) && !password)
+                    continue;
+                const text = request.values[key];
+                if (typeof text !== 'string') {
+                    outcome = 'refused';
+                    break;
+                }
+                if (tag === 'SELECT') {
+                    const choices = request.choices ? request.choices[key] : undefined;
+                    const index = optionFor(element, Array.isArray(choices) ? choices : [text]);
+                    const before = selectedIndex.get.call(element);
+                    if (index < 0 || index === before)
+                        continue;
+                    chooseIn(element, index);
+                    state.changes.push({ element: element, tag: tag, before: before });
+                    ++written;
+                    note(element, i, key, null, index);
+                    continue;
+                }
+                // A password never goes to an editor: none shows a masked box.
+                const editor = password ? null : editorFor(element);
+                if (editor !== null) {
+                    if (fillEditor(element, editor, text))
+                        ++checking;
+                    continue;
+                }
+                // The source of an editor that is still starting: the editor
+                // takes the text once it has.
+                if (tag === 'INPUT' && element.type === 'hidden') {
+                    if (state.watching && awaitsEditor(element))
+                        state.editorCandidates.push({ element: element, text: text });
+                    continue;
+                }
+                if (!isTextBox(element, tag) || !takesText(element, tag, text))
+                    continue;
+                // The source of an editor the filler cannot type into holds
+                // markup: it gets the article as escaped paragraphs, never as
+                // markup of its own, and the user hears which editor to fill.
+                let boxText = text;
+                const undrivable = tag === 'TEXTAREA' ? undrivableEditor(element) : '';
+                if (undrivable !== '') {
+                    boxText = String(richText.markupOf(text));
+                    notFilled.push(undrivable);
+                }
+                try {
+                    const before = valueOf(element, tag);
+                    typeInto(element, tag, boxText);
+                    state.changes.push({ element: element, tag: tag, before: before });
+                } catch (e) {
+                    outcome = 'refused';
+                    break;
+                }
                 ++written;
-                note(element, i, key, null, index);
-                continue;
-            }
-            // A password never goes to an editor: none shows a masked box.
-            const editor = isPasswordBox(element, tag) ? null : editorFor(element);
-            if (editor !== null) {
-                if (fillEditor(element, editor, text))
-                    ++checking;
-                continue;
-            }
-            // The source of an editor that is still starting: the editor
-            // takes the text once it has.
-            if (tag === 'INPUT' && element.type === 'hidden') {
-                if (state.watching && awaitsEditor(element))
+                note(element, i, key, boxText, -1);
+                if (!password && state.watching)
                     state.editorCandidates.push({ element: element, text: text });
-                continue;
             }
-            if (!isTextBox(element, tag) || !takesText(element, tag, text))
-                continue;
-            // The source of an editor the filler cannot type into holds
-            // markup: it gets the article as escaped paragraphs, never as
-            // markup of its own, and the user hears which editor to fill.
-            let boxText = text;
-            const undrivable = tag === 'TEXTAREA' ? undrivableEditor(element) : '';
-            if (undrivable !== '') {
-                boxText = String(richText.markupOf(text));
-                notFilled.push(undrivable);
-            }
-            try {
-                const before = valueOf(element, tag);
-                typeInto(element, tag, boxText);
-                state.changes.push({ element: element, tag: tag, before: before });
-            } catch (e) {
-                outcome = 'refused';
-                break;
-            }
-            ++written;
-            note(element, i, key, boxText, -1);
-            if (!isPasswordBox(element, tag) && state.watching)
-                state.editorCandidates.push({ element: element, text: text });
-        }
+        });
         return { outcome: outcome, written: written, editors: [], notFilled: notFilled, checking: checking,
                  remembered: remembered };
     }

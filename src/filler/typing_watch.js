@@ -20,4 +20,8 @@
     }
     addEventListener('input', onUserInput, true);
     addEventListener('keydown', onUserInput, true);
+    // The filler takes the watch off its document's window while it writes:
+    // the events it sends are none of the user's, and a page of thousands of
+    // boxes would otherwise call the watch for each of them.
+    Object.defineProperty(globalThis, Symbol.for('scrivolt: typing watch'), { value: onUserInput });
 })();

@@ -383,6 +383,34 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
     QTest::newRow("hidden from assistive technology")
         << title + "<div aria-hidden=true><input name=email id=target tabindex=-1></div></form>"
         << 0;
+    // However the page's style hides it: a rule, a sheet it imports, a
+    // container's attribute, an animation, a shadow tree around the box.
+    QTest::newRow("faded out by a style rule")
+        << "<style>#target{opacity:0}</style>" + title + "<input name=email id=target></form>" << 0;
+    QTest::newRow("invisible by an imported sheet")
+        << "<style>@import url(\"data:text/css,%23target%7Bvisibility:hidden%7D\");</style>" +
+               title + "<input name=email id=target></form>"
+        << 0;
+    QTest::newRow("faded out with its container")
+        << title + "<div style=\"opacity:0\"><p><input name=email id=target></p></div></form>" << 0;
+    QTest::newRow("clipped away by a container of no size")
+        << "<style>.clip{width:0;height:0;overflow:hidden}</style>" + title +
+               "<div class=clip><input name=email id=target></div></form>"
+        << 0;
+    QTest::newRow("faded out by an animation")
+        << title + "<input name=email id=target></form><script>document.getElementById('target')"
+                   ".animate([{opacity:0},{opacity:0}],{duration:1e9})</script>"
+        << 0;
+    QTest::newRow("invisible in a shadow tree")
+        << title + "<div id=host><input name=email id=target></div></form><script>"
+                   "document.getElementById('host').attachShadow({mode:'closed'}).innerHTML="
+                   "'<div style=\"visibility:hidden\"><slot></slot></div>'</script>"
+        << 0;
+    QTest::newRow("shown in a shadow tree")
+        << title + "<div id=host><input name=email id=target></div></form><script>"
+                   "document.getElementById('host').attachShadow({mode:'closed'}).innerHTML="
+                   "'<div><slot></slot></div>'</script>"
+        << 9;
 
     // Panels a person opens before typing.
     QTest::newRow("closed details")
