@@ -27,7 +27,7 @@ libraries=(
     "tinymce-7 tinymce@7.9.1"
     "tinymce-8 tinymce@8.11.1"
     "ckeditor4 ckeditor4@4.22.1"
-    "ckeditor5 @ckeditor/ckeditor5-build-classic@41.4.2"
+    "ckeditor5 @ckeditor/ckeditor5-build-classic@44.3.0"
     "quill quill@2.0.3"
     "quill-1 quill@1.3.7"
     "summernote summernote@0.9.1"
@@ -36,7 +36,7 @@ libraries=(
     "easymde easymde@2.21.0"
     "toastui-editor @toast-ui/editor@3.2.2"
     "trix trix@2.1.19"
-    "trumbowyg trumbowyg@2.28.0"
+    "trumbowyg trumbowyg@2.31.0"
     "prosemirror-commands prosemirror-commands@1.7.2"
     "prosemirror-history prosemirror-history@1.5.3"
     "prosemirror-inputrules prosemirror-inputrules@1.7.0"
@@ -48,13 +48,14 @@ libraries=(
     "orderedmap orderedmap@2.1.1"
     "rope-sequence rope-sequence@1.3.4"
     "w3c-keyname w3c-keyname@2.2.8"
-    "codemirror-view @codemirror/view@6.44.3"
+    "codemirror-view @codemirror/view@6.44.5"
     "codemirror-state @codemirror/state@6.7.6"
     "style-mod style-mod@4.1.5"
     "crelt crelt@1.0.7"
     "find-cluster-break @marijn/find-cluster-break@1.0.4"
-    "squire squire-rte@2.4.8"
+    "squire squire-rte@2.4.11"
     "dompurify dompurify@3.5.1"
+    "editorjs @editorjs/editorjs@2.31.7"
     "ace ace-builds@1.45.2"
     "wangeditor @wangeditor/editor@5.1.23"
     "medium-editor medium-editor@5.23.3"
@@ -80,6 +81,10 @@ bundled=(
     slate@0.147.7 slate-react@0.146.1 slate-history@0.115.0 slate-dom@0.147.3
     @milkdown/kit@7.23.0
     bytemd@1.22.0
+    @tiptap/core@3.35.4 @tiptap/pm@3.35.4 @tiptap/starter-kit@3.35.4
+    @tiptap/react@3.35.4 @tiptap/vue-3@3.35.4 @floating-ui/dom@1.8.1
+    vue@3.5.49 @ckeditor/ckeditor5-vue@8.1.1 @tinymce/tinymce-vue@6.3.0
+    @vueup/vue-quill@1.5.5 react-quill-new@3.8.3 quill-delta@5.1.0
     esbuild@0.28.2
 )
 

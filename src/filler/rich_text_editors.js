@@ -33,14 +33,17 @@
     const never = () => false;
     const otherEditor = {
         name: 'rich-text editor', frame: '', lineBreaks: true, plainText: false, typed: false, keysSelect: false, textPaste: false,
-        blocks: false, partialView: false, starting: never,
+        blocks: false, partialView: false, ownModel: false, starting: never,
     };
     // Editors made of one editable area per block end with the article in
     // their first block, split by the editor into blocks of its own, and
     // every other block gone; Editor.js drops the line breaks of pasted
     // markup, so it takes the text, each line a block. Code editors draw only the
     // lines in view. Medium Editor takes a paste as plain text, a paragraph
-    // per line with runs of spaces folded, where typing keeps both.
+    // per line with runs of spaces folded, where typing keeps both. Editors
+    // on Slate keep their content in a model of their own that the
+    // browser's editing commands never reach: what such a command shows in
+    // their area is not what they hold, nor what the form sends.
     const knownEditors = [
         { within: '.ck-editor__editable', frame: '.ck-editor', name: 'CKEditor 5', starting: holdsNoParagraph },
         { within: '.ql-editor', frame: '.ql-container', name: 'Quill', lineBreaks: false },
@@ -64,8 +67,8 @@
         { within: '.block-editor-block-list__layout, .is-root-container', name: 'block editor', blocks: true },
         { within: '.DraftEditor-root', name: 'Draft.js' },
         { within: '[data-lexical-editor]', name: 'Lexical' },
-        { within: '.w-e-text-container', name: 'wangEditor' },
-        { within: '[data-slate-editor]', name: 'Slate' },
+        { within: '.w-e-text-container', name: 'wangEditor', ownModel: true },
+        { within: '[data-slate-editor]', name: 'Slate', ownModel: true },
         { within: '.bn-container, .bn-editor', name: 'BlockNote' },
         { within: '.milkdown', name: 'Milkdown' },
         { within: '.tiptap', name: 'Tiptap' },
@@ -341,12 +344,26 @@
         return null;
     }
 
-    // An editor whose parts are named after some box belongs to that box.
+    // An editor whose parts are named after some box of the page belongs to
+    // that box. A box without a name is the editor's own (the React and Vue
+    // components of editors make one to start the editor over, and the form
+    // sends nothing of it): the editor is then the page's box's beside it.
     function editableNamedAfterOther(editable) {
-        if (String(idOf(editable.anchor)).endsWith('_ifr') || attributeOf(editable.host, 'data-id'))
+        const doc = documentOf(editable.anchor);
+        const namedBox = (key) => {
+            if (!key)
+                return false;
+            const box = doc.getElementById(key);
+            return box !== null && mayBeSourceBox(box) && Boolean(attributeOf(box, 'name'));
+        };
+        const anchorId = String(idOf(editable.anchor));
+        if (anchorId.endsWith('_ifr') && namedBox(anchorId.slice(0, -'_ifr'.length)))
+            return true;
+        if (namedBox(attributeOf(editable.host, 'data-id')))
             return true;
         for (let element = editable.anchor; element; element = parentOf(element)) {
-            if (String(idOf(element)).startsWith('cke_'))
+            const id = String(idOf(element));
+            if (id.startsWith('cke_') && namedBox(id.slice('cke_'.length)))
                 return true;
         }
         return false;
@@ -919,9 +936,8 @@
     // the selection: its own way is tried once more, and the browser's own
     // insertion is the last resort of all.
     function waysFor(handle, typed) {
-        if (typed)
-            return ['type', 'type', 'command'];
-        return ['paste', 'paste', 'command'];
+        const ways = typed ? ['type', 'type'] : ['paste', 'paste'];
+        return handle.kind.ownModel ? ways : ways.concat(['command']);
     }
 
     // Runs fn after ms. A page in the background, or one never shown, runs
@@ -1130,6 +1146,11 @@
                 else
                     tryWay(job, index + 1, finish);
             };
+            if (!holdsText(job) && !job.leadTrimmed && showsTextBelowEmptyLine(job)) {
+                job.leadTrimmed = true;
+                deleteLeadingEmptyBlock(job.handle, next);
+                return;
+            }
             if (!holdsText(job)) {
                 next();
                 return;
@@ -1141,6 +1162,69 @@
                     next();
             }, confirmDelay);
         }, delays[check] - (check > 0 ? delays[check - 1] : 0));
+    }
+
+    // An editor that puts pasted paragraphs after the empty one its old
+    // content left (wangEditor 5, at times) shows the text below an empty
+    // line; that paragraph goes as a person's delete key at its start takes
+    // it, which the editor hears of before the browser acts.
+    const emptyLead = /^[ \t\u00a0\u200b\ufeff]*\n+/;
+
+    function showsTextBelowEmptyLine(job) {
+        const handle = job.handle;
+        if (handle.input !== null || handle.kind.plainText || handle.blocks !== null)
+            return false;
+        try {
+            const shown = shownNow(handle);
+            return startsWithEmptyLine(shown) && !startsWithEmptyLine(job.text)
+                && showsText(handle, shown.replace(emptyLead, ''), job.text, job.previous);
+        } catch (e) {
+            return false;
+        }
+    }
+
+    function firstTextIn(element) {
+        const doc = element.ownerDocument;
+        const walker = doc.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+        return walker.nextNode();
+    }
+
+    function deleteLeadingEmptyBlock(handle, done) {
+        const host = handle.host;
+        const kept = keepFocusAndScroll(host);
+        try {
+            const doc = host.ownerDocument;
+            focusArea(host);
+            const first = host.firstElementChild || host;
+            const text = firstTextIn(first);
+            const range = doc.createRange();
+            if (text !== null && contains(first, text))
+                range.setStart(text, 0);
+            else
+                range.setStart(first, 0);
+            range.collapse(true);
+            const selection = viewOf(host).getSelection();
+            selection.removeAllRanges();
+            selection.addRange(range);
+        } catch (e) {
+            restoreFocusAndScroll(kept);
+            done();
+            return;
+        }
+        // The editor follows the caret a while after the browser moved it.
+        later(() => {
+            try {
+                const before = new InputEvent('beforeinput', {
+                    inputType: 'deleteContentForward', bubbles: true, cancelable: true, composed: true,
+                });
+                if (host.dispatchEvent(before))
+                    host.ownerDocument.execCommand('forwardDelete', false);
+            } catch (e) {
+                // What the editor holds is read back all the same.
+            }
+            restoreFocusAndScroll(kept);
+            done();
+        }, blockSettles);
     }
 
     // Some editors insert a pasted text a moment later, or take the focus

@@ -42,6 +42,9 @@ enum class Blocks
     Paragraphs,
     LinePerParagraph,
     OneBlock,
+    // Each line a block of its own and no empty ones, runs of spaces folded,
+    // as an editor of one block per paragraph takes pasted text.
+    LinePerBlock,
 };
 
 // What the page would send for an editor's box, as paragraphs of lines (as
@@ -52,6 +55,9 @@ QString paragraphsOfText(const QString &text, Blocks blocks = Blocks::Paragraphs
     if (blocks == Blocks::Paragraphs) {
         for (const QString &block : text.split(u"\r\n\r\n"_s))
             paragraphs.append(QJsonArray::fromStringList(block.split(u"\r\n"_s)));
+    } else if (blocks == Blocks::LinePerBlock) {
+        for (const QString &line : text.split(u"\r\n"_s, Qt::SkipEmptyParts))
+            paragraphs.append(QJsonArray{line.simplified()});
     } else if (blocks == Blocks::LinePerParagraph) {
         for (const QString &line : text.split(u"\r\n"_s))
             paragraphs.append(QJsonArray{line});
@@ -245,10 +251,11 @@ EditorPage tinyMcePage(const QByteArray &folder, const QByteArray &initial,
 EditorPage ckEditor5Page(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
 {
     return {"<script src=\"/lib/ckeditor5/build/ckeditor.js\"></script>", textareas(names, initial),
-            whenAllStarted(names) + "window.startEditor = function () {"
-                                    "  for (const box of document.querySelectorAll('textarea'))"
-                                    "    ClassicEditor.create(box).then(oneStarted);"
-                                    "};"};
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const box of document.querySelectorAll('textarea'))"
+                "    ClassicEditor.create(box, { licenseKey: 'GPL' }).then(oneStarted);"
+                "};"};
 }
 
 EditorPage ckEditor4Page(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
@@ -487,6 +494,33 @@ EditorPage squirePage(const QByteArray &initial, const QList<QByteArray> &names 
                 "      box.value = editor.getHTML();"
                 "    });"
                 "    oneStarted();"
+                "  }"
+                "};"};
+}
+
+// Editor.js, one editable area per block; its data is saved into the hidden
+// input at every change, as its save is asynchronous.
+EditorPage editorJsPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"editor\" id=\"editor-" + name + "\" data-box=\"" +
+                 name + "\"></div>";
+    return {"<script src=\"/lib/editorjs/dist/editorjs.umd.js\"></script>", boxes,
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor')) {"
+                "    const box = document.getElementById(area.dataset.box);"
+                "    const parsed = new DOMParser().parseFromString(box.value, 'text/html');"
+                "    const blocks = Array.from(parsed.querySelectorAll('p'),"
+                "      (p) => ({ type: 'paragraph', data: { text: p.innerHTML } }));"
+                "    const editor = new EditorJS({ holder: area.id, data: { blocks: blocks },"
+                "      onReady: oneStarted,"
+                "      onChange: () => editor.save().then((data) => {"
+                "        box.value = data.blocks.map((block) => '<p>' + block.data.text + "
+                "'</p>').join('');"
+                "      }) });"
                 "  }"
                 "};"};
 }
@@ -1000,20 +1034,16 @@ void TestWebLibraryPages::addEditorColumns()
     QTest::addColumn<Blocks>("blocks");
     QTest::addColumn<bool>("plainText");
     QTest::addColumn<bool>("startsLater");
-    // The editor's own code may fail on this browser engine (BlockNote's
-    // paste needs Array.prototype.toReversed), or keep a part of its old
-    // content at times (wangEditor 5, an empty paragraph before the pasted
-    // ones): the editor is then reported not filled, and Undo puts back what
-    // it held.
     QTest::addColumn<bool>("mayFailHere");
 }
 
-void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *when,
-                                        bool startsLater)
+// Each editor with its name, how it holds paragraphs and line breaks, and
+// whether it edits plain text (markdown or code), its box starting with
+// `initial`.
+QList<std::tuple<const char *, EditorPage, QString, Blocks, bool>>
+editorsUnderTest(const QByteArray &initial)
 {
-    // Each editor with its name, how it holds paragraphs and line breaks, and
-    // whether it edits plain text (markdown or code).
-    const QList<std::tuple<const char *, EditorPage, QString, Blocks, bool>> editorsUnderTest = {
+    return {
         {"TinyMCE 6", tinyMcePage("tinymce-6", initial), u"TinyMCE"_s, Blocks::Paragraphs, false},
         {"TinyMCE 7", tinyMcePage("tinymce-7", initial), u"TinyMCE"_s, Blocks::Paragraphs, false},
         {"TinyMCE 8", tinyMcePage("tinymce-8", initial), u"TinyMCE"_s, Blocks::Paragraphs, false},
@@ -1057,11 +1087,36 @@ void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *w
          Blocks::Paragraphs, false},
         {"Monaco", monacoPage(initial), u"Monaco"_s, Blocks::Paragraphs, true},
         {"Medium Editor", mediumEditorPage(initial), u"Medium Editor"_s, Blocks::Paragraphs, false},
+        {"Editor.js", editorJsPage(initial), u"Editor.js"_s, Blocks::LinePerBlock, false},
+        {"Tiptap, React", bundledPage("tiptap_react", "startTiptapReact", initial), u"Tiptap"_s,
+         Blocks::Paragraphs, false},
+        {"Tiptap, Vue", bundledPage("tiptap_vue", "startTiptapVue", initial), u"Tiptap"_s,
+         Blocks::Paragraphs, false},
+        {"CKEditor 5 (49), Vue", bundledPage("ckeditor5_vue", "startCkEditor5Vue", initial),
+         u"CKEditor 5"_s, Blocks::Paragraphs, false},
+        {"TinyMCE 8, Vue", bundledPage("tinymce_vue", "startTinyMceVue", initial), u"TinyMCE"_s,
+         Blocks::Paragraphs, false},
+        {"Quill, Vue", bundledPage("vue_quill", "startVueQuill", initial), u"Quill"_s,
+         Blocks::LinePerParagraph, false},
+        {"react-quill-new", bundledPage("react_quill_new", "startReactQuillNew", initial),
+         u"Quill"_s, Blocks::LinePerParagraph, false},
     };
-    for (const auto &[row, page, name, blocks, plainText] : editorsUnderTest)
+}
+
+// The editor's own code may fail on this browser engine (BlockNote's paste
+// needs Array.prototype.toReversed, which Debian 12's lacks): the editor is
+// then reported not filled, and Undo puts back what it held.
+bool mayFailHere(const QString &name)
+{
+    return name == u"BlockNote"_s;
+}
+
+void TestWebLibraryPages::addEditorRows(const QByteArray &initial, const char *when,
+                                        bool startsLater)
+{
+    for (const auto &[row, page, name, blocks, plainText] : editorsUnderTest(initial))
         QTest::addRow("%s, %s", row, when)
-            << editorPage(page) << name << blocks << plainText << startsLater
-            << (name == u"BlockNote"_s || name == u"wangEditor"_s);
+            << editorPage(page) << name << blocks << plainText << startsLater << mayFailHere(name);
 }
 
 void TestWebLibraryPages::editorSubmitsTheText_data()
@@ -1173,10 +1228,6 @@ void TestWebLibraryPages::undoPutsTheEditorBack()
         blocks != Blocks::OneBlock)
         QCOMPARE(before, uR"([["A draft of mine"],["second line"]])"_s);
 
-    // wangEditor 5 keeps an empty paragraph of the draft before the article
-    // at times, which its text read back does not tell apart.
-    if (name == u"wangEditor"_s && QByteArray(QTest::currentDataTag()).endsWith("draft"))
-        QSKIP("wangEditor 5 keeps an empty paragraph of the draft at times");
     QCOMPARE(editors(u"snapshot"_s, box), name);
     QCOMPARE(editors(u"fill"_s, box, articleText), name);
     // An editor reported not filled is put back all the same.
@@ -1376,32 +1427,20 @@ void TestWebLibraryPages::reportSaysWhatTheEditorHolds_data()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<Blocks>("blocks");
+    QTest::addColumn<bool>("plainText");
     QTest::addColumn<QStringList>("filled");
     QTest::addColumn<QStringList>("notFilled");
+    QTest::addColumn<bool>("mayFailHere");
 
-    // Each editor starts as the page has loaded: its own files (skins,
-    // languages, the editing frame) arrive after the load, so the fill finds
-    // its box hidden and its editing area not there yet.
+    // Each editor starts as the page has loaded, over a draft: its own files
+    // (skins, languages, the editing frame) arrive after the load, so the
+    // fill finds its box hidden and its editing area not there yet.
     const QByteArray atLoad =
         "<script>window.addEventListener('load', () => startEditor());</script>";
-    QTest::newRow("TinyMCE 8, starting at load")
-        << editorPage(tinyMcePage("tinymce-8", {})) + atLoad << Blocks::Paragraphs
-        << QStringList{u"TinyMCE"_s} << QStringList();
-    QTest::newRow("CKEditor 4, starting at load")
-        << editorPage(ckEditor4Page({})) + atLoad << Blocks::Paragraphs
-        << QStringList{u"CKEditor 4"_s} << QStringList();
-    QTest::newRow("Draft.js, starting at load")
-        << editorPage(bundledPage("draft", "startDraft", "<p>orig1</p>")) + atLoad
-        << Blocks::Paragraphs << QStringList{u"Draft.js"_s} << QStringList();
-    QTest::newRow("CKEditor 5 (49), starting at load")
-        << editorPage(ckEditor5CurrentPage({})) + atLoad << Blocks::Paragraphs
-        << QStringList{u"CKEditor 5"_s} << QStringList();
-    QTest::newRow("Quill, starting at load")
-        << editorPage(quillPage("<p>orig1</p>")) + atLoad << Blocks::LinePerParagraph
-        << QStringList{u"Quill"_s} << QStringList();
-    QTest::newRow("Lexical, React, starting at load")
-        << editorPage(bundledPage("lexical", "startLexical", "<p>orig1</p>")) + atLoad
-        << Blocks::Paragraphs << QStringList{u"Lexical"_s} << QStringList();
+    for (const auto &[row, page, name, blocks, plainText] : editorsUnderTest("<p>orig1</p>"))
+        QTest::addRow("%s, starting at load", row)
+            << editorPage(page) + atLoad << blocks << plainText << QStringList{name}
+            << QStringList() << mayFailHere(name);
     // An area whose script puts back its own text whatever comes in: the
     // editor shows no article, and the report says so.
     QTest::newRow("area that keeps its own text")
@@ -1415,17 +1454,21 @@ void TestWebLibraryPages::reportSaysWhatTheEditorHolds_data()
                "  .observe(area, { childList: true, subtree: true, characterData: true });"
                "function submitted() { return area.innerHTML; }"
                "</script></body></html>")
-        << Blocks::Paragraphs << QStringList() << QStringList{u"rich-text editor"_s};
+        << Blocks::Paragraphs << false << QStringList() << QStringList{u"rich-text editor"_s}
+        << false;
 }
 
 // The fill session of a real page: an editor is reported filled only once it
-// shows the article, and named as not filled when it never does.
+// shows the article and none of its draft, and named as not filled when it
+// never does.
 void TestWebLibraryPages::reportSaysWhatTheEditorHolds()
 {
     QFETCH(QByteArray, page);
     QFETCH(Blocks, blocks);
+    QFETCH(bool, plainText);
     QFETCH(QStringList, filled);
     QFETCH(QStringList, notFilled);
+    QFETCH(bool, mayFailHere);
     if (!requireLibraries())
         return;
     CurrentProfile.Title = u"How to plant a tree"_s;
@@ -1435,24 +1478,28 @@ void TestWebLibraryPages::reportSaysWhatTheEditorHolds()
     connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
     QVERIFY(load(serve(page)));
     // The editors that can be filled are, the others are given up on.
-    const bool ended = QTest::qWaitFor(
-        [&] {
-            const FillReport &report = session.report();
-            return report.editors.size() >= filled.size() &&
-                   report.editorsNotFilled.size() >= notFilled.size();
-        },
-        20000);
-    QVERIFY(ended);
+    const auto reported = [&session] {
+        const FillReport &report = session.report();
+        return report.editors.size() + report.editorsNotFilled.size();
+    };
+    QVERIFY(QTest::qWaitFor([&] { return reported() >= filled.size() + notFilled.size(); }, 30000));
     // Nothing more comes later.
     QTest::qWait(2000);
+    disconnect(m_page, nullptr, &session, nullptr);
+    if (mayFailHere && session.report().editorsNotFilled == filled) {
+        // Said as it is: the editor does not show the article.
+        QVERIFY(session.report().editors.isEmpty());
+        QVERIFY(submittedArticle(u"body"_s, plainText) !=
+                expectedArticle(articleText, blocks, plainText));
+        return;
+    }
     QCOMPARE(session.report().editors, filled);
     QCOMPARE(session.report().editorsNotFilled, notFilled);
     if (!filled.isEmpty())
-        QTRY_COMPARE(submittedArticle(u"body"_s, false),
-                     expectedArticle(articleText, blocks, false));
+        QTRY_COMPARE(submittedArticle(u"body"_s, plainText),
+                     expectedArticle(articleText, blocks, plainText));
     else
         QCOMPARE(paragraphsOf(mainWorld(u"submitted()"_s)), uR"([["mine"]])"_s);
-    disconnect(m_page, nullptr, &session, nullptr);
 }
 
 void TestWebLibraryPages::frameworkFormKeepsEveryField_data()
