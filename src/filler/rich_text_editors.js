@@ -935,9 +935,11 @@
     // takes typing. An editor that has only just started may not yet follow
     // the selection: its own way is tried once more, and the browser's own
     // insertion is the last resort of all.
-    function waysFor(handle, typed) {
+    // An editor with a model of its own hears of an emptying (a delete, announced
+    // before the browser acts) but never of the browser's insertion.
+    function waysFor(handle, typed, text) {
         const ways = typed ? ['type', 'type'] : ['paste', 'paste'];
-        return handle.kind.ownModel ? ways : ways.concat(['command']);
+        return handle.kind.ownModel && text !== '' ? ways : ways.concat(['command']);
     }
 
     // Runs fn after ms. A page in the background, or one never shown, runs
@@ -1012,6 +1014,10 @@
         }
         const end = Date.now() + linesDrawnWithin;
         const look = () => {
+            if (job.cancelled) {
+                finish('cancelled');
+                return;
+            }
             if (!handle.host.isConnected) {
                 finish('failed');
                 return;
@@ -1068,6 +1074,10 @@
     function tryWay(job, index, finish) {
         const handle = job.handle;
         const way = job.ways[index];
+        if (job.cancelled) {
+            finish('cancelled');
+            return;
+        }
         if (way === undefined) {
             finish('failed');
             return;
@@ -1106,12 +1116,18 @@
             return;
         }
         (handle.blocks !== null ? setTimeout : later)(() => {
+            if (job.cancelled) {
+                restoreFocusAndScroll(kept);
+                finish('cancelled');
+                return;
+            }
             // Nor when it shows it by the time the selection has settled.
             if (index > 0 && holdsText(job)) {
                 restoreFocusAndScroll(kept);
                 finish('filled');
                 return;
             }
+            job.inserted = true;
             try {
                 insert(handle, way, job.text, job.html);
             } catch (e) {
@@ -1140,6 +1156,10 @@
     function readBack(job, index, check, finish) {
         const delays = job.handle.blocks !== null ? blockReadBackDelays : readBackDelays;
         later(() => {
+            if (job.cancelled) {
+                finish('cancelled');
+                return;
+            }
             const next = () => {
                 if (check + 1 < delays.length)
                     readBack(job, index, check + 1, finish);
@@ -1282,7 +1302,7 @@
         } catch (e) {
             previous = '';
         }
-        const job = { handle: handle, text: text, html: html, previous: previous, ways: waysFor(handle, typed),
+        const job = { handle: handle, text: text, html: html, previous: previous, ways: waysFor(handle, typed, text),
             outcome: '', saved: saved };
         queue.jobs.push(job);
         runNextJob();
@@ -1345,8 +1365,38 @@
         return text;
     }
 
+    // Undo calls off the fills of the editor still to come or going on: a
+    // fill that has put nothing in yet leaves the editor as it was, one that
+    // has stops trying other ways. Answers whether the editor is untouched.
+    function cancelFills(handle) {
+        const same = (job) => job.saved !== undefined
+            && (job.handle === handle || job.handle.box === handle.box || job.handle.host === handle.host);
+        let untouched = true;
+        for (const job of queue.jobs.filter(same)) {
+            job.cancelled = true;
+            job.outcome = 'cancelled';
+        }
+        queue.jobs = queue.jobs.filter((job) => !job.cancelled);
+        const current = queue.current;
+        if (queue.running && current !== null && same(current)) {
+            current.cancelled = true;
+            if (current.inserted === true)
+                untouched = false;
+        } else if (current !== null && same(current) && current.inserted === true) {
+            untouched = false;
+        }
+        return untouched;
+    }
+
     function restore(handle, saved) {
-        if (!handle || !saved || typeof saved.text !== 'string')
+        if (!handle || !saved)
+            return null;
+        const untouched = cancelFills(handle);
+        // A code editor's draft is read only once its lines are drawn: a
+        // fill called off before that changed nothing.
+        if (saved.unread === true)
+            return untouched ? { outcome: 'filled' } : null;
+        if (typeof saved.text !== 'string')
             return null;
         if (saved.plain === true)
             return startJob(handle, saved.text, null, handle.input === null && handle.kind.typed);

@@ -65,11 +65,14 @@ WebPageFillSession::WebPageFillSession(QWebEnginePage *page, QObject *parent)
 
     // The user may type into a page before it has finished loading; what
     // they typed must survive the fill that follows the load.
+    const QString typingWatchName = u"scrivolt-typing-watch"_s;
+    if (!page->scripts().find(typingWatchName).isEmpty())
+        return;
     QFile source(u":/filler/typing_watch.js"_s);
     if (!source.open(QIODevice::ReadOnly))
         return;
     QWebEngineScript typing;
-    typing.setName(u"scrivolt-typing-watch"_s);
+    typing.setName(typingWatchName);
     typing.setInjectionPoint(QWebEngineScript::DocumentCreation);
     typing.setWorldId(QWebEngineScript::ApplicationWorld);
     typing.setRunsOnSubFrames(true);

@@ -860,6 +860,7 @@ private Q_SLOTS:
     void undoPutsTheEditorBack();
     void codeEditorKeepsADraftItShowsInPart_data();
     void codeEditorKeepsADraftItShowsInPart();
+    void undoBeforeACodeEditorDrewItsLines();
     void eachEditorTakesItsOwnBox_data();
     void eachEditorTakesItsOwnBox();
     void editableAreaBesideTheBox_data();
@@ -1096,6 +1097,8 @@ editorsUnderTest(const QByteArray &initial)
          u"CKEditor 5"_s, Blocks::Paragraphs, false},
         {"TinyMCE 8, Vue", bundledPage("tinymce_vue", "startTinyMceVue", initial), u"TinyMCE"_s,
          Blocks::Paragraphs, false},
+        {"TinyMCE 8, React", bundledPage("tinymce_react", "startTinyMceReact", initial),
+         u"TinyMCE"_s, Blocks::Paragraphs, false},
         {"Quill, Vue", bundledPage("vue_quill", "startVueQuill", initial), u"Quill"_s,
          Blocks::LinePerParagraph, false},
         {"react-quill-new", bundledPage("react_quill_new", "startReactQuillNew", initial),
@@ -1276,6 +1279,40 @@ void TestWebLibraryPages::codeEditorKeepsADraftItShowsInPart()
     QVERIFY(!editors(u"fill"_s, box, articleText).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(editors(u"outcome"_s, box), u"failed"_s, 15000);
     QCOMPARE(submittedArticle(u"body"_s, true), before);
+}
+
+// Undo pressed while the fill still waits for a code editor to draw its
+// lines calls the fill off: the editor keeps its draft, then and once its
+// lines are drawn. The editor here is the page's own, marked up as Ace
+// marks up its parts, that draws its lines only a while after it started,
+// and takes a paste into its input box as Ace does.
+void TestWebLibraryPages::undoBeforeACodeEditorDrewItsLines()
+{
+    const QByteArray page =
+        "<!DOCTYPE html><html><body><form id=\"article\">"
+        "<textarea name=\"body\" id=\"body\" style=\"display: none\"></textarea>"
+        "<div class=\"ace_editor\" style=\"height: 200px\">"
+        "<textarea class=\"ace_text-input\"></textarea><div class=\"ace_content\"></div></div>"
+        "</form><script>"
+        "let model = 'my draft';"
+        "const content = document.querySelector('.ace_content');"
+        "const draw = () => { content.replaceChildren(...model.split('\\n').map((text) => {"
+        "  const line = document.createElement('div'); line.className = 'ace_line';"
+        "  line.textContent = text; return line; })); };"
+        "document.querySelector('.ace_text-input').addEventListener('paste', (event) => {"
+        "  event.preventDefault(); model = event.clipboardData.getData('text/plain'); draw(); });"
+        "window.drawLines = draw;"
+        "function submitted() { return model; }"
+        "</script></body></html>";
+    QVERIFY(load(serve(page)));
+    const QString box = u"#body"_s;
+    QCOMPARE(editors(u"snapshot"_s, box), u"Ace"_s);
+    QCOMPARE(editors(u"fill"_s, box, articleText), u"Ace"_s);
+    QCOMPARE(editors(u"restore"_s, box), u"Ace"_s);
+    QTRY_COMPARE(editors(u"outcome"_s, box), u"filled"_s);
+    mainWorld(u"drawLines()"_s);
+    QTest::qWait(5000);
+    QCOMPARE(mainWorld(u"submitted()"_s).toString(), u"my draft"_s);
 }
 
 void TestWebLibraryPages::eachEditorTakesItsOwnBox_data()
