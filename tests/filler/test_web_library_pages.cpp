@@ -1101,7 +1101,7 @@ editorsUnderTest(const QByteArray &initial)
          u"TinyMCE"_s, Blocks::Paragraphs, false},
         {"Quill, Vue", bundledPage("vue_quill", "startVueQuill", initial), u"Quill"_s,
          Blocks::LinePerParagraph, false},
-        {"react-quill-new", bundledPage("react_quill_new", "startReactQuillNew", initial),
+        {"react-quill-new", bundledPage("react_quill", "startReactQuillNew", initial),
          u"Quill"_s, Blocks::LinePerParagraph, false},
     };
 }
