@@ -85,6 +85,7 @@ bundled=(
     @tiptap/react@3.35.4 @tiptap/vue-3@3.35.4 @floating-ui/dom@1.8.1
     vue@3.5.49 @ckeditor/ckeditor5-vue@8.1.1 @tinymce/tinymce-vue@6.3.0 @tinymce/tinymce-react@6.3.0
     @vueup/vue-quill@1.5.5 react-quill-new@3.8.3 quill-delta@5.1.0
+    @uiw/react-md-editor@4.2.6 md-editor-v3@7.0.0
     esbuild@0.28.2
 )
 

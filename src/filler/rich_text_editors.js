@@ -1062,6 +1062,16 @@
         for (const content of findAll(editor, codeContents)) {
             if (content.getClientRects().length === 0)
                 continue;
+            // CodeMirror 6 stands in for the lines it has not drawn with
+            // gaps of their height; its content may be stretched to fill
+            // the editor all the same.
+            if (matchesSelector(content, '.cm-content')) {
+                const gaps = Array.prototype.filter.call(content.children,
+                    (child) => matchesSelector(child, '.cm-gap') && child.getBoundingClientRect().height > 0);
+                if (gaps.length > 0)
+                    return false;
+                continue;
+            }
             const whole = content.getBoundingClientRect();
             if (first.top - whole.top > lineHeight + 8)
                 return false;

@@ -446,6 +446,46 @@ EditorPage ckEditor5CurrentPage(const QByteArray &initial,
             "};"};
 }
 
+// CKEditor 5's other editors from the same browser build: the inline one,
+// which edits an element of the page in place, and the decoupled one, whose
+// toolbar the page places apart from its editing area. The page keeps the
+// article in a hidden input and writes the editor's data there as it
+// changes.
+EditorPage ckEditor5ElementPage(const QByteArray &editorClass, const QByteArray &initial,
+                                const QList<QByteArray> &names = articleBox)
+{
+    QByteArray boxes;
+    for (const QByteArray &name : names)
+        boxes += "<input type=\"hidden\" id=\"" + name + "\" name=\"" + name + "\" value=\"" +
+                 initial + "\"><div class=\"toolbar\"></div><div class=\"editor\" data-box=\"" +
+                 name + "\"></div>";
+    return {
+        "<link rel=\"stylesheet\" href=\"/lib/ckeditor5-49/browser/ckeditor5.css\">"
+        "<script src=\"/lib/ckeditor5-49/browser/ckeditor5.umd.js\"></script>",
+        boxes,
+        whenAllStarted(names) +
+            "window.startEditor = function () {"
+            "  const { " +
+            editorClass +
+            ", Essentials, Paragraph, Bold, Italic } = CKEDITOR;"
+            "  for (const area of document.querySelectorAll('.editor')) {"
+            "    const box = document.getElementById(area.dataset.box);"
+            "    " +
+            editorClass +
+            ".create(area, { licenseKey: 'GPL', initialData: box.value,"
+            "      plugins: [Essentials, Paragraph, Bold, Italic], toolbar: ['bold', 'italic'] })"
+            "      .then((editor) => {"
+            "        if (editor.ui.view.toolbar && area.previousElementSibling.className === "
+            "'toolbar' && !editor.ui.view.toolbar.element.isConnected)"
+            "          area.previousElementSibling.appendChild(editor.ui.view.toolbar.element);"
+            "        editor.model.document.on('change:data', () => { box.value = "
+            "editor.getData(); });"
+            "        oneStarted();"
+            "      });"
+            "  }"
+            "};"};
+}
+
 // An editor inside React, bundled as a site would bundle it
 // (tests/filler/editor_bundles/): beside a hidden input that the page writes
 // from the editor's state when the form is sent.
@@ -559,6 +599,28 @@ QByteArray areasAfterInputs(const QList<QByteArray> &names, const QByteArray &in
                  initial + "\"><div class=\"editor\" data-box=\"" + name + "\" style=\"" +
                  areaStyle + "\"></div>";
     return boxes;
+}
+
+// TinyMCE in inline mode: it edits an element of the page in place, with
+// no frame; the page keeps the article in a hidden input and writes the
+// editor's content there when the form is sent.
+EditorPage tinyMceInlinePage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {"<script src=\"/lib/tinymce-8/tinymce.min.js\"></script>",
+            areasAfterInputs(names, initial, "min-height: 100px"),
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const area of document.querySelectorAll('.editor'))"
+                "    area.innerHTML = document.getElementById(area.dataset.box).value;"
+                "  tinymce.init({ selector: '.editor', inline: true, license_key: 'gpl',"
+                "    promotion: false, branding: false, menubar: false,"
+                "    setup: (editor) => editor.on('init', oneStarted) });"
+                "  document.getElementById('article').addEventListener('submit', () => {"
+                "    for (const editor of tinymce.get())"
+                "      document.getElementById(editor.getElement().dataset.box).value = "
+                "editor.getContent();"
+                "  });"
+                "};"};
 }
 
 // wangEditor 5 with its toolbar; it gives the page its markup as it changes.
@@ -867,6 +929,8 @@ private Q_SLOTS:
     void editableAreaBesideTheBox();
     void reportSaysWhatTheEditorHolds_data();
     void reportSaysWhatTheEditorHolds();
+    void editorOfAPlainBoxSendsTheArticle_data();
+    void editorOfAPlainBoxSendsTheArticle();
     void frameworkFormKeepsEveryField_data();
     void frameworkFormKeepsEveryField();
     void keyAndFocusScriptsSeeTheTyping();
@@ -1101,8 +1165,15 @@ editorsUnderTest(const QByteArray &initial)
          u"TinyMCE"_s, Blocks::Paragraphs, false},
         {"Quill, Vue", bundledPage("vue_quill", "startVueQuill", initial), u"Quill"_s,
          Blocks::LinePerParagraph, false},
-        {"react-quill-new", bundledPage("react_quill", "startReactQuillNew", initial),
-         u"Quill"_s, Blocks::LinePerParagraph, false},
+        {"react-quill-new", bundledPage("react_quill", "startReactQuillNew", initial), u"Quill"_s,
+         Blocks::LinePerParagraph, false},
+        {"CKEditor 5 (49), inline", ckEditor5ElementPage("InlineEditor", initial), u"CKEditor 5"_s,
+         Blocks::Paragraphs, false},
+        {"CKEditor 5 (49), decoupled", ckEditor5ElementPage("DecoupledEditor", initial),
+         u"CKEditor 5"_s, Blocks::Paragraphs, false},
+        {"TinyMCE 8, inline", tinyMceInlinePage(initial), u"TinyMCE"_s, Blocks::Paragraphs, false},
+        {"md-editor-v3, Vue", bundledPage("md_editor_vue", "startMdEditorVue", initial),
+         u"CodeMirror"_s, Blocks::Paragraphs, true},
     };
 }
 
@@ -1537,6 +1608,44 @@ void TestWebLibraryPages::reportSaysWhatTheEditorHolds()
                      expectedArticle(articleText, blocks, plainText));
     else
         QCOMPARE(paragraphsOf(mainWorld(u"submitted()"_s)), uR"([["mine"]])"_s);
+}
+
+void TestWebLibraryPages::editorOfAPlainBoxSendsTheArticle_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("atLoad");
+    const EditorPage reactMdEditor =
+        bundledPage("react_md_editor", "startReactMdEditor", "my draft");
+    QTest::newRow("react-md-editor, ready before the fill") << editorPage(reactMdEditor) << false;
+    QTest::newRow("react-md-editor, starting at load") << editorPage(reactMdEditor) << true;
+}
+
+// A markdown editor whose editing area is a text box of its own, without a
+// name, its text in the page's state: the article is typed into that box
+// as plain text, and the page sends it.
+void TestWebLibraryPages::editorOfAPlainBoxSendsTheArticle()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, atLoad);
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Article = articleText;
+
+    WebPageFillSession session(m_page);
+    if (atLoad) {
+        page += "<script>window.addEventListener('load', () => startEditor());</script>";
+        connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
+        QVERIFY(load(serve(page)));
+    } else {
+        QVERIFY(load(serve(page)));
+        mainWorld(u"startEditor()"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+        session.pageLoaded(true);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(submittedArticle(u"body"_s, true),
+                              expectedArticle(articleText, Blocks::Paragraphs, true), 20000);
+    disconnect(m_page, nullptr, &session, nullptr);
 }
 
 void TestWebLibraryPages::frameworkFormKeepsEveryField_data()
