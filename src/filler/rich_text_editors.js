@@ -350,11 +350,13 @@
     // sends nothing of it): the editor is then the page's box's beside it.
     function editableNamedAfterOther(editable) {
         const doc = documentOf(editable.anchor);
+        // Editors name their parts after the box's id, or its name where it
+        // has no id.
         const namedBox = (key) => {
             if (!key)
                 return false;
-            const box = doc.getElementById(key);
-            return box !== null && mayBeSourceBox(box) && Boolean(attributeOf(box, 'name'));
+            const candidates = [doc.getElementById(key), ...doc.getElementsByName(key)];
+            return candidates.some((box) => box !== null && mayBeSourceBox(box) && Boolean(attributeOf(box, 'name')));
         };
         const anchorId = String(idOf(editable.anchor));
         if (anchorId.endsWith('_ifr') && namedBox(anchorId.slice(0, -'_ifr'.length)))

@@ -1494,6 +1494,19 @@ void TestWebLibraryPages::editableAreaBesideTheBox_data()
            "id=\"body\"><div id=\"e1\" data-box=\"body\" " +
                area
         << u"#body"_s << u"#e1"_s;
+    // Editors name their parts after their box: another box's editor is not
+    // this box's, but one named after a box of the editor's own, without a
+    // name (as the React and Vue components of editors make), is.
+    QTest::newRow("editor named after another box by its name")
+        << "<input type=\"hidden\" name=\"summary\" id=\"summary\">"
+           "<textarea name=\"body\" hidden></textarea><div id=\"cke_body\"><div id=\"e1\" " +
+               area + "</div>"
+        << u"#summary"_s << QString();
+    QTest::newRow("editor named after a box of its own")
+        << "<input type=\"hidden\" name=\"body\" id=\"body\"><textarea id=\"mine\" "
+           "hidden></textarea><div id=\"cke_mine\"><div id=\"e1\" data-box=\"body\" " +
+               area + "</div>"
+        << u"#body"_s << u"#e1"_s;
     QTest::newRow("textarea the user sees")
         << "<textarea name=\"body\" id=\"body\"></textarea><div id=\"e1\" " + area << u"#body"_s
         << QString();
