@@ -59,6 +59,7 @@ libraries=(
     "ace ace-builds@1.45.2"
     "wangeditor @wangeditor/editor@5.1.23"
     "medium-editor medium-editor@5.23.3"
+    "froala froala-editor@5.4.0"
     "monaco-editor monaco-editor@0.58.0"
 )
 

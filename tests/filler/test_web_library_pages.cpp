@@ -589,6 +589,20 @@ EditorPage acePage(const QByteArray &initial, const QList<QByteArray> &names = a
                 "};"};
 }
 
+// Froala over each textarea, unlicensed as a site tries it: it hides the box
+// and writes it as its editing area changes.
+EditorPage froalaPage(const QByteArray &initial, const QList<QByteArray> &names = articleBox)
+{
+    return {"<link rel=\"stylesheet\" href=\"/lib/froala/css/froala_editor.pkgd.min.css\">"
+            "<script src=\"/lib/froala/js/froala_editor.pkgd.min.js\"></script>",
+            textareas(names, initial),
+            whenAllStarted(names) +
+                "window.startEditor = function () {"
+                "  for (const box of document.querySelectorAll('textarea[name]'))"
+                "    new FroalaEditor(box, { events: { initialized: oneStarted } });"
+                "};"};
+}
+
 // A hidden input and an area for the editor after it, for each box.
 QByteArray areasAfterInputs(const QList<QByteArray> &names, const QByteArray &initial,
                             const QByteArray &areaStyle = {})
@@ -1152,6 +1166,7 @@ editorsUnderTest(const QByteArray &initial)
          Blocks::Paragraphs, false},
         {"Monaco", monacoPage(initial), u"Monaco"_s, Blocks::Paragraphs, true},
         {"Medium Editor", mediumEditorPage(initial), u"Medium Editor"_s, Blocks::Paragraphs, false},
+        {"Froala 5", froalaPage(initial), u"Froala"_s, Blocks::Paragraphs, false},
         {"Editor.js", editorJsPage(initial), u"Editor.js"_s, Blocks::LinePerBlock, false},
         {"Tiptap, React", bundledPage("tiptap_react", "startTiptapReact", initial), u"Tiptap"_s,
          Blocks::Paragraphs, false},
