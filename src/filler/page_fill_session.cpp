@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace Scrivolt {
 
 PageFillSession::PageFillSession(DocumentSource source, QObject *parent)
@@ -127,6 +129,8 @@ void PageFillSession::checkEditors()
                 return;
             FillReport &report = session->m_report;
             report.editors += check.filled;
+            report.boxes = std::max(0, report.boxes - check.boxesTaken);
+            report.remembered = std::min(report.remembered, report.boxes);
             // An editor that could not be filled at first and has taken the
             // text since is no longer one to fill by hand.
             for (const QString &name : check.filled)

@@ -225,7 +225,7 @@
                 waiting.push(candidate);
                 continue;
             }
-            if (fillEditor(element, editor, candidate.text))
+            if (fillEditor(element, editor, candidate.text, candidate.counted))
                 ++filled;
         }
         state.editorCandidates = waiting;
@@ -452,7 +452,9 @@
 
     // Starts handing the text to the editor over the box. Whether it took
     // the text is known only once the editor has been read back (a check).
-    function fillEditor(element, editor, text) {
+    // `overCountedBox`: the box was written and counted as filled before its
+    // editor started over it.
+    function fillEditor(element, editor, text, overCountedBox = false) {
         try {
             const saved = richText.snapshot(editor);
             const job = richText.fill(editor, text, saved);
@@ -460,7 +462,7 @@
                 return false;
             state.changes.push({ element: element, editor: editor, saved: saved });
             element.ownerDocument[filledDocumentMark] = true;
-            state.editorJobs.push({ job: job, name: String(richText.name(editor)) });
+            state.editorJobs.push({ job: job, name: String(richText.name(editor)), overBox: overCountedBox });
             return true;
         } catch (e) {
             return false;
@@ -473,6 +475,7 @@
         const filled = [];
         const notFilled = [];
         const going = [];
+        let boxesTaken = 0;
         for (const entry of state.editorJobs) {
             let outcome = 'failed';
             try {
@@ -480,15 +483,18 @@
             } catch (e) {
                 outcome = 'failed';
             }
-            if (outcome === 'filled')
+            if (outcome === 'filled') {
                 filled.push(entry.name);
+                if (entry.overBox)
+                    ++boxesTaken;
+            }
             else if (outcome === '')
                 going.push(entry);
             else
                 notFilled.push(entry.name);
         }
         state.editorJobs = going;
-        return { filled: filled, notFilled: notFilled, pending: going.length };
+        return { filled: filled, notFilled: notFilled, pending: going.length, boxesTaken: boxesTaken };
     }
 
     function assignValues() {
@@ -570,7 +576,7 @@
                 // takes the text once it has.
                 if (tag === 'INPUT' && element.type === 'hidden') {
                     if (state.watching && awaitsEditor(element))
-                        state.editorCandidates.push({ element: element, text: text });
+                        state.editorCandidates.push({ element: element, text: text, counted: false });
                     continue;
                 }
                 if (!isTextBox(element, tag) || !takesText(element, tag, text))
@@ -595,7 +601,7 @@
                 ++written;
                 note(element, i, key, boxText, -1);
                 if (!password && state.watching)
-                    state.editorCandidates.push({ element: element, text: text });
+                    state.editorCandidates.push({ element: element, text: text, counted: true });
             }
         });
         return { outcome: outcome, written: written, editors: [], notFilled: notFilled, checking: checking,

@@ -89,6 +89,10 @@ struct EditorCheck
     QStringList filled;    // names of the editors that show their text now
     QStringList notFilled; // names of those that could not be made to show it
     int pending = 0;       // editors still being filled or read back
+    // Of the filled, the editors that took the text of a box already counted
+    // as filled (an editor that started over it after it was written): the
+    // box now counts as the editor alone.
+    int boxesTaken = 0;
 
     friend bool operator==(const EditorCheck &, const EditorCheck &) = default;
 };

@@ -215,6 +215,7 @@ void WebPageDocument::checkEditors(EditorCheckCallback done)
                          for (const QJsonValue &name : object.value(u"notFilled"_s).toArray())
                              check.notFilled.append(name.toString());
                          check.pending = object.value(u"pending"_s).toInt();
+                         check.boxesTaken = object.value(u"boxesTaken"_s).toInt();
                          done(std::move(check));
                      });
 }

@@ -80,11 +80,12 @@ void TestPageFillSession::reportAddsLateContentUntilTheWatchEnds()
     QVERIFY(fills->canUndo());
 
     // A form appears after the load, and the editor takes the text at last:
-    // it is no longer one to fill by hand.
+    // it is no longer one to fill by hand, and the box it took over counts
+    // as the editor alone.
     m_document->lateElements = {input(9), input(14)};
     m_document->lateEditors = 1;
-    m_document->editorChecks = {EditorCheck{{}, {}, 1}, EditorCheck{{u"Quill"_s}, {}, 0}};
-    QTRY_COMPARE(fills->report(), (FillReport{2, {u"Quill"_s}, {}}));
+    m_document->editorChecks = {EditorCheck{{}, {}, 1}, EditorCheck{{u"Quill"_s}, {}, 0, 1}};
+    QTRY_COMPARE(fills->report(), (FillReport{1, {u"Quill"_s}, {}}));
     QCOMPARE(reports.size(), 3);
     QCOMPARE(m_document->writes.last().items, (QList<std::pair<qsizetype, int>>{{0, 9}}));
 

@@ -1631,6 +1631,10 @@ void TestWebLibraryPages::reportSaysWhatTheEditorHolds()
     }
     QCOMPARE(session.report().editors, filled);
     QCOMPARE(session.report().editorsNotFilled, notFilled);
+    // The title is the one box: the article's box, written before its
+    // editor was there, counts as the editor alone.
+    if (!filled.isEmpty())
+        QCOMPARE(session.report().boxes, 1);
     if (!filled.isEmpty())
         QTRY_COMPARE(submittedArticle(u"body"_s, plainText),
                      expectedArticle(articleText, blocks, plainText));
