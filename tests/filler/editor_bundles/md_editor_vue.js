@@ -4,6 +4,7 @@
 import { createApp, defineComponent, h, ref } from 'vue';
 import { MdEditor } from 'md-editor-v3';
 import 'md-editor-v3/lib/style.css';
+import { whenPresent } from './common/when_present.js';
 
 window.startMdEditorVue = function (area, box, ready) {
     const data = ref(box.value);
@@ -18,11 +19,5 @@ window.startMdEditorVue = function (area, box, ready) {
     });
     createApp(ArticleEditor).mount(area);
     // The editor draws its lines a moment after it was mounted.
-    const look = () => {
-        if (area.querySelector('.cm-content'))
-            ready();
-        else
-            requestAnimationFrame(look);
-    };
-    look();
+    whenPresent(area, '.cm-content', ready);
 };

@@ -6,7 +6,8 @@ import { createRoot } from 'react-dom/client';
 import { EditorContent, useEditor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import { paragraphsHtml } from './common/page_markup.js';
-import { blockTexts, whenEditable } from './common/prosemirror_text.js';
+import { blockTexts } from './common/prosemirror_text.js';
+import { whenPresent } from './common/when_present.js';
 
 const e = React.createElement;
 
@@ -15,7 +16,7 @@ window.startTiptapReact = function (area, box, ready) {
     function ArticleEditor() {
         const editor = useEditor({ extensions: [StarterKit], content: box.value, immediatelyRender: true });
         current = editor;
-        React.useEffect(() => whenEditable(area, ready), []);
+        React.useEffect(() => whenPresent(area, '[contenteditable=true]', ready), []);
         return e(EditorContent, { editor: editor });
     }
     box.form.addEventListener('submit', () => {

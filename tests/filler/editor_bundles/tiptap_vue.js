@@ -6,14 +6,18 @@ import { createApp, defineComponent, h } from 'vue';
 import { EditorContent, useEditor } from '@tiptap/vue-3';
 import StarterKit from '@tiptap/starter-kit';
 import { paragraphsHtml } from './common/page_markup.js';
-import { blockTexts, whenEditable } from './common/prosemirror_text.js';
+import { blockTexts } from './common/prosemirror_text.js';
+import { whenPresent } from './common/when_present.js';
 
 window.startTiptapVue = function (area, box, ready) {
     let current = null;
     const ArticleEditor = defineComponent({
         setup() {
             const editor = useEditor({ extensions: [StarterKit], content: box.value,
-                onCreate: ({ editor: made }) => { current = made; whenEditable(area, ready); } });
+                onCreate: ({ editor: made }) => {
+                    current = made;
+                    whenPresent(area, '[contenteditable=true]', ready);
+                } });
             return () => h(EditorContent, { editor: editor.value });
         },
     });

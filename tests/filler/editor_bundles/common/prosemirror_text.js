@@ -8,15 +8,3 @@ export function blockTexts(doc) {
     });
     return texts;
 }
-
-// Calls ready once the editor's editing area stands in the page: a wrapper
-// may mount the editor's view a moment after the editor was made.
-export function whenEditable(area, ready) {
-    const look = () => {
-        if (area.querySelector('[contenteditable=true]'))
-            ready();
-        else
-            requestAnimationFrame(look);
-    };
-    look();
-}
