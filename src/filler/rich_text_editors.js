@@ -1178,13 +1178,13 @@
                 else
                     tryWay(job, index + 1, finish);
             };
-            if (!holdsText(job) && !job.leadTrimmed && showsTextBelowEmptyLine(job)) {
-                job.leadTrimmed = true;
-                deleteLeadingEmptyBlock(job.handle, next);
-                return;
-            }
             if (!holdsText(job)) {
-                next();
+                if (!job.leadTrimmed && showsTextBelowEmptyLine(job)) {
+                    job.leadTrimmed = true;
+                    deleteLeadingEmptyBlock(job.handle, next);
+                } else {
+                    next();
+                }
                 return;
             }
             later(() => {
@@ -1215,12 +1215,6 @@
         }
     }
 
-    function firstTextIn(element) {
-        const doc = element.ownerDocument;
-        const walker = doc.createTreeWalker(element, NodeFilter.SHOW_TEXT);
-        return walker.nextNode();
-    }
-
     function deleteLeadingEmptyBlock(handle, done) {
         const host = handle.host;
         const kept = keepFocusAndScroll(host);
@@ -1228,12 +1222,10 @@
             const doc = host.ownerDocument;
             focusArea(host);
             const first = host.firstElementChild || host;
-            const text = firstTextIn(first);
             const range = doc.createRange();
-            if (text !== null && contains(first, text))
-                range.setStart(text, 0);
-            else
-                range.setStart(first, 0);
+            // In the block's first text, where editors map the caret to a
+            // place of their own.
+            range.setStart(doc.createTreeWalker(first, NodeFilter.SHOW_TEXT).nextNode() || first, 0);
             range.collapse(true);
             const selection = viewOf(host).getSelection();
             selection.removeAllRanges();
@@ -1381,23 +1373,15 @@
     // fill that has put nothing in yet leaves the editor as it was, one that
     // has stops trying other ways. Answers whether the editor is untouched.
     function cancelFills(handle) {
-        const same = (job) => job.saved !== undefined
-            && (job.handle === handle || job.handle.box === handle.box || job.handle.host === handle.host);
-        let untouched = true;
-        for (const job of queue.jobs.filter(same)) {
-            job.cancelled = true;
+        const same = (job) => job.saved !== undefined && job.handle.box === handle.box;
+        for (const job of queue.jobs.filter(same))
             job.outcome = 'cancelled';
-        }
-        queue.jobs = queue.jobs.filter((job) => !job.cancelled);
+        queue.jobs = queue.jobs.filter((job) => !same(job));
         const current = queue.current;
-        if (queue.running && current !== null && same(current)) {
-            current.cancelled = true;
-            if (current.inserted === true)
-                untouched = false;
-        } else if (current !== null && same(current) && current.inserted === true) {
-            untouched = false;
-        }
-        return untouched;
+        if (!queue.running || current === null || !same(current))
+            return true;
+        current.cancelled = true;
+        return current.inserted !== true;
     }
 
     function restore(handle, saved) {

@@ -5,10 +5,6 @@
 // own scripts never see the mark.
 (function () {
     'use strict';
-    const watchKey = Symbol.for('scrivolt: typing watch');
-    // One watch a window, however many times the script was put in.
-    if (Object.prototype.hasOwnProperty.call(globalThis, watchKey))
-        return;
     const typedMark = Symbol.for('scrivolt: typed by the user');
     function onUserInput(event) {
         if (!event.isTrusted)
@@ -27,5 +23,5 @@
     // The filler takes the watch off its document's window while it writes:
     // the events it sends are none of the user's, and a page of thousands of
     // boxes would otherwise call the watch for each of them.
-    Object.defineProperty(globalThis, watchKey, { value: onUserInput });
+    Object.defineProperty(globalThis, Symbol.for('scrivolt: typing watch'), { value: onUserInput });
 })();
