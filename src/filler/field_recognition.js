@@ -54,6 +54,19 @@
     const childrenOf = Object.getOwnPropertyDescriptor(Element.prototype, 'children').get;
     const tagNameOf = Object.getOwnPropertyDescriptor(Element.prototype, 'tagName').get;
     const attribute = (element, name) => getAttribute.call(element, name);
+    const attributeNamesOf = Element.prototype.getAttributeNames;
+    // A box's attributes, read once: the box is asked about many that it
+    // does not have.
+    function attributesOf(element) {
+        const all = new Map();
+        for (const name of attributeNamesOf.call(element))
+            all.set(name, getAttribute.call(element, name));
+        return all;
+    }
+    const attributeIn = (attributes, name) => {
+        const value = attributes.get(name);
+        return value === undefined ? null : value;
+    };
     const textContentOf = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent').get;
     const childElementCountOf = Object.getOwnPropertyDescriptor(Element.prototype, 'childElementCount').get;
     // Elements whose text is no label.
@@ -607,7 +620,9 @@
     function labelMap(doc) {
         const byId = new Map();
         const byControl = new Map();
-        for (const label of documentQueryAll.call(doc, 'label')) {
+        const all = documentQueryAll.call(doc, 'label');
+        for (let at = 0, count = all.length; at < count; ++at) {
+            const label = all[at];
             const target = attribute(label, 'for');
             const plain = childElementCountOf.call(label) === 0;
             // A label that names no box and holds none names nothing.
@@ -629,14 +644,14 @@
         return { byId, byControl };
     }
 
-    function labelTexts(element, labels) {
+    function labelTexts(element, labels, attributes) {
         const texts = [];
-        const id = attribute(element, 'id');
+        const id = attributeIn(attributes, 'id');
         if (id !== null && labels.byId.has(id))
             texts.push(...labels.byId.get(id));
         if (labels.byControl.has(element))
             texts.push(...labels.byControl.get(element));
-        const labelledBy = attribute(element, 'aria-labelledby');
+        const labelledBy = attributeIn(attributes, 'aria-labelledby');
         if (labelledBy) {
             for (const part of labelledBy.split(/\s+/)) {
                 const target = part === '' ? null : getElementById.call(ownerDocumentOf.call(element), part);
@@ -644,7 +659,7 @@
                     texts.push(textOf(target, 200));
             }
         }
-        const ariaLabel = attribute(element, 'aria-label');
+        const ariaLabel = attributeIn(attributes, 'aria-label');
         if (ariaLabel)
             texts.push(ariaLabel);
         return texts;
@@ -762,7 +777,8 @@
     }
 
     // `hiding` keeps, for one read, whether a container fades or clips
-    // away what it holds: boxes share their containers.
+    // away what it holds (boxes share their containers), and how each
+    // document is scrolled.
     function isHiddenTrap(element, boxesIn, waitsForEditor, hiding) {
         const unheard = closest.call(element, '[aria-hidden="true"]');
         if (unheard !== null && boxesIn(unheard) <= 1)
@@ -792,7 +808,8 @@
         // containers that may clip it away are looked at.
         if (checkVisibility !== null && checkVisibility.call(element, fadedOrInvisible) === true)
             return isOutOfSight(element, rect, hiding, false, false);
-        const style = computedStyle(element);
+        const page = pageSightOf(element, hiding);
+        const style = page.view.getComputedStyle(element);
         if (style.visibility === 'hidden' || style.visibility === 'collapse') {
             let hider = element;
             for (let parent = parentOf.call(hider); parent &&
@@ -805,15 +822,13 @@
 
     // Whether a rendered box is too small to see, off the page, faded out
     // or clipped away by a container of no size. With `mayFade` false, no
-    // container of the box is faded out, and only those of no size have
-    // their style read.
+    // container of the box is faded out.
     function isOutOfSight(element, rect, hiding, faded, mayFade = true) {
         if (rect.width <= 1 || rect.height <= 1)
             return true;
-        const view = viewOfElement(element);
+        const page = pageSightOf(element, hiding);
         // Placed off the page, by itself or with what holds it.
-        if (rect.right + view.scrollX <= 0 || rect.bottom + view.scrollY <= 0 ||
-            rect.left >= pageWidth(element, view, hiding))
+        if (rect.right + page.scrollX <= 0 || rect.bottom + page.scrollY <= 0 || rect.left >= page.width)
             return true;
         if (faded)
             return true;
@@ -822,10 +837,11 @@
             // What a container hides is the same whichever box asks: one
             // that is faded out fades every box in it, so none of them asks
             // without `mayFade`.
-            let hides = hiding.get(current);
+            let hides = hiding.containers.get(current);
             if (hides === undefined) {
-                hides = mayFade ? hidesWhatItHolds(current, computedStyle(current)) : clipsAway(current);
-                hiding.set(current, hides);
+                const style = page.view.getComputedStyle(current);
+                hides = (mayFade && style.opacity === '0') || clipsAway(current, style);
+                hiding.containers.set(current, hides);
             }
             if (hides)
                 return true;
@@ -833,33 +849,27 @@
         return false;
     }
 
-    function hidesWhatItHolds(current, style) {
-        if (style.opacity === '0')
-            return true;
-        if (style.overflow === 'hidden') {
-            const box = getBoundingClientRect.call(current);
-            if (box.width <= 1 || box.height <= 1)
-                return true;
-        }
-        return false;
-    }
-
     // A container of no size that shows nothing of what overflows it: its
-    // style is read only where its size leaves the question open.
-    function clipsAway(current) {
+    // size is read only where its style lets it clip.
+    function clipsAway(current, style) {
+        if (style.overflow !== 'hidden')
+            return false;
         const box = getBoundingClientRect.call(current);
-        return (box.width <= 1 || box.height <= 1) && computedStyle(current).overflow === 'hidden';
+        return box.width <= 1 || box.height <= 1;
     }
 
-    // How wide the page is, read once per read of each document.
-    function pageWidth(element, view, hiding) {
+    // A document's window, how far it is scrolled and how wide it is, read
+    // once per read: nothing the read does moves them.
+    function pageSightOf(element, hiding) {
         const doc = ownerDocumentOf.call(element);
-        let width = hiding.get(doc);
-        if (width === undefined) {
-            width = Math.max(view.innerWidth, documentElementOf.call(doc).scrollWidth);
-            hiding.set(doc, width);
+        let page = hiding.pages.get(doc);
+        if (page === undefined) {
+            const view = viewOf.call(doc);
+            page = { view: view, scrollX: view.scrollX, scrollY: view.scrollY,
+                width: Math.max(view.innerWidth, documentElementOf.call(doc).scrollWidth) };
+            hiding.pages.set(doc, page);
         }
-        return width;
+        return page;
     }
 
     // Fields of the author's own account that a page may already hold.
@@ -912,7 +922,7 @@
         const forms = new Map();
         const documents = new Map();
         const owns = new Map();
-        const hiding = new Map();
+        const hiding = { containers: new Map(), pages: new Map() };
         const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
 
         function isTextControl(control) {
@@ -928,7 +938,9 @@
 
         function boxesIn(container) {
             let count = 0;
-            for (const control of controlsOf(container)) {
+            const controls = controlsOf(container);
+            for (let at = 0, all = controls.length; at < all; ++at) {
+                const control = controls[at];
                 if (isTextControl(control))
                     ++count;
             }
@@ -1015,31 +1027,33 @@
                 return owns.get(element);
             const boxReading = readIn(element);
             const type = tag === 'INPUT' ? element.type : '';
-            const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels);
+            const attributes = attributesOf(element);
+            const markup = (name) => attributeIn(attributes, name);
+            const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels, attributes);
             let fromLabels = null;
             for (const text of labels) {
                 const found = quiz.test(text) ? 'veto' : meaningOfText(text);
                 if (found !== null && fromLabels !== 'veto')
                     fromLabels = found;
             }
-            const fromAutocomplete = meaningOfAutocomplete(attribute(element, 'autocomplete')) ||
-                meaningOfAutocomplete(attribute(element, 'x-autocompletetype'));
-            const name = attribute(element, 'name');
-            const id = attribute(element, 'id');
+            const fromAutocomplete = meaningOfAutocomplete(markup('autocomplete')) ||
+                meaningOfAutocomplete(markup('x-autocompletetype'));
+            const name = markup('name');
+            const id = markup('id');
             const fromName = meaningOfName(name);
             const fromId = id === name ? null : meaningOfName(id);
             // Names that script frameworks leave on the boxes they render.
-            const bound = attribute(element, 'formcontrolname') || attribute(element, 'ng-model') ||
-                attribute(element, 'data-name') || attribute(element, 'data-field');
+            const bound = markup('formcontrolname') || markup('ng-model') ||
+                markup('data-name') || markup('data-field');
             const fromBinding = meaningOfName(bound);
-            const placeholder = attribute(element, 'placeholder');
+            const placeholder = markup('placeholder');
             const fromPlaceholder = meaningOfPlaceholder(placeholder);
-            const fromTitle = meaningOfText(attribute(element, 'title'));
+            const fromTitle = meaningOfText(markup('title'));
             let fromClass = null;
             const quiet = fromLabels === null && fromName === null && fromId === null &&
                 fromBinding === null && fromPlaceholder === null && fromAutocomplete === null;
             if (quiet)
-                fromClass = meaningOfName(attribute(element, 'class'), true);
+                fromClass = meaningOfName(markup('class'), true);
             // Text near a box whose name already tells its field is read
             // only for a warning to leave it alone.
             const named = fromName !== null || fromId !== null || fromBinding !== null;
@@ -1047,10 +1061,10 @@
                 ? meaningOfText(textBefore(element, named)) : null;
             const fromNearby = named && nearby !== 'veto' ? null : nearby;
 
-            const said = [fromAutocomplete, fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
+            const meanings = [fromAutocomplete, fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                 fromTitle, fromClass, fromNearby];
             let meaning = null;
-            if (said.includes('veto')) {
+            if (meanings.includes('veto')) {
                 meaning = 'veto';
             } else {
                 meaning = fromAutocomplete;
@@ -1061,10 +1075,9 @@
                     const finer = meaning === null ? undefined : refinements[meaning];
                     if (finer !== undefined) {
                         const exacts = [[name, fromName], [id, fromId], [bound, fromBinding],
-                            [meaning === 'fullName' || meaning === 'address1' ? placeholder : null, fromPlaceholder]]
-                            .filter(([text]) => text === null || !weakNames.has(inert(text))).map(([, found]) => found);
-                        for (const exact of exacts) {
-                            if (finer.includes(exact)) {
+                            [meaning === 'fullName' || meaning === 'address1' ? placeholder : null, fromPlaceholder]];
+                        for (const [text, exact] of exacts) {
+                            if (finer.includes(exact) && (text === null || !weakNames.has(inert(text)))) {
                                 meaning = exact;
                                 break;
                             }
@@ -1088,7 +1101,7 @@
                     meaning = 'veto';
             }
             const given = tag === 'TEXTAREA' ? String(element.defaultValue) :
-                String(attribute(element, 'value') || '');
+                String(markup('value') || '');
             // Said only by a class or by text near the box, which may be a
             // neighbour's.
             const weak = fromAutocomplete === null && fromLabels === null && !named && fromPlaceholder === null &&
@@ -1096,7 +1109,11 @@
             const own = { meaning: meaning, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
                 isAccountData(given, meaning, labels, placeholder),
                 mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()),
-                reading: boxReading };
+                reading: boxReading, name: name, id: id, autocomplete: markup('autocomplete'),
+                rows: markup('rows'), labels: labels, description: undefined,
+                // Boxes numbered down a form under one name: the name
+                // without its numbers, with what it asks for.
+                stem: name !== null && /\d/.test(name) && meaning !== null ? name.replace(/\d+/g, '') + '\n' + meaning : null };
             owns.set(element, own);
             return own;
         }
@@ -1121,7 +1138,9 @@
             let searchBoxes = 0;
             let currentPasswords = 0;
             let lastLine = null;
-            for (const control of controlsOf(form || documentElementOf.call(doc))) {
+            const controls = controlsOf(form || documentElementOf.call(doc));
+            for (let at = 0, count = controls.length; at < count; ++at) {
+                const control = controls[at];
                 const controlTag = tagNameOf.call(control);
                 if (!form && formElementOf(control, controlTag) !== null)
                     continue;
@@ -1135,23 +1154,22 @@
                 const counted = own.meaning === null ? 'unknown' : own.meaning;
                 if (own.prefilled)
                     ++info.prefilled;
-                const boxName = attribute(control, 'name');
+                const boxName = own.name;
                 // Two boxes for one name, numbered: its two parts.
                 const part = boxName === null || own.meaning !== 'fullName' ? null : namePart.exec(boxName);
                 if (part !== null) {
                     const parts = info.nameParts.get(part[1]) || 0;
                     info.nameParts.set(part[1], parts | Number(part[2]));
                 }
-                if (boxName !== null && /\d/.test(boxName) && own.meaning !== null) {
-                    const stem = boxName.replace(/\d+/g, '') + '\n' + own.meaning;
+                if (own.stem !== null) {
                     const number = Number(/(\d+)\D*$/.exec(boxName)[1]);
-                    const rows = info.stems.get(stem) || { count: 0, least: number, most: number };
+                    const rows = info.stems.get(own.stem) || { count: 0, least: number, most: number };
                     rows.count += 1;
                     rows.least = Math.min(rows.least, number);
                     rows.most = Math.max(rows.most, number);
-                    info.stems.set(stem, rows);
+                    info.stems.set(own.stem, rows);
                 }
-                const rows = Number(attribute(control, 'rows') || 0);
+                const rows = Number(own.rows || 0);
                 if (own.meaning === null && controlTag === 'TEXTAREA' && rows !== 1) {
                     const size = rows * 20 + getBoundingClientRect.call(control).height;
                     if (size > info.unknownAreaSize) {
@@ -1165,7 +1183,7 @@
                 if (controlTag !== 'SELECT' && control.type !== 'hidden')
                     lastLine = (controlTag === 'INPUT' && control.type === 'text') ||
                         (controlTag === 'TEXTAREA' && rows === 1) ? { control: control, weak: own.weak } : null;
-                if (counted === 'article' && !isDescription(control))
+                if (counted === 'article' && !isDescription(control, own))
                     ++info.bodies;
                 info.meanings.set(counted, (info.meanings.get(counted) || 0) + 1);
                 // Past a few boxes shown, a form is no search or log-in, and only
@@ -1175,9 +1193,8 @@
                     continue;
                 if (control.type === 'password') {
                     ++passwords;
-                    const words = String(attribute(control, 'autocomplete') || '') + ' ' +
-                        String(attribute(control, 'name') || '') + ' ' + String(attribute(control, 'id') || '') +
-                        ' ' + labelTexts(control, page.labels).join(' ');
+                    const words = String(own.autocomplete || '') + ' ' + String(boxName || '') + ' ' +
+                        String(own.id || '') + ' ' + own.labels.join(' ');
                     if (/current|old|existing/i.test(words.replace(/current-password/g, '')))
                         ++currentPasswords;
                 } else if (control.type === 'search') {
@@ -1185,12 +1202,11 @@
                 } else {
                     ++texts;
                 }
-                const controlName = String(boxName || '') + ' ' + String(attribute(control, 'id') || '');
+                const controlName = String(boxName || '') + ' ' + String(own.id || '');
                 if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
                     info.linkListing = true;
-                const controlLabels = labelTexts(control, page.labels);
-                if (controlLabels.length > 0 &&
-                    /\brecipro|\breziprok|\bback\s*link|\blink\s*back|\bgegenlink/i.test(controlLabels.join(' ')))
+                if (own.labels.length > 0 &&
+                    /\brecipro|\breziprok|\bback\s*link|\blink\s*back|\bgegenlink/i.test(own.labels.join(' ')))
                     info.linkListing = true;
             }
             info.search = (form !== null && closest.call(form, '[role="search"]') !== null) ||
@@ -1279,14 +1295,13 @@
             // Optional rows repeated down a form, numbered from the first (deep
             // links 1 to 5, the free label and content rows of a profile), are
             // left empty.
-            const boxName = attribute(element, 'name');
+            const boxName = own.name;
             // A name in two numbered boxes: given name first, or family
             // name first where the language writes it so (姓 名).
             const part = meaning === 'fullName' && boxName !== null ? namePart.exec(boxName) : null;
             if (part !== null && form.nameParts.get(part[1]) === 3)
                 meaning = (part[2] === '1') === reading.familyNameFirst ? 'lastName' : 'firstName';
-            const rows = boxName !== null && /\d/.test(boxName) && own.meaning !== null && !postalFields.has(meaning)
-                ? form.stems.get(boxName.replace(/\d+/g, '') + '\n' + own.meaning) : undefined;
+            const rows = own.stem !== null && !postalFields.has(meaning) ? form.stems.get(own.stem) : undefined;
             if (rows !== undefined && rows.count >= 3 && rows.least <= 1 && rows.most - rows.least + 1 === rows.count)
                 return F.none;
             if (inSitePanel(element))
@@ -1303,7 +1318,7 @@
             // The one box beside the password of a log-in form takes the
             // log-in name, whatever the form calls it.
             if (form.login && (meaning === 'fullName' || meaning === null ||
-                /alias/i.test(String(attribute(element, 'name') || ''))))
+                /alias/i.test(String(own.name || ''))))
                 meaning = 'username';
             // "Name" beside "Family name" asks for the given name.
             if (meaning === 'fullName' && count('lastName') > 0 && count('firstName') === 0 &&
@@ -1323,10 +1338,10 @@
             // A description in a form about the author, with no article in
             // it, describes the author.
             if ((meaning === 'summary' || meaning === 'article') && count('password') > 0 &&
-                count('title') === 0 && count('bio') === 0 && !form.linkListing && isDescription(element))
+                count('title') === 0 && count('bio') === 0 && !form.linkListing && isDescription(element, own))
                 meaning = 'bio';
             if (meaning === 'article' && tag !== 'SELECT' && count('summary') === 0 &&
-                isDescription(element) && (form.bodies > 0 || (!form.linkListing && !aboutTheAuthor &&
+                isDescription(element, own) && (form.bodies > 0 || (!form.linkListing && !aboutTheAuthor &&
                     (count('websiteUrl') > 0 || form.carriesLink ||
                         (count('address1') === 1 && postal.every((key) => count(key) === 0))))))
                 meaning = 'summary';
@@ -1351,11 +1366,12 @@
         };
 
         // Whether a box asks for a description rather than the article.
-        function isDescription(element) {
-            const words = [attribute(element, 'name'), attribute(element, 'id'),
-                ...labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels)]
-                .filter((v) => v !== null).join(' ');
-            return /desc|about/i.test(words) || /desc/i.test(textBefore(element) || '');
+        function isDescription(element, own) {
+            if (own.description === undefined) {
+                const words = [own.name, own.id, ...own.labels].filter((v) => v !== null).join(' ');
+                own.description = /desc|about/i.test(words) || /desc/i.test(textBefore(element) || '');
+            }
+            return own.description;
         }
     };
 })
