@@ -783,7 +783,12 @@
         const unheard = closest.call(element, '[aria-hidden="true"]');
         if (unheard !== null && boxesIn(unheard) <= 1)
             return true;
-        const rect = getBoundingClientRect.call(element);
+        let rect = getBoundingClientRect.call(element);
+        // The content of a closed details panel is laid out only when its
+        // geometry is first asked for, and that first answer may give a box
+        // no size: the next one gives the box's own.
+        if (rect.width <= 1 || rect.height <= 1)
+            rect = getBoundingClientRect.call(element);
         if (rect.width === 0 && rect.height === 0 && getClientRects.call(element).length === 0) {
             // Not rendered: find what hides it.
             let hider = null;
