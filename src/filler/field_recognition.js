@@ -195,8 +195,9 @@
         if (readings.has(code))
             return readings.get(code);
         const own = code !== '' && code !== 'en' ? lexicon(code) : null;
+        // With what its names and texts were found to say, for this page.
         const reading = { key: code, lexicons: own ? [own, english] : [english], open: own === null,
-            familyNameFirst: own !== null && own.familyNameFirst };
+            familyNameFirst: own !== null && own.familyNameFirst, names: new Map(), texts: new Map() };
         readings.set(code, reading);
         return reading;
     }
@@ -444,7 +445,6 @@
         return veto ? 'veto' : searching ? 'none' : meaning;
     }
 
-    const nameMeanings = new Map();
     // Names whose meaning only the fragments gave: too weak to correct what
     // a label says.
     const weakNames = new Set();
@@ -460,9 +460,11 @@
         }
         // Numbers of three digits or more say nothing (title_1234): names
         // that differ only in them mean the same.
-        const key = reading.key + '\n' + inert(text);
-        if (nameMeanings.has(key))
-            return nameMeanings.get(key);
+        const known = reading.names;
+        const key = inert(text);
+        const found = known.get(key);
+        if (found !== undefined)
+            return found;
         const unknown = [];
         let meaning = meaningOf(knownWords(text, unknown));
         // Case that changes at random ("eMaIl") parts no words.
@@ -481,8 +483,8 @@
             }
             meaning = meaning === null ? null : fieldName(meaning);
         }
-        if (nameMeanings.size < 20000)
-            nameMeanings.set(key, meaning);
+        if (known.size < 20000)
+            known.set(key, meaning);
         if (fromFragments && weakNames.size < 20000)
             weakNames.add(inert(text));
         return meaning;
@@ -500,7 +502,6 @@
     // explanations after a colon or dash say less than what comes first;
     // of alternatives ("Username or Email", "Zip / Postal code") the first
     // one with a meaning counts.
-    const textMeanings = new Map();
     const leaveBlank = /\b(leave|left|keep|kept)\b[^.]*\b(blank|empty|unchanged)\b|\bdo(n'?t| not) (fill|change|enter|type)|\b(should|must)\s+(be\s+)?(left\s+)?(empty|blank)\b/i;
     function meaningOfText(text) {
         if (text === null)
@@ -508,9 +509,10 @@
         text = text.trim();
         if (text === '' || text.length > 300)
             return null;
-        const key = reading.key + '\n' + text;
-        if (textMeanings.has(key))
-            return textMeanings.get(key);
+        const known = reading.texts;
+        const found = known.get(text);
+        if (found !== undefined)
+            return found;
         let meaning = null;
         if (leaveBlank.test(text)) {
             meaning = 'veto';
@@ -535,8 +537,8 @@
         }
         if (meaning === null)
             meaning = inOtherReadings(text, meaningOfText);
-        if (textMeanings.size < 20000)
-            textMeanings.set(key, meaning);
+        if (known.size < 20000)
+            known.set(text, meaning);
         return meaning;
     }
 
@@ -1118,7 +1120,8 @@
                 rows: markup('rows'), labels: labels, description: undefined,
                 // Boxes numbered down a form under one name: the name
                 // without its numbers, with what it asks for.
-                stem: name !== null && /\d/.test(name) && meaning !== null ? name.replace(/\d+/g, '') + '\n' + meaning : null };
+                stem: name !== null && /\d/.test(name) && meaning !== null
+                    ? name.replace(/\d+/g, '') + '\n' + meaning : null };
             owns.set(element, own);
             return own;
         }
@@ -1132,8 +1135,9 @@
                 return forms.get(key);
             const page = pageOf(ownerDocumentOf.call(element));
             const info = { search: false, login: false, linkListing: page.linkListing, settings: false,
-                aside: false, bodies: 0, carriesLink: false, prefilled: 0, unknownArea: null,
-                unknownAreaSize: 0, unknownTitle: null, stems: new Map(), nameParts: new Map(), meanings: new Map() };
+                aside: false, aboutTheAuthor: false, bodies: 0, carriesLink: false, prefilled: 0,
+                unknownArea: null, unknownAreaSize: 0, unknownTitle: null, stems: new Map(), nameParts: new Map(),
+                meanings: new Map() };
             forms.set(key, info);
             const doc = ownerDocumentOf.call(element);
             const marks = form ? marksOf(form) : '';
@@ -1218,6 +1222,8 @@
                 (searchMark && passwords === 0 && texts + searchBoxes <= 3) ||
                 (searchBoxes > 0 && texts === 0 && passwords === 0);
             info.login = passwords === 1 && texts === 1;
+            info.aboutTheAuthor = ['firstName', 'lastName', 'fullName', 'bio', 'password'].some(
+                (key) => (info.meanings.get(key) || 0) > 0);
             info.settings = (currentPasswords > 0 && passwords >= 2) ||
                 (page.settings && !info.login && info.prefilled > 0);
             // A log-in in the header shows to guests, and an author logs in.
@@ -1245,6 +1251,12 @@
         };
 
         const postal = ['address2', 'city', 'state', 'zip', 'country'];
+        const countIn = (form, key) => form.meanings.get(key) || 0;
+        // What a blog's or an account's settings ask of their owner, what
+        // only an article has, and what an editor over a text area may hold.
+        const ownersFields = new Set(['password', 'username', 'title', 'article', 'summary']);
+        const articleFields = new Set(['title', 'summary', 'keywords']);
+        const editorFields = new Set([null, 'article', 'summary', 'bio']);
         const namePart = /^(.*?)0?([12])\]?$/;
         const postalFields = new Set(['address1', 'address2', 'city', 'state', 'zip', 'country', 'password',
             'email']);
@@ -1266,9 +1278,16 @@
         }
 
         // Reads what is said of the element in its page's language.
+        // Boxes share the element that names their language: its reading
+        // is looked up once.
+        const readingsByMark = new Map();
         function readIn(element) {
             const marked = closest.call(element, '[lang]');
-            reading = readingFor(marked === null ? '' : attribute(marked, 'lang'));
+            reading = readingsByMark.get(marked);
+            if (reading === undefined) {
+                reading = readingFor(marked === null ? '' : attribute(marked, 'lang'));
+                readingsByMark.set(marked, reading);
+            }
             return reading;
         }
 
@@ -1292,10 +1311,10 @@
             const page = pageOf(ownerDocumentOf.call(element));
             // The settings of a blog or an account: its own passwords, names,
             // description and messages are the owner's to change.
-            if (page.ownSettings && ['password', 'username', 'title', 'article', 'summary'].includes(meaning))
+            if (page.ownSettings && ownersFields.has(meaning))
                 return F.none;
             // A profile has no article: its title is a job's or a rank's.
-            if (page.settings && ['title', 'summary', 'keywords'].includes(meaning))
+            if (page.settings && articleFields.has(meaning))
                 return F.none;
             // Optional rows repeated down a form, numbered from the first (deep
             // links 1 to 5, the free label and content rows of a profile), are
@@ -1315,19 +1334,18 @@
             // A text area that hides itself is often the source of an
             // editor that has yet to start.
             if (tag !== 'PASSWORD' && isHiddenTrap(element, boxesIn, tag === 'TEXTAREA' &&
-                [null, 'article', 'summary', 'bio'].includes(meaning), hiding) &&
+                editorFields.has(meaning), hiding) &&
                 !coveredByEditor(element))
                 return F.none;
 
-            const count = (key) => form.meanings.get(key) || 0;
             // The one box beside the password of a log-in form takes the
             // log-in name, whatever the form calls it.
             if (form.login && (meaning === 'fullName' || meaning === null ||
                 /alias/i.test(String(own.name || ''))))
                 meaning = 'username';
             // "Name" beside "Family name" asks for the given name.
-            if (meaning === 'fullName' && count('lastName') > 0 && count('firstName') === 0 &&
-                count('fullName') === 1)
+            if (meaning === 'fullName' && countIn(form, 'lastName') > 0 &&
+                countIn(form, 'firstName') === 0 && countIn(form, 'fullName') === 1)
                 meaning = 'firstName';
             // The account's e-mail address, and what a page of account
             // settings or an address book already holds of the author's
@@ -1335,23 +1353,22 @@
             if ((form.settings && meaning === 'password') || (own.prefilled && (own.mailbox ||
                 form.settings || pageOf(ownerDocumentOf.call(element)).settings)))
                 return F.none;
-            // A description beside the article's own box is its summary, and
-            // so is that of a link to the article (a form that asks nothing of
-            // its author).
-            const aboutTheAuthor = ['firstName', 'lastName', 'fullName', 'bio', 'password'].some(
-                (key) => count(key) > 0);
             // A description in a form about the author, with no article in
-            // it, describes the author.
-            if ((meaning === 'summary' || meaning === 'article') && count('password') > 0 &&
-                count('title') === 0 && count('bio') === 0 && !form.linkListing && isDescription(element, own))
+            // it, describes the author. A description beside the article's
+            // own box is its summary, and so is that of a link to the article
+            // (a form that asks nothing of its author).
+            if ((meaning === 'summary' || meaning === 'article') && countIn(form, 'password') > 0 &&
+                countIn(form, 'title') === 0 && countIn(form, 'bio') === 0 && !form.linkListing &&
+                isDescription(element, own))
                 meaning = 'bio';
-            if (meaning === 'article' && tag !== 'SELECT' && count('summary') === 0 &&
-                isDescription(element, own) && (form.bodies > 0 || (!form.linkListing && !aboutTheAuthor &&
-                    (count('websiteUrl') > 0 || form.carriesLink ||
-                        (count('address1') === 1 && postal.every((key) => count(key) === 0))))))
+            if (meaning === 'article' && tag !== 'SELECT' && countIn(form, 'summary') === 0 &&
+                isDescription(element, own) && (form.bodies > 0 || (!form.linkListing && !form.aboutTheAuthor &&
+                    (countIn(form, 'websiteUrl') > 0 || form.carriesLink ||
+                        (countIn(form, 'address1') === 1 && postal.every((key) => countIn(form, key) === 0))))))
                 meaning = 'summary';
             // The address of a bookmark, where nothing else asks for a postal one.
-            if (meaning === 'address1' && count('title') > 0 && postal.every((key) => count(key) === 0))
+            if (meaning === 'address1' && countIn(form, 'title') > 0 &&
+                postal.every((key) => countIn(form, key) === 0))
                 meaning = 'websiteUrl';
             if (form.linkListing) {
                 if (meaning === 'title')
