@@ -195,9 +195,11 @@
         if (readings.has(code))
             return readings.get(code);
         const own = code !== '' && code !== 'en' ? lexicon(code) : null;
-        // With what its names and texts were found to say, for this page.
-        const reading = { key: code, lexicons: own ? [own, english] : [english], open: own === null,
-            familyNameFirst: own !== null && own.familyNameFirst, names: new Map(), texts: new Map() };
+        // With what its names, texts and joined words were found to say, for
+        // this page.
+        const reading = { lexicons: own ? [own, english] : [english], open: own === null,
+            familyNameFirst: own !== null && own.familyNameFirst, names: new Map(), texts: new Map(),
+            divisions: new Map() };
         readings.set(code, reading);
         return reading;
     }
@@ -244,16 +246,16 @@
 
     // A word written as several (articletitle, emailaddress, newtag): its
     // shortest division into known words of two letters or more, or null.
-    const divisions = new Map();
     // Words of other languages that are never written together with another.
     const standalone = new Set(['de', 'del', 'do', 'da', 'dos', 'das', 'du', 'des', 'di', 'della',
         'la', 'el', 'los', 'las', 'le', 'les', 'um', 'uma', 'un', 'une', 'su', 'tu', 'mi', 'seu',
         'sua', 'ton', 'ihr', 'den', 'der', 'die', 'dem', 'et', 'und', 'ou', 'cap', 'nom', 'via',
         'rue', 'rua', 'cle', 'cles', 'sobre', 'uber', 'passe']);
     function divide(word) {
-        const key = reading.key + '\n' + word;
-        if (divisions.has(key))
-            return divisions.get(key);
+        const known = reading.divisions;
+        const found = known.get(word);
+        if (found !== undefined)
+            return found;
         let result = null;
         if (word.length >= 5 && word.length <= 40 && /^[\p{L}\p{M}]+$/u.test(word) && !unspacedScript.test(word)) {
             const best = new Array(word.length + 1).fill(null);
@@ -272,8 +274,8 @@
             }
             result = best[word.length] !== null && best[word.length].length > 1 ? best[word.length] : null;
         }
-        if (divisions.size < 20000)
-            divisions.set(key, result);
+        if (known.size < 20000)
+            known.set(word, result);
         return result;
     }
 
@@ -813,9 +815,9 @@
         // animation or shadow tree may say so, the box's computed style
         // has nothing more to tell: only its size, its place and the
         // containers that may clip it away are looked at.
-        if (checkVisibility !== null && checkVisibility.call(element, fadedOrInvisible) === true)
-            return isOutOfSight(element, rect, hiding, false, false);
         const page = pageSightOf(element, hiding);
+        if (checkVisibility !== null && checkVisibility.call(element, fadedOrInvisible) === true)
+            return isOutOfSight(element, rect, page, hiding, false, false);
         const style = page.view.getComputedStyle(element);
         if (style.visibility === 'hidden' || style.visibility === 'collapse') {
             let hider = element;
@@ -824,16 +826,15 @@
                 hider = parent;
             return hider === element || !panelHides(hider, element, boxesIn);
         }
-        return isOutOfSight(element, rect, hiding, style.opacity === '0');
+        return isOutOfSight(element, rect, page, hiding, style.opacity === '0');
     }
 
     // Whether a rendered box is too small to see, off the page, faded out
     // or clipped away by a container of no size. With `mayFade` false, no
     // container of the box is faded out.
-    function isOutOfSight(element, rect, hiding, faded, mayFade = true) {
+    function isOutOfSight(element, rect, page, hiding, faded, mayFade = true) {
         if (rect.width <= 1 || rect.height <= 1)
             return true;
-        const page = pageSightOf(element, hiding);
         // Placed off the page, by itself or with what holds it.
         if (rect.right + page.scrollX <= 0 || rect.bottom + page.scrollY <= 0 || rect.left >= page.width)
             return true;
@@ -931,6 +932,8 @@
         const owns = new Map();
         const hiding = { containers: new Map(), pages: new Map() };
         const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
+        // How many boxes of a form ask for a field.
+        const countIn = (form, key) => form.meanings.get(key) || 0;
 
         function isTextControl(control) {
             const tag = tagNameOf.call(control);
@@ -1223,7 +1226,7 @@
                 (searchBoxes > 0 && texts === 0 && passwords === 0);
             info.login = passwords === 1 && texts === 1;
             info.aboutTheAuthor = ['firstName', 'lastName', 'fullName', 'bio', 'password'].some(
-                (key) => (info.meanings.get(key) || 0) > 0);
+                (key) => countIn(info, key) > 0);
             info.settings = (currentPasswords > 0 && passwords >= 2) ||
                 (page.settings && !info.login && info.prefilled > 0);
             // A log-in in the header shows to guests, and an author logs in.
@@ -1251,7 +1254,6 @@
         };
 
         const postal = ['address2', 'city', 'state', 'zip', 'country'];
-        const countIn = (form, key) => form.meanings.get(key) || 0;
         // What a blog's or an account's settings ask of their owner, what
         // only an article has, and what an editor over a text area may hold.
         const ownersFields = new Set(['password', 'username', 'title', 'article', 'summary']);
@@ -1303,10 +1305,10 @@
             // The one large text area of a form that asks for no article by
             // name is where the article goes.
             if (meaning === null && element === form.unknownArea && !form.search &&
-                (form.meanings.get('article') || 0) === 0 && form.unknownAreaSize >= 100)
+                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100)
                 meaning = 'article';
-            if (own.weak && element === form.unknownTitle && (form.meanings.get('title') || 0) === 0 &&
-                (form.meanings.get('article') || 0) === 0 && form.unknownAreaSize >= 100)
+            if (own.weak && element === form.unknownTitle && countIn(form, 'title') === 0 &&
+                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100)
                 meaning = 'title';
             const page = pageOf(ownerDocumentOf.call(element));
             // The settings of a blog or an account: its own passwords, names,
