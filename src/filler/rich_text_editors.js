@@ -403,41 +403,94 @@
         return knownEditors.find((known) => closest(host, known.within) !== null) || otherEditor;
     }
 
-    // The places where an editor may stand, read once per run of the
-    // caller's script: the filler asks about every box it writes, and each
-    // write may leave the page's style to be worked out again, so the common
-    // answer (no editor near this box) must come from the markup alone.
-    let placesByDocument = null;
+    // What a document holds of editors, read once per run of the caller's
+    // script: the filler asks about every box it writes, and each write may
+    // leave the page's style to be worked out again, so the common answer
+    // (no editor near this box) must come from the markup alone.
+    let surveysByDocument = null;
 
+    function surveyOf(doc) {
+        if (surveysByDocument === null) {
+            surveysByDocument = new Map();
+            queueMicrotask(() => { surveysByDocument = null; });
+        }
+        let survey = surveysByDocument.get(doc);
+        if (survey === undefined) {
+            survey = { classed: null, classes: null, places: null, frames: null };
+            surveysByDocument.set(doc, survey);
+        }
+        return survey;
+    }
+
+    // A list of selectors, taken apart for a faster search of a whole
+    // document: the browser matches every selector of a list against every
+    // element, so the class names are matched by one pattern against the
+    // class of each element that has one, tag names are looked up by tag,
+    // and only the rest is left to a selector search.
+    function searchFor(list) {
+        const names = [];
+        const tags = [];
+        const others = [];
+        for (const part of list.split(',').map((one) => one.trim())) {
+            if (/^\.[\w-]+$/.test(part))
+                names.push(part.slice(1));
+            else if (/^[a-z][\w-]*$/i.test(part))
+                tags.push(part);
+            else
+                others.push(part);
+        }
+        // Class names are split at HTML's white space only, and match
+        // whatever their case in a document in quirks mode.
+        const pattern = '(?:^|[ \\t\\n\\f\\r])(?:' + names.join('|') + ')(?=[ \\t\\n\\f\\r]|$)';
+        return { names: names.length > 0, exact: new RegExp(pattern), folded: new RegExp(pattern, 'i'),
+            tags: tags, others: others.join(', ') };
+    }
+
+    // The elements of a document that match a search, each once.
+    function findInDocument(doc, search) {
+        const found = new Set();
+        if (search.names) {
+            const survey = surveyOf(doc);
+            if (survey.classed === null) {
+                survey.classed = Array.from(doc.querySelectorAll('[class]'));
+                survey.classes = survey.classed.map((element) => String(attributeOf(element, 'class')));
+            }
+            const pattern = doc.compatMode === 'BackCompat' ? search.folded : search.exact;
+            for (let at = 0; at < survey.classed.length; ++at) {
+                if (pattern.test(survey.classes[at]))
+                    found.add(survey.classed[at]);
+            }
+        }
+        for (const tag of search.tags) {
+            const tagged = doc.getElementsByTagName(tag);
+            for (let at = 0; at < tagged.length; ++at)
+                found.add(tagged[at]);
+        }
+        if (search.others !== '')
+            doc.querySelectorAll(search.others).forEach((element) => found.add(element));
+        return Array.from(found);
+    }
+
+    const placeSearch = searchFor(editorPlaceSelector);
+    const frameSearch = searchFor(editorFrames);
+
+    // The places where an editor may stand.
     function editorPlaces(doc) {
-        if (placesByDocument === null) {
-            placesByDocument = new Map();
-            queueMicrotask(() => { placesByDocument = null; });
-        }
-        let places = placesByDocument.get(doc);
-        if (places === undefined) {
-            places = Array.from(doc.querySelectorAll(editorPlaceSelector))
+        const survey = surveyOf(doc);
+        if (survey.places === null) {
+            survey.places = findInDocument(doc, placeSearch)
                 .filter((element) => String(attributeOf(element, 'contenteditable')).toLowerCase() !== 'false');
-            placesByDocument.set(doc, places);
         }
-        return places;
+        return survey.places;
     }
 
     // The outer parts of editors in the document, read once per run as the
     // places are: most boxes have none near them.
-    let framesByDocument = null;
-
     function editorFramesOf(doc) {
-        if (framesByDocument === null) {
-            framesByDocument = new Map();
-            queueMicrotask(() => { framesByDocument = null; });
-        }
-        let frames = framesByDocument.get(doc);
-        if (frames === undefined) {
-            frames = Array.from(doc.querySelectorAll(editorFrames));
-            framesByDocument.set(doc, frames);
-        }
-        return frames;
+        const survey = surveyOf(doc);
+        if (survey.frames === null)
+            survey.frames = findInDocument(doc, frameSearch);
+        return survey.frames;
     }
 
     // The containers an editor of the box may stand in, narrowest first.
