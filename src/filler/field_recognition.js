@@ -1031,12 +1031,13 @@
             return page.looseBoxes >= 2;
         }
 
-        // What the box itself says, before the form around it is weighed.
-        function ownMeaning(element, tag) {
-            if (owns.has(element))
-                return owns.get(element);
+        // What the box itself says, before the form around it is weighed;
+        // `type` is the box's type where the caller has read it.
+        function ownMeaning(element, tag, type = tag === 'INPUT' ? element.type : '') {
+            const known = owns.get(element);
+            if (known !== undefined)
+                return known;
             const boxReading = readIn(element);
-            const type = tag === 'INPUT' ? element.type : '';
             const attributes = attributesOf(element);
             const markup = (name) => attributeIn(attributes, name);
             const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels, attributes);
@@ -1129,6 +1130,77 @@
             return own;
         }
 
+        // Takes one control of a form into what is known of the form.
+        function weighControl(info, tally, form, control) {
+            const controlTag = tagNameOf.call(control);
+            if (!form && formElementOf(control, controlTag) !== null)
+                return;
+            const type = controlTag === 'INPUT' ? control.type : '';
+            // A later step of a submission carries the link it is about.
+            if (type === 'hidden' && meaningOfName(attribute(control, 'name')) === 'websiteUrl')
+                info.carriesLink = true;
+            if (controlTag !== 'SELECT' && controlTag !== 'TEXTAREA' && !textTypes.has(type))
+                return;
+            const own = ownMeaning(control, controlTag, type);
+            const counted = own.meaning === null ? 'unknown' : own.meaning;
+            if (own.prefilled)
+                ++info.prefilled;
+            const boxName = own.name;
+            // Two boxes for one name, numbered: its two parts.
+            const part = boxName === null || own.meaning !== 'fullName' ? null : namePart.exec(boxName);
+            if (part !== null) {
+                const parts = info.nameParts.get(part[1]) || 0;
+                info.nameParts.set(part[1], parts | Number(part[2]));
+            }
+            if (own.stem !== null) {
+                const number = Number(/(\d+)\D*$/.exec(boxName)[1]);
+                const rows = info.stems.get(own.stem) || { count: 0, least: number, most: number };
+                rows.count += 1;
+                rows.least = Math.min(rows.least, number);
+                rows.most = Math.max(rows.most, number);
+                info.stems.set(own.stem, rows);
+            }
+            const rows = Number(own.rows || 0);
+            if (own.meaning === null && controlTag === 'TEXTAREA' && rows !== 1) {
+                const size = rows * 20 + getBoundingClientRect.call(control).height;
+                if (size > info.unknownAreaSize) {
+                    info.unknownAreaSize = size;
+                    info.unknownArea = control;
+                    // A composer's title is the one-line box just above
+                    // its body, when nothing else names it.
+                    info.unknownTitle = tally.lastLine !== null && tally.lastLine.weak ? tally.lastLine.control : null;
+                }
+            }
+            if (controlTag !== 'SELECT')
+                tally.lastLine = type === 'text' ||
+                    (controlTag === 'TEXTAREA' && rows === 1) ? { control: control, weak: own.weak } : null;
+            if (counted === 'article' && !isDescription(control, own))
+                ++info.bodies;
+            info.meanings.set(counted, (info.meanings.get(counted) || 0) + 1);
+            // Past a few boxes shown, a form is no search or log-in, and only
+            // its passwords still need a look at what shows.
+            if (controlTag === 'SELECT' || ((tally.texts <= 3 || type === 'password') &&
+                getClientRects.call(control).length === 0))
+                return;
+            if (type === 'password') {
+                ++tally.passwords;
+                const words = String(own.autocomplete || '') + ' ' + String(boxName || '') + ' ' +
+                    String(own.id || '') + ' ' + own.labels.join(' ');
+                if (/current|old|existing/i.test(words.replace(/current-password/g, '')))
+                    ++tally.currentPasswords;
+            } else if (type === 'search') {
+                ++tally.searchBoxes;
+            } else {
+                ++tally.texts;
+            }
+            const controlName = String(boxName || '') + ' ' + String(own.id || '');
+            if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
+                info.linkListing = true;
+            if (own.labels.length > 0 &&
+                /\brecipro|\breziprok|\bback\s*link|\blink\s*back|\bgegenlink/i.test(own.labels.join(' ')))
+                info.linkListing = true;
+        }
+
         // What a form is for, from all its boxes: a search, a log-in, a list
         // of one's own site, a page of account settings, or something else.
         function formOf(element, tag) {
@@ -1145,82 +1217,11 @@
             const doc = ownerDocumentOf.call(element);
             const marks = form ? marksOf(form) : '';
             const searchMark = /(^|[^a-z])search|(^|[^a-z])(find|lookup)([^a-z]|$)/i.test(marks);
-            let texts = 0;
-            let passwords = 0;
-            let searchBoxes = 0;
-            let currentPasswords = 0;
-            let lastLine = null;
+            const tally = { texts: 0, passwords: 0, searchBoxes: 0, currentPasswords: 0, lastLine: null };
             const controls = controlsOf(form || documentElementOf.call(doc));
-            for (let at = 0, count = controls.length; at < count; ++at) {
-                const control = controls[at];
-                const controlTag = tagNameOf.call(control);
-                if (!form && formElementOf(control, controlTag) !== null)
-                    continue;
-                // A later step of a submission carries the link it is about.
-                if (controlTag === 'INPUT' && control.type === 'hidden' &&
-                    meaningOfName(attribute(control, 'name')) === 'websiteUrl')
-                    info.carriesLink = true;
-                if (controlTag !== 'SELECT' && !isTextControl(control))
-                    continue;
-                const own = ownMeaning(control, controlTag);
-                const counted = own.meaning === null ? 'unknown' : own.meaning;
-                if (own.prefilled)
-                    ++info.prefilled;
-                const boxName = own.name;
-                // Two boxes for one name, numbered: its two parts.
-                const part = boxName === null || own.meaning !== 'fullName' ? null : namePart.exec(boxName);
-                if (part !== null) {
-                    const parts = info.nameParts.get(part[1]) || 0;
-                    info.nameParts.set(part[1], parts | Number(part[2]));
-                }
-                if (own.stem !== null) {
-                    const number = Number(/(\d+)\D*$/.exec(boxName)[1]);
-                    const rows = info.stems.get(own.stem) || { count: 0, least: number, most: number };
-                    rows.count += 1;
-                    rows.least = Math.min(rows.least, number);
-                    rows.most = Math.max(rows.most, number);
-                    info.stems.set(own.stem, rows);
-                }
-                const rows = Number(own.rows || 0);
-                if (own.meaning === null && controlTag === 'TEXTAREA' && rows !== 1) {
-                    const size = rows * 20 + getBoundingClientRect.call(control).height;
-                    if (size > info.unknownAreaSize) {
-                        info.unknownAreaSize = size;
-                        info.unknownArea = control;
-                        // A composer's title is the one-line box just above
-                        // its body, when nothing else names it.
-                        info.unknownTitle = lastLine !== null && lastLine.weak ? lastLine.control : null;
-                    }
-                }
-                if (controlTag !== 'SELECT' && control.type !== 'hidden')
-                    lastLine = (controlTag === 'INPUT' && control.type === 'text') ||
-                        (controlTag === 'TEXTAREA' && rows === 1) ? { control: control, weak: own.weak } : null;
-                if (counted === 'article' && !isDescription(control, own))
-                    ++info.bodies;
-                info.meanings.set(counted, (info.meanings.get(counted) || 0) + 1);
-                // Past a few boxes shown, a form is no search or log-in, and only
-                // its passwords still need a look at what shows.
-                if (controlTag === 'SELECT' || ((texts <= 3 || control.type === 'password') &&
-                    getClientRects.call(control).length === 0))
-                    continue;
-                if (control.type === 'password') {
-                    ++passwords;
-                    const words = String(own.autocomplete || '') + ' ' + String(boxName || '') + ' ' +
-                        String(own.id || '') + ' ' + own.labels.join(' ');
-                    if (/current|old|existing/i.test(words.replace(/current-password/g, '')))
-                        ++currentPasswords;
-                } else if (control.type === 'search') {
-                    ++searchBoxes;
-                } else {
-                    ++texts;
-                }
-                const controlName = String(boxName || '') + ' ' + String(own.id || '');
-                if (/recip(?!e)|recpr|recurl|backlink|link[_-]?back/i.test(controlName))
-                    info.linkListing = true;
-                if (own.labels.length > 0 &&
-                    /\brecipro|\breziprok|\bback\s*link|\blink\s*back|\bgegenlink/i.test(own.labels.join(' ')))
-                    info.linkListing = true;
-            }
+            for (let at = 0, count = controls.length; at < count; ++at)
+                weighControl(info, tally, form, controls[at]);
+            const { texts, passwords, searchBoxes, currentPasswords } = tally;
             info.search = (form !== null && closest.call(form, '[role="search"]') !== null) ||
                 (searchMark && passwords === 0 && texts + searchBoxes <= 3) ||
                 (searchBoxes > 0 && texts === 0 && passwords === 0);
