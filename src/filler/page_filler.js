@@ -232,6 +232,57 @@
         return filled;
     }
 
+    // Takes one element of a read: reports it, with the field it asks
+    // for, when a person could type into it now.
+    function readElement(element, read) {
+        if (element[reportedMark] === true)
+            return;
+        const tag = upperTag(element);
+        const tagIndex = read.wanted.get(tag);
+        if (tagIndex === undefined)
+            return;
+        // A box that is no text box now may become one while the
+        // watch runs.
+        if (!isFillable(element, tag))
+            return;
+        element[reportedMark] = true;
+        let field = 0;
+        try {
+            field = read.recognize(element, tag);
+        } catch (e) {
+            field = 0;
+        }
+        let lesson = -1;
+        if (read.learnedControls.size > 0 && (read.learnedLabels.size > 0 || !boxKeys.unnamed(element))) {
+            try {
+                const control = boxKeys.control(element, tag, read.places, read.learnedLabels);
+                const forms = control === null ? undefined : read.learnedControls.get(control);
+                if (forms !== undefined) {
+                    const index = forms.get(boxKeys.form(element, tag));
+                    lesson = index === undefined ? -1 : index;
+                }
+            } catch (e) {
+                lesson = -1;
+            }
+        }
+        if (field === 0 && lesson < 0) {
+            // A box an editor has just hidden may be taken for one
+            // hidden from people until the editor shows its editing
+            // area: it is asked about again at the next read.
+            if (mayBeEditorSource(element))
+                element[reportedMark] = false;
+            return;
+        }
+        element[fillMark] = { asked: field, filled: 0, text: null, index: -1 };
+        if (lesson >= 0)
+            read.learned.push(read.elements.length, lesson);
+        if (isPasswordBox(element, tag))
+            read.passwordBoxes.push(read.elements.length);
+        read.elements.push(element);
+        read.tagIndexes.push(tagIndex);
+        read.fields.push(field);
+    }
+
     // Reports, in document order, the elements not reported before in this
     // page load that a person could type into now. With `changesOnly`, only
     // while the watch for late content runs.
@@ -283,61 +334,15 @@
             if (label !== null)
                 learnedLabels.add(label);
         }
-        const places = new Map();
+        const read = { wanted: wanted, recognize: recognize, learnedControls: learnedControls,
+            learnedLabels: learnedLabels, places: new Map(), elements: elements, tagIndexes: tagIndexes,
+            fields: fields, passwordBoxes: passwordBoxes, learned: learned };
         for (const current of documents) {
             if (selector === '')
                 break;
             const found = querySelectorAll.call(current, selector);
-            const count = found.length;
-            for (let k = 0; k < count; ++k) {
-                const element = found[k];
-                if (element[reportedMark] === true)
-                    continue;
-                const tag = upperTag(element);
-                const tagIndex = wanted.get(tag);
-                if (tagIndex === undefined)
-                    continue;
-                // A box that is no text box now may become one while the
-                // watch runs.
-                if (!isFillable(element, tag))
-                    continue;
-                element[reportedMark] = true;
-                let field = 0;
-                try {
-                    field = recognize(element, tag);
-                } catch (e) {
-                    field = 0;
-                }
-                let lesson = -1;
-                if (learnedControls.size > 0 && (learnedLabels.size > 0 || !boxKeys.unnamed(element))) {
-                    try {
-                        const control = boxKeys.control(element, tag, places, learnedLabels);
-                        const forms = control === null ? undefined : learnedControls.get(control);
-                        if (forms !== undefined) {
-                            const index = forms.get(boxKeys.form(element, tag));
-                            lesson = index === undefined ? -1 : index;
-                        }
-                    } catch (e) {
-                        lesson = -1;
-                    }
-                }
-                if (field === 0 && lesson < 0) {
-                    // A box an editor has just hidden may be taken for one
-                    // hidden from people until the editor shows its editing
-                    // area: it is asked about again at the next read.
-                    if (mayBeEditorSource(element))
-                        element[reportedMark] = false;
-                    continue;
-                }
-                element[fillMark] = { asked: field, filled: 0, text: null, index: -1 };
-                if (lesson >= 0)
-                    learned.push(elements.length, lesson);
-                if (isPasswordBox(element, tag))
-                    passwordBoxes.push(elements.length);
-                elements.push(element);
-                tagIndexes.push(tagIndex);
-                fields.push(field);
-            }
+            for (let k = 0, count = found.length; k < count; ++k)
+                readElement(found[k], read);
         }
         state.token = String(request.token);
         state.pending = elements;
@@ -497,6 +502,98 @@
         return { filled: filled, notFilled: notFilled, pending: going.length, boxesTaken: boxesTaken };
     }
 
+    // The first key of a value of the author's own (not a profile field),
+    // which a site memory keeps.
+    const firstKeptKey = 100;
+
+    // Notes what the fill left in a box it wrote, and in its document
+    // (boxes of one document follow each other).
+    function noteFilled(pass, element, i, key, text, index) {
+        const mark = element[fillMark];
+        if (mark !== undefined) {
+            mark.filled = key >= firstKeptKey ? -1 : key;
+            mark.text = text;
+            mark.index = index;
+        }
+        const doc = element.ownerDocument;
+        if (doc !== pass.notedDocument) {
+            doc[filledDocumentMark] = true;
+            pass.notedDocument = doc;
+        }
+        if (pass.fromMemory.has(i))
+            ++pass.remembered;
+    }
+
+    // Writes the box `i` of the read with the value of `key`; false when
+    // the fill must stop there.
+    function assignBox(pass, element, i, key) {
+        if (key === 0)
+            return true;
+        const tag = upperTag(element);
+        // The page ran between the read and now, and so did the events
+        // of the boxes before this one: each box is checked again.
+        if (!element.isConnected || element[typedMark] === true)
+            return true;
+        const password = isPasswordBox(element, tag);
+        if (pass.secret.has(key) && !password)
+            return true;
+        const text = request.values[key];
+        if (typeof text !== 'string') {
+            pass.outcome = 'refused';
+            return false;
+        }
+        if (tag === 'SELECT') {
+            const choices = request.choices ? request.choices[key] : undefined;
+            const index = optionFor(element, Array.isArray(choices) ? choices : [text]);
+            const before = selectedIndex.get.call(element);
+            if (index < 0 || index === before)
+                return true;
+            chooseIn(element, index);
+            state.changes.push({ element: element, tag: tag, before: before });
+            ++pass.written;
+            noteFilled(pass, element, i, key, null, index);
+            return true;
+        }
+        // A password never goes to an editor: none shows a masked box.
+        const editor = password ? null : editorFor(element);
+        if (editor !== null) {
+            if (fillEditor(element, editor, text))
+                ++pass.checking;
+            return true;
+        }
+        // The source of an editor that is still starting: the editor
+        // takes the text once it has.
+        if (tag === 'INPUT' && element.type === 'hidden') {
+            if (state.watching && awaitsEditor(element))
+                state.editorCandidates.push({ element: element, text: text, counted: false });
+            return true;
+        }
+        if (!isTextBox(element, tag) || !takesText(element, tag, text))
+            return true;
+        // The source of an editor the filler cannot type into holds
+        // markup: it gets the article as escaped paragraphs, never as
+        // markup of its own, and the user hears which editor to fill.
+        let boxText = text;
+        const undrivable = tag === 'TEXTAREA' ? undrivableEditor(element) : '';
+        if (undrivable !== '') {
+            boxText = String(richText.markupOf(text));
+            pass.notFilled.push(undrivable);
+        }
+        try {
+            const before = valueOf(element, tag);
+            typeInto(element, tag, boxText);
+            state.changes.push({ element: element, tag: tag, before: before });
+        } catch (e) {
+            pass.outcome = 'refused';
+            return false;
+        }
+        ++pass.written;
+        noteFilled(pass, element, i, key, boxText, -1);
+        if (!password && state.watching)
+            state.editorCandidates.push({ element: element, text: text, counted: true });
+        return true;
+    }
+
     function assignValues() {
         if (state.pending === null || state.token !== String(request.token))
             return { outcome: 'changed', written: 0, editors: [], remembered: 0 };
@@ -504,108 +601,21 @@
         state.pending = null;
         state.token = null;
 
-        const secret = new Set(request.passwordBoxesOnly);
         const fields = request.fields;
-        // The boxes filled as the author taught on an earlier visit, and the
-        // keys of values of the author's own (not a profile field).
-        const fromMemory = new Set(Array.isArray(request.learned) ? request.learned : []);
-        const firstKeptKey = 100;
-        let remembered = 0;
-        // Notes what the fill left in a box it wrote, and in its document
-        // (boxes of one document follow each other).
-        let notedDocument = null;
-        const note = (element, i, key, text, index) => {
-            const mark = element[fillMark];
-            if (mark !== undefined) {
-                mark.filled = key >= firstKeptKey ? -1 : key;
-                mark.text = text;
-                mark.index = index;
-            }
-            const doc = element.ownerDocument;
-            if (doc !== notedDocument) {
-                doc[filledDocumentMark] = true;
-                notedDocument = doc;
-            }
-            if (fromMemory.has(i))
-                ++remembered;
-        };
-        const notFilled = [];
-        let checking = 0;
-        let written = 0;
-        let outcome = 'completed';
+        // The boxes filled as the author taught on an earlier visit are
+        // counted as such (`fromMemory`).
+        const pass = { secret: new Set(request.passwordBoxesOnly),
+            fromMemory: new Set(Array.isArray(request.learned) ? request.learned : []), notedDocument: null,
+            remembered: 0, notFilled: [], checking: 0, written: 0, outcome: 'completed' };
         const count = Math.min(fields.length, elements.length);
         withoutTypingWatch(state.views, () => {
             for (let i = 0; i < count; ++i) {
-                const key = fields[i];
-                if (key === 0)
-                    continue;
-                const element = elements[i];
-                const tag = upperTag(element);
-                // The page ran between the read and now, and so did the events
-                // of the boxes before this one: each box is checked again.
-                if (!element.isConnected || element[typedMark] === true)
-                    continue;
-                const password = isPasswordBox(element, tag);
-                if (secret.has(key) && !password)
-                    continue;
-                const text = request.values[key];
-                if (typeof text !== 'string') {
-                    outcome = 'refused';
+                if (!assignBox(pass, elements[i], i, fields[i]))
                     break;
-                }
-                if (tag === 'SELECT') {
-                    const choices = request.choices ? request.choices[key] : undefined;
-                    const index = optionFor(element, Array.isArray(choices) ? choices : [text]);
-                    const before = selectedIndex.get.call(element);
-                    if (index < 0 || index === before)
-                        continue;
-                    chooseIn(element, index);
-                    state.changes.push({ element: element, tag: tag, before: before });
-                    ++written;
-                    note(element, i, key, null, index);
-                    continue;
-                }
-                // A password never goes to an editor: none shows a masked box.
-                const editor = password ? null : editorFor(element);
-                if (editor !== null) {
-                    if (fillEditor(element, editor, text))
-                        ++checking;
-                    continue;
-                }
-                // The source of an editor that is still starting: the editor
-                // takes the text once it has.
-                if (tag === 'INPUT' && element.type === 'hidden') {
-                    if (state.watching && awaitsEditor(element))
-                        state.editorCandidates.push({ element: element, text: text, counted: false });
-                    continue;
-                }
-                if (!isTextBox(element, tag) || !takesText(element, tag, text))
-                    continue;
-                // The source of an editor the filler cannot type into holds
-                // markup: it gets the article as escaped paragraphs, never as
-                // markup of its own, and the user hears which editor to fill.
-                let boxText = text;
-                const undrivable = tag === 'TEXTAREA' ? undrivableEditor(element) : '';
-                if (undrivable !== '') {
-                    boxText = String(richText.markupOf(text));
-                    notFilled.push(undrivable);
-                }
-                try {
-                    const before = valueOf(element, tag);
-                    typeInto(element, tag, boxText);
-                    state.changes.push({ element: element, tag: tag, before: before });
-                } catch (e) {
-                    outcome = 'refused';
-                    break;
-                }
-                ++written;
-                note(element, i, key, boxText, -1);
-                if (!password && state.watching)
-                    state.editorCandidates.push({ element: element, text: text, counted: true });
             }
         });
-        return { outcome: outcome, written: written, editors: [], notFilled: notFilled, checking: checking,
-                 remembered: remembered };
+        return { outcome: pass.outcome, written: pass.written, editors: [], notFilled: pass.notFilled,
+                 checking: pass.checking, remembered: pass.remembered };
     }
 
     // Ends the watch: the page's later changes are its own, and the texts
