@@ -926,7 +926,9 @@
 
     // `coveredByEditor` tells whether an editor the page shows stands in a
     // box's place, so that the box is hidden from people by design.
-    return function newRecognizer(coveredByEditor) {
+    // `leftHidden` hears of each box that asks for a field but is left
+    // because it is hidden from people: the page may show it later.
+    return function newRecognizer(coveredByEditor, leftHidden = () => {}) {
         const forms = new Map();
         const documents = new Map();
         const owns = new Map();
@@ -1338,8 +1340,11 @@
             // editor that has yet to start.
             if (tag !== 'PASSWORD' && isHiddenTrap(element, boxesIn, tag === 'TEXTAREA' &&
                 editorFields.has(meaning), hiding) &&
-                !coveredByEditor(element))
+                !coveredByEditor(element)) {
+                if (meaning !== null)
+                    leftHidden(element);
                 return F.none;
+            }
 
             // The one box beside the password of a log-in form takes the
             // log-in name, whatever the form calls it.

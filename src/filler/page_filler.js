@@ -20,6 +20,7 @@
     const getAttribute = Element.prototype.getAttribute;
     const setAttribute = Element.prototype.setAttribute;
     const matches = Element.prototype.matches;
+    const getClientRects = Element.prototype.getClientRects;
     const querySelectorAll = Document.prototype.querySelectorAll;
     const dispatch = EventTarget.prototype.dispatchEvent;
     const stringify = JSON.stringify;
@@ -39,6 +40,9 @@
     // typing from the moment each document is created (typing_watch.js).
     const typedMark = Symbol.for('scrivolt: typed by the user');
     const followedMark = Symbol('followed');
+    // A box left because it was hidden from people, asked about again
+    // once it shows: a state box that a country's choice brings up.
+    const hiddenMark = Symbol('hidden');
     // The listener of that script on a window it watches.
     const typingWatchKey = Symbol.for('scrivolt: typing watch');
     // What the fill asked of each box it reported and what it wrote there,
@@ -245,6 +249,9 @@
         // watch runs.
         if (!isFillable(element, tag))
             return;
+        // Still not shown: its form need not be read again for it.
+        if (element[hiddenMark] === true && getClientRects.call(element).length === 0)
+            return;
         element[reportedMark] = true;
         let field = 0;
         try {
@@ -269,8 +276,12 @@
             // A box an editor has just hidden may be taken for one
             // hidden from people until the editor shows its editing
             // area: it is asked about again at the next read.
-            if (mayBeEditorSource(element))
+            if (read.hidden.has(element)) {
+                element[hiddenMark] = true;
                 element[reportedMark] = false;
+            } else if (mayBeEditorSource(element)) {
+                element[reportedMark] = false;
+            }
             return;
         }
         element[fillMark] = { asked: field, filled: 0, text: null, index: -1 };
@@ -315,7 +326,9 @@
         const tagIndexes = [];
         const fields = [];
         const passwordBoxes = [];
-        const recognize = newRecognizer((element) => editorFor(element) !== null || awaitsEditor(element));
+        const hidden = new Set();
+        const recognize = newRecognizer((element) => editorFor(element) !== null || awaitsEditor(element),
+            (element) => hidden.add(element));
         // The boxes the author corrected on an earlier visit to the site,
         // found again by their keys before recognition decides the rest.
         const learnedKeys = Array.isArray(request.learned) ? request.learned : [];
@@ -334,7 +347,7 @@
             if (label !== null)
                 learnedLabels.add(label);
         }
-        const read = { wanted: wanted, recognize: recognize, learnedControls: learnedControls,
+        const read = { wanted: wanted, recognize: recognize, hidden: hidden, learnedControls: learnedControls,
             learnedLabels: learnedLabels, places: new Map(), elements: elements, tagIndexes: tagIndexes,
             fields: fields, passwordBoxes: passwordBoxes, learned: learned };
         for (const current of documents) {

@@ -266,6 +266,13 @@ void TestFillSessionBrowser::lateContentIsFilledOnce_data()
         << QByteArray("setTimeout(() => { const box = document.querySelector('[name=title]');"
                       " box.value = ''; document.body.append(box); window.done = true; }, 100);")
         << u"document.querySelector('[name=title]').value"_s << QString() << 1;
+    QTest::newRow("box shown after a choice")
+        << QByteArray("document.body.insertAdjacentHTML('beforeend', '<form><select name=country>"
+                      "<option>-</option><option>France</option></select><p id=more style=\"display: none\">"
+                      "<label>State or province <input name=state></label></p></form>');"
+                      " setTimeout(() => { document.getElementById('more').style.display = '';"
+                      " window.done = true; }, 1000);")
+        << u"document.querySelector('[name=state]').value"_s << u"value of field 15"_s << 3;
     QTest::newRow("box enabled after the load")
         << QByteArray("setTimeout(() => { document.querySelector('[name=email]').disabled = false;"
                       " window.done = true; }, 100);")
