@@ -276,10 +276,10 @@
             // A box an editor has just hidden may be taken for one
             // hidden from people until the editor shows its editing
             // area: it is asked about again at the next read.
-            if (read.hidden.has(element)) {
-                element[hiddenMark] = true;
+            if (mayBeEditorSource(element)) {
                 element[reportedMark] = false;
-            } else if (mayBeEditorSource(element)) {
+            } else if (read.hidden.has(element)) {
+                element[hiddenMark] = true;
                 element[reportedMark] = false;
             }
             return;
