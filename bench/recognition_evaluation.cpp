@@ -11,7 +11,17 @@
 //
 //   recognition_evaluation [--forms DIR] [--only SUBSTRING] [--check]
 //
-// --check makes the exit status fail unless the goals are met.
+// The frozen part of the collection (tests/data/forms-frozen/<kind>/), of
+// site software the rest does not hold, is judged the same way and reported
+// apart under its own heading, with its own goals printed beside its figures
+// as met or not; it is never tuned on, so its figures say how the filler does
+// on forms it has never seen. Its misses are printed only when asked for.
+//
+//   recognition_evaluation [--forms DIR] [--frozen DIR] [--only SUBSTRING]
+//                          [--check] [--frozen-misses]
+//
+// --check makes the exit status fail unless the goals are met on the rest of
+// the collection; the frozen part's goals never fail it.
 
 #include "common/local_web_server.h"
 
@@ -51,6 +61,12 @@ namespace {
 constexpr double RightGoal = 97.0;
 constexpr double WrittenWhereNoneGoal = 0.5;
 constexpr double WrongGoal = 1.0;
+
+// The goals of the frozen part, overall and in each language; shown, never
+// held.
+constexpr double FrozenRightGoal = 95.0;
+constexpr double FrozenWrittenWhereNoneGoal = 0.5;
+constexpr double FrozenWrongGoal = 1.0;
 
 constexpr auto LoadTimeout = 20s;
 constexpr auto FillTimeout = 15s;
@@ -199,6 +215,23 @@ struct Tally
     int others = 0; // unmarked controls judged
 
     static double percent(int count, int of) { return of == 0 ? 0.0 : 100.0 * count / of; }
+
+    void add(const Tally &other)
+    {
+        boxes += other.boxes;
+        right += other.right;
+        wrong += other.wrong;
+        writtenWhereNone += other.writtenWhereNone;
+        leftEmpty += other.leftEmpty;
+        others += other.others;
+    }
+
+    bool meets(double rightGoal, double writtenWhereNoneGoal, double wrongGoal) const
+    {
+        return boxes > 0 && percent(right, boxes) >= rightGoal &&
+               percent(writtenWhereNone, boxes) <= writtenWhereNoneGoal &&
+               percent(wrong, boxes) <= wrongGoal;
+    }
 };
 
 struct Miss
@@ -207,6 +240,26 @@ struct Miss
     QString box;
     QString expected;
     QString got;
+};
+
+// What one part of the collection gave: by kind of page and by language,
+// and what went wrong.
+struct Part
+{
+    QMap<QString, Tally> tallies;
+    QMap<QString, Tally> languages; // by the language the page gives the box
+    QList<Miss> misses;
+    QStringList collectionProblems;
+    QStringList unanswerable;
+    QStringList failures;
+
+    Tally total() const
+    {
+        Tally sum;
+        for (const Tally &tally : tallies)
+            sum.add(tally);
+        return sum;
+    }
 };
 
 class Evaluation
@@ -219,32 +272,33 @@ public:
         freshPage();
     }
 
-    // Loads, fills and judges one page; false when it could not be judged.
-    bool judge(const QString &relativePath)
+    // Loads, fills and judges one page of a part, served under the folder
+    // path given; false when it could not be judged.
+    bool judge(Part &part, const QString &folder, const QString &relativePath)
     {
         const QString kind = relativePath.section(u'/', 0, 0);
         QString failure;
-        if (!loadAndFill(m_server.url(u"/forms/"_s + relativePath), &failure)) {
-            m_failures.append(relativePath + u"  "_s + failure);
+        if (!loadAndFill(m_server.url(folder + relativePath), &failure)) {
+            part.failures.append(relativePath + u"  "_s + failure);
             freshPage();
             return false;
         }
         const std::optional<QJsonArray> boxes = readBoxes();
         if (!boxes) {
-            m_failures.append(relativePath + u"  its boxes could not be read"_s);
+            part.failures.append(relativePath + u"  its boxes could not be read"_s);
             freshPage();
             return false;
         }
-        Tally &tally = m_tallies[kind];
+        Tally &tally = part.tallies[kind];
         for (const QJsonValue &value : *boxes) {
             const QJsonObject box = value.toObject();
             // The language by its main tag: pt-BR and pt are one language.
             QString language = box[u"lang"_s].toString().section(u'-', 0, 0).toLower();
             if (language.isEmpty())
                 language = u"(none given)"_s;
-            Tally &byLanguage = m_languages[language];
+            Tally &byLanguage = part.languages[language];
             const Tally before = tally;
-            judgeBox(relativePath, box, tally);
+            judgeBox(part, relativePath, box, tally);
             byLanguage.boxes += tally.boxes - before.boxes;
             byLanguage.right += tally.right - before.right;
             byLanguage.wrong += tally.wrong - before.wrong;
@@ -255,65 +309,104 @@ public:
         return true;
     }
 
-    int report(bool check) const
+    // The rest of the collection as before, then the frozen part under its
+    // own heading; only the rest's goals decide the exit status.
+    static int report(const Part &rest, const std::optional<Part> &frozen, bool check,
+                      bool frozenMisses)
     {
-        Tally total;
-        std::printf("%-18s %6s %14s %14s %14s %14s %7s\n", "kind", "boxes", "right", "wrong",
-                    "written-none", "left-empty", "others");
-        for (auto kind = m_tallies.constBegin(); kind != m_tallies.constEnd(); ++kind) {
-            printRow(kind.key(), kind.value());
-            total.boxes += kind->boxes;
-            total.right += kind->right;
-            total.wrong += kind->wrong;
-            total.writtenWhereNone += kind->writtenWhereNone;
-            total.leftEmpty += kind->leftEmpty;
-            total.others += kind->others;
+        if (frozen)
+            std::printf("=== the rest of the collection ===\n");
+        printTables(rest);
+        printProblems(rest, true);
+        bool met = true;
+        if (check) {
+            const Tally total = rest.total();
+            met = rest.failures.isEmpty() && rest.collectionProblems.isEmpty() &&
+                  total.meets(RightGoal, WrittenWhereNoneGoal, WrongGoal);
+            std::printf("\ngoals (right >= %.0f%%, written-none <= %.1f%%, wrong <= %.0f%%, every "
+                        "page judged): %s\n",
+                        RightGoal, WrittenWhereNoneGoal, WrongGoal, met ? "met" : "NOT met");
         }
-        printRow(u"total"_s, total);
-        std::printf("(per cent of the marked boxes; written-none also counts the unmarked hidden "
-                    "inputs, check boxes, radio and submit buttons that changed)\n\n");
-        std::printf("%-18s %6s %14s %14s %14s %14s %7s\n", "language", "boxes", "right", "wrong",
-                    "written-none", "left-empty", "others");
-        for (auto language = m_languages.constBegin(); language != m_languages.constEnd();
-             ++language)
-            printRow(language.key(), language.value());
-        const auto percent = [&](int count) { return Tally::percent(count, total.boxes); };
-
-        if (!m_misses.isEmpty())
-            std::printf("\nmisses:\n");
-        for (const Miss &miss : m_misses)
-            std::printf("%s  %s  expected=%s  got=%s\n", qPrintable(miss.page),
-                        qPrintable(miss.box), qPrintable(miss.expected), qPrintable(miss.got));
-        for (const QString &problem : m_collectionProblems)
-            std::printf("collection: %s\n", qPrintable(problem));
-        for (const QString &failure : m_failures)
-            std::printf("not judged: %s\n", qPrintable(failure));
-        if (!m_unanswerable.isEmpty())
-            std::printf("\nnot counted, lists without an option for the profile's value: %s\n",
-                        qPrintable(m_unanswerable.join(u", "_s)));
-
-        if (!check)
-            return 0;
-        const bool met = total.boxes > 0 && m_failures.isEmpty() &&
-                         m_collectionProblems.isEmpty() && percent(total.right) >= RightGoal &&
-                         percent(total.writtenWhereNone) <= WrittenWhereNoneGoal &&
-                         percent(total.wrong) <= WrongGoal;
-        std::printf("\ngoals (right >= %.0f%%, written-none <= %.1f%%, wrong <= %.0f%%, every page "
-                    "judged): %s\n",
-                    RightGoal, WrittenWhereNoneGoal, WrongGoal, met ? "met" : "NOT met");
+        if (frozen) {
+            std::printf("\n=== frozen part (never tuned on) ===\n");
+            printTables(*frozen, true);
+            printProblems(*frozen, frozenMisses);
+            std::printf("\nfrozen part's goals (right >= %.0f%%, written-none <= %.1f%%, wrong <= "
+                        "%.0f%%, overall and in each language, every page judged): %s "
+                        "(shown only, never failing the check)\n",
+                        FrozenRightGoal, FrozenWrittenWhereNoneGoal, FrozenWrongGoal,
+                        frozenGoalsMet(*frozen) ? "met" : "NOT met");
+        }
         return met ? 0 : 1;
     }
 
 private:
-    static void printRow(const QString &name, const Tally &tally)
+    static bool meetsFrozenGoals(const Tally &tally)
+    {
+        return tally.meets(FrozenRightGoal, FrozenWrittenWhereNoneGoal, FrozenWrongGoal);
+    }
+
+    static bool frozenGoalsMet(const Part &part)
+    {
+        bool met = part.failures.isEmpty() && part.collectionProblems.isEmpty() &&
+                   meetsFrozenGoals(part.total());
+        for (const Tally &language : part.languages)
+            met = met && meetsFrozenGoals(language);
+        return met;
+    }
+
+    // One line per kind of page, the total, then one line per language; with
+    // the frozen part's goals, whether each line meets them.
+    static void printTables(const Part &part, bool withGoals = false)
+    {
+        const char *goalsHeading = withGoals ? " goals" : "";
+        std::printf("%-18s %6s %14s %14s %14s %14s %7s%s\n", "kind", "boxes", "right", "wrong",
+                    "written-none", "left-empty", "others", goalsHeading);
+        for (auto kind = part.tallies.constBegin(); kind != part.tallies.constEnd(); ++kind)
+            printRow(kind.key(), kind.value(), withGoals);
+        printRow(u"total"_s, part.total(), withGoals);
+        std::printf("(per cent of the marked boxes; written-none also counts the unmarked hidden "
+                    "inputs, check boxes, radio and submit buttons that changed)\n\n");
+        std::printf("%-18s %6s %14s %14s %14s %14s %7s%s\n", "language", "boxes", "right", "wrong",
+                    "written-none", "left-empty", "others", goalsHeading);
+        for (auto language = part.languages.constBegin(); language != part.languages.constEnd();
+             ++language)
+            printRow(language.key(), language.value(), withGoals);
+    }
+
+    static void printProblems(const Part &part, bool withMisses)
+    {
+        if (!part.misses.isEmpty() && !withMisses)
+            std::printf("\n%lld misses, not shown (--frozen-misses shows them)\n",
+                        static_cast<long long>(part.misses.size()));
+        else if (!part.misses.isEmpty())
+            std::printf("\nmisses:\n");
+        for (const Miss &miss : part.misses) {
+            if (withMisses)
+                std::printf("%s  %s  expected=%s  got=%s\n", qPrintable(miss.page),
+                            qPrintable(miss.box), qPrintable(miss.expected), qPrintable(miss.got));
+        }
+        for (const QString &problem : part.collectionProblems)
+            std::printf("collection: %s\n", qPrintable(problem));
+        for (const QString &failure : part.failures)
+            std::printf("not judged: %s\n", qPrintable(failure));
+        if (!part.unanswerable.isEmpty())
+            std::printf("\nnot counted, lists without an option for the profile's value: %s\n",
+                        qPrintable(part.unanswerable.join(u", "_s)));
+    }
+
+    static void printRow(const QString &name, const Tally &tally, bool withGoals)
     {
         const auto cell = [&](int count) {
             return QString::asprintf("%d %5.1f%%", count, Tally::percent(count, tally.boxes));
         };
-        std::printf("%-18s %6d %14s %14s %14s %14s %7d\n", qPrintable(name), tally.boxes,
+        std::printf("%-18s %6d %14s %14s %14s %14s %7d%s\n", qPrintable(name), tally.boxes,
                     qPrintable(cell(tally.right)), qPrintable(cell(tally.wrong)),
                     qPrintable(cell(tally.writtenWhereNone)), qPrintable(cell(tally.leftEmpty)),
-                    tally.others);
+                    tally.others,
+                    !withGoals                ? ""
+                    : meetsFrozenGoals(tally) ? " met"
+                                              : " NOT met");
     }
 
     // A page that failed may have left its renderer hanging, and the next
@@ -404,7 +497,7 @@ private:
         return document.array();
     }
 
-    void judgeBox(const QString &page, const QJsonObject &box, Tally &tally)
+    static void judgeBox(Part &part, const QString &page, const QJsonObject &box, Tally &tally)
     {
         const QString type = box[u"type"_s].toString();
         const bool changed = box[u"changed"_s].toBool();
@@ -433,20 +526,20 @@ private:
 
         if (box[u"expect"_s].isNull()) {
             if (takesText(type)) {
-                m_collectionProblems.append(page + u"  "_s + label + u"  has no data-expect"_s);
+                part.collectionProblems.append(page + u"  "_s + label + u"  has no data-expect"_s);
                 return;
             }
             ++tally.others;
             if (changed) {
                 ++tally.writtenWhereNone;
-                m_misses.append({page, label + u" ("_s + type + u')', NoField, got});
+                part.misses.append({page, label + u" ("_s + type + u')', NoField, got});
             }
             return;
         }
         const QString expected = box[u"expect"_s].toString();
         if (expected != NoField && !FieldKeys.contains(expected)) {
-            m_collectionProblems.append(page + u"  "_s + label + u"  unknown data-expect '"_s +
-                                        expected + u'\'');
+            part.collectionProblems.append(page + u"  "_s + label + u"  unknown data-expect '"_s +
+                                           expected + u'\'');
             return;
         }
         // A list with no option for the profile's value (a country list
@@ -460,7 +553,7 @@ private:
                           fieldOfOption(pair.at(0).toString(), pair.at(1).toString()) == expected;
             }
             if (!offered) {
-                m_unanswerable.append(page + u"  "_s + label);
+                part.unanswerable.append(page + u"  "_s + label);
                 return;
             }
         }
@@ -479,7 +572,7 @@ private:
         } else {
             ++tally.wrong;
         }
-        m_misses.append({page, label, expected, got});
+        part.misses.append({page, label, expected, got});
     }
 
     LocalWebServer &m_server;
@@ -487,13 +580,27 @@ private:
     QWebEngineView m_view;
     QWebEnginePage *m_page = nullptr;
     std::unique_ptr<WebPageFillSession> m_session;
-    QMap<QString, Tally> m_tallies;
-    QMap<QString, Tally> m_languages; // by the language the page gives the box
-    QList<Miss> m_misses;
-    QStringList m_collectionProblems;
-    QStringList m_unanswerable;
-    QStringList m_failures;
 };
+
+} // namespace
+
+namespace {
+
+// The pages of a collection's folder, one level of kind down, whose path
+// holds the given text.
+QStringList pagesOf(const QString &folder, const QString &only)
+{
+    const QDir forms(folder);
+    QStringList pages;
+    for (QDirIterator it(folder, {u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString relative = forms.relativeFilePath(it.next());
+        if (relative.contains(u'/') && relative.contains(only))
+            pages.append(relative);
+    }
+    pages.sort();
+    return pages;
+}
 
 } // namespace
 
@@ -503,34 +610,35 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     QString formsPath = QStringLiteral(SCRIVOLT_FORMS_DIR);
+    QString frozenPath = QStringLiteral(SCRIVOLT_FROZEN_FORMS_DIR);
     QString only;
     bool check = false;
+    bool frozenMisses = false;
     const QStringList arguments = app.arguments();
     for (qsizetype at = 1; at < arguments.size(); ++at) {
         const QString &argument = arguments.at(at);
         if (argument == u"--check"_s) {
             check = true;
-        } else if ((argument == u"--forms"_s || argument == u"--only"_s) &&
+        } else if (argument == u"--frozen-misses"_s) {
+            frozenMisses = true;
+        } else if ((argument == u"--forms"_s || argument == u"--frozen"_s ||
+                    argument == u"--only"_s) &&
                    at + 1 < arguments.size()) {
-            (argument == u"--forms"_s ? formsPath : only) = arguments.at(++at);
+            (argument == u"--forms"_s    ? formsPath
+             : argument == u"--frozen"_s ? frozenPath
+                                         : only) = arguments.at(++at);
         } else {
-            std::fprintf(stderr, "usage: recognition_evaluation [--forms DIR] [--only SUBSTRING] "
-                                 "[--check]\n");
+            std::fprintf(stderr, "usage: recognition_evaluation [--forms DIR] [--frozen DIR] "
+                                 "[--only SUBSTRING] [--check] [--frozen-misses]\n");
             return 2;
         }
     }
 
-    const QDir forms(formsPath);
-    QStringList pages;
-    for (QDirIterator it(formsPath, {u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString relative = forms.relativeFilePath(it.next());
-        if (relative.contains(u'/') && relative.contains(only))
-            pages.append(relative);
-    }
-    pages.sort();
-    if (pages.isEmpty()) {
-        std::fprintf(stderr, "no form pages under %s\n", qPrintable(formsPath));
+    const QStringList pages = pagesOf(formsPath, only);
+    const QStringList frozenPages = pagesOf(frozenPath, only);
+    if (pages.isEmpty() && frozenPages.isEmpty()) {
+        std::fprintf(stderr, "no form pages under %s or %s\n", qPrintable(formsPath),
+                     qPrintable(frozenPath));
         return 2;
     }
 
@@ -539,14 +647,27 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot listen on the loopback interface\n");
         return 2;
     }
-    server.setFolder(u"/forms/"_s, forms);
+    server.setFolder(u"/forms/"_s, QDir(formsPath));
+    server.setFolder(u"/forms-frozen/"_s, QDir(frozenPath));
     CurrentProfile = evaluationProfile();
 
     Evaluation evaluation(server);
+    Part rest;
     for (const QString &page : pages) {
         std::fprintf(stderr, "%s\n", qPrintable(page));
-        evaluation.judge(page);
+        evaluation.judge(rest, u"/forms/"_s, page);
+    }
+    std::optional<Part> frozen;
+    if (!frozenPages.isEmpty()) {
+        frozen.emplace();
+        for (const QString &page : frozenPages) {
+            std::fprintf(stderr, "frozen part: %s\n", qPrintable(page));
+            evaluation.judge(*frozen, u"/forms-frozen/"_s, page);
+        }
     }
     std::printf("%lld pages\n", static_cast<long long>(pages.size()));
-    return evaluation.report(check);
+    if (frozen)
+        std::printf("(and %lld pages of the frozen part, reported after these)\n",
+                    static_cast<long long>(frozenPages.size()));
+    return Evaluation::report(rest, frozen, check, frozenMisses);
 }

@@ -114,7 +114,8 @@ bool rewrite(const QString &path, const QByteArray &from, const QByteArray &to)
     if (at < 0)
         return false;
     bytes.replace(at, from.size(), to);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 const QString FrozenFolder = QStringLiteral(SCRIVOLT_TEST_DATA_DIR "/forms-frozen");
@@ -149,9 +150,8 @@ void TestFrozenForms::anyChangeIsCaught_data()
     QTest::newRow("a label") << page << QByteArray("data-expect=\"none\"")
                              << QByteArray("data-expect=\"password\"")
                              << page + u"'s labels changed"_s;
-    QTest::newRow("the markup only")
-        << page << QByteArray("display: none;") << QByteArray("display: block;")
-        << page + u" changed"_s;
+    QTest::newRow("the markup only") << page << QByteArray("display: none;")
+                                     << QByteArray("display: block;") << page + u" changed"_s;
     QTest::newRow("a line of the manifest alone")
         << ManifestName << QByteArray(" federated/mastodon-sign-up-ja.html")
         << QByteArray(" federated/mastodon-sign-up-jp.html")
