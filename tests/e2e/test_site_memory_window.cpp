@@ -237,7 +237,8 @@ void TestSiteMemoryWindow::learnedOnItsOriginAlone()
 void TestSiteMemoryWindow::onlyTheAuthorsValuesAreLearned_data()
 {
     QTest::addColumn<QByteArray>("script");
-    // "selector|text", typed in this order; Return in the last sends the form.
+    // "selector|text", typed in this order after the user name; Return in
+    // the last sends the form.
     QTest::addColumn<QStringList>("typed");
     // "selector|value" on the next visit.
     QTest::addColumn<QStringList>("next");
@@ -255,8 +256,7 @@ void TestSiteMemoryWindow::onlyTheAuthorsValuesAreLearned_data()
         << QByteArray("name=code");
     QTest::newRow("another box changed, the author's kept")
         << QByteArray("document.querySelector('[name=code]').value = 'page-' + Date.now();")
-        << QStringList{u"[name=username]|jdoe77"_s} << QStringList{u"[name=username]|jdoe77"_s}
-        << QByteArray("page-");
+        << QStringList{} << QStringList{u"[name=code]|"_s} << QByteArray("page-");
     QTest::newRow("changed, then typed over by the author")
         << QByteArray("document.querySelector('[name=code]').value = 'page-made';"
                       "document.querySelector('[name=code]').focus();")
@@ -291,6 +291,9 @@ void TestSiteMemoryWindow::onlyTheAuthorsValuesAreLearned()
     m_program.open();
     chooseProfile(u"Ten Tips"_s);
     openFilled(m_server.url(u"/post"_s));
+    // The user name the author types is learned in every row: once it is in
+    // the file, the form has been learned from.
+    typeInto(u"[name=username]"_s, u"jdoe77"_s);
     for (qsizetype i = 0; i < typed.size(); ++i) {
         typeInto(typed.at(i).section(u'|', 0, 0), typed.at(i).section(u'|', 1));
         if (typedTwice && i == 0) {
@@ -299,17 +302,16 @@ void TestSiteMemoryWindow::onlyTheAuthorsValuesAreLearned()
         }
     }
     sendWithReturn(m_server.url(u"/thanks"_s));
-    // The form is learned from, or found to teach nothing, as it goes.
-    QTest::qWait(500);
+    QVERIFY(waitUntil([&] { return readBytes(memoryPath()).contains("\tjdoe77\t"); }));
     const QByteArray kept = readBytes(memoryPath());
     QVERIFY2(!kept.contains(neverKept), kept.constData());
 
     m_program.window.reset();
     m_program.open();
     openFilled(m_server.url(u"/post"_s));
-    E2E_TRY_COMPARE(value(u"[name=password]"_s).isEmpty(), false, 20000);
+    E2E_TRY_COMPARE(value(u"[name=username]"_s), u"jdoe77"_s, 20000);
     for (const QString &expected : std::as_const(next))
-        E2E_TRY_COMPARE(value(expected.section(u'|', 0, 0)), expected.section(u'|', 1), 5000);
+        QCOMPARE(value(expected.section(u'|', 0, 0)), expected.section(u'|', 1));
 }
 
 // The user name and password the author typed on one form of a site go to
