@@ -268,6 +268,7 @@ void MainWindow::tellUnfinishedSaves()
     for (const QString &name : unfinishedProfileSaves())
         files.append(QStringLiteral("Info/") + name);
     files += AddedLinksFile::unfinishedChanges(programFile(QStringLiteral("addedlinks.txt")));
+    files += SiteMemory::unfinishedSaves(SiteMemory::defaultPath());
     if (files.isEmpty())
         return;
     showNotice(tr("A save cut short may have left %1, newer than the file it was to replace; "

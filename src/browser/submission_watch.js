@@ -7,7 +7,8 @@
 // For a page the fill wrote into, it also notes the boxes of the form that
 // the author changed by hand, with what they send and what the fill had left
 // there, so that the site memory learns from the author's corrections. A box
-// the author never touched is not reported, nor is anything of a search form.
+// the author never touched is not reported, nor one the page's script
+// changed after the author, nor anything of a search form.
 // The program hands in the keys that name a box (box_key.js).
 (function (boxKeys) {
     'use strict';
@@ -15,6 +16,7 @@
     const controlsKey = Symbol.for('scrivolt: controls sent');
     // Marks the typing watch and the filler set on what they met.
     const typedMark = Symbol.for('scrivolt: typed by the user');
+    const givenMark = Symbol.for('scrivolt: what the user gave');
     const fillMark = Symbol.for('scrivolt: what the fill left');
     const filledDocumentMark = Symbol.for('scrivolt: document filled');
     const keptAddresses = 20;
@@ -74,7 +76,10 @@
         return null;
     }
 
-    // The boxes of the form that the author changed, as they are sent.
+    // The boxes of the form that the author changed, as they are sent. A box
+    // counts only while it holds what the author's own typing or choice gave
+    // it: one the page's script wrote over since (a password hashed as the
+    // button is pressed) holds the page's value, not the author's.
     function changedControls(form) {
         const controls = [];
         if (form.ownerDocument[filledDocumentMark] !== true)
@@ -96,14 +101,14 @@
             let shown = '';
             if (kind === 'list') {
                 const index = selectedIndex.call(element);
-                if (left && left.filled !== 0 && left.index === index)
+                if (element[givenMark] !== index || (left && left.filled !== 0 && left.index === index))
                     continue;
                 const option = index >= 0 ? optionsOf.call(element)[index] : null;
                 value = option ? optionValue.call(option) : '';
                 shown = option ? optionText.call(option) : '';
             } else {
                 value = tag === 'TEXTAREA' ? areaValue.call(element) : inputValue.call(element);
-                if (left && left.filled !== 0 && left.text === value)
+                if (element[givenMark] !== value || (left && left.filled !== 0 && left.text === value))
                     continue;
             }
             controls.push({

@@ -40,13 +40,14 @@ struct Planning
 
 // Values of the author's own take keys above the profile's fields.
 constexpr int FirstKeptKey = 100;
+constexpr int Username = 19;
+constexpr int Password = 20;
 
-// Plans a box the author taught on an earlier visit; false where the
-// lesson says nothing for the profile in use, and recognition decides.
-bool planLesson(Planning &planning, qsizetype index, const PageElement &element)
+// Plans a box as the lesson says; false where there is none for the
+// profile in use, and recognition decides.
+bool planLesson(Planning &planning, qsizetype index, const PageElement &element,
+                const LearnedBox *lesson)
 {
-    const SiteRules *rules = planning.document->siteRules.get();
-    const LearnedBox *lesson = rules ? rules->lessonFor(element.learned, planning.author) : nullptr;
     if (!lesson)
         return false;
     PageAssignments &plan = planning.plan;
@@ -101,6 +102,31 @@ bool planLesson(Planning &planning, qsizetype index, const PageElement &element)
     return true;
 }
 
+// Plans a box the author taught on an earlier visit.
+bool planLearnedBox(Planning &planning, qsizetype index, const PageElement &element)
+{
+    const SiteRules *rules = planning.document->siteRules.get();
+    return rules && planLesson(planning, index, element,
+                               rules->lessonFor(element.learned, planning.author));
+}
+
+// Plans a box that asks for the site's user name or password, on any form
+// of the site, as the site's log-in was taught; false where none fits it.
+bool planLogIn(Planning &planning, qsizetype index, const PageElement &element)
+{
+    const SiteRules *rules = planning.document->siteRules.get();
+    const bool password = element.field == Password;
+    if (!rules || element.tag == u"SELECT" || (element.field != Username && !password) ||
+        password != element.passwordBox)
+        return false;
+    const LearnedBox *lesson = rules->logInFor(element.field, planning.author);
+    if (!lesson || lesson->takes == LearnedBox::Takes::Empty ||
+        lesson->takes == LearnedBox::Takes::Choice ||
+        (lesson->takes == LearnedBox::Takes::Password) != password)
+        return false;
+    return planLesson(planning, index, element, lesson);
+}
+
 void write(const std::shared_ptr<Planning> &planning);
 
 void planSlice(const std::shared_ptr<Planning> &planning)
@@ -113,8 +139,9 @@ void planSlice(const std::shared_ptr<Planning> &planning)
     while (planning->next < elements.size()) {
         const qsizetype index = planning->next++;
         const PageElement &element = elements.at(index);
-        if (element.learned >= 0 && tags.contains(element.tag) &&
-            planLesson(*planning, index, element)) {
+        if (tags.contains(element.tag) &&
+            ((element.learned >= 0 && planLearnedBox(*planning, index, element)) ||
+             planLogIn(*planning, index, element))) {
             if (index % 256 == 255 && slice.elapsed() >= PlanSliceMs) {
                 QTimer::singleShot(0, QCoreApplication::instance(),
                                    [planning] { planSlice(planning); });

@@ -39,6 +39,7 @@
     // The typing mark is shared with the script that follows the user's
     // typing from the moment each document is created (typing_watch.js).
     const typedMark = Symbol.for('scrivolt: typed by the user');
+    const givenMark = Symbol.for('scrivolt: what the user gave');
     const followedMark = Symbol('followed');
     // A box left because it was hidden from people, asked about again
     // once it shows: a state box that a country's choice brings up.
@@ -142,6 +143,9 @@
                 return;
         }
         target[typedMark] = true;
+        // What the user's own typing gave the box (see typing_watch.js).
+        if (event.type === 'input' && target instanceof Element)
+            target[givenMark] = valueOf(target, upperTag(target));
     }
 
     // The listeners that follow the user's typing on a window: the typing

@@ -3,9 +3,27 @@
 // the user typed into while the page was still loading. It marks the box
 // with the same mark the page side of the filler sets and reads; the page's
 // own scripts never see the mark.
+//
+// It also keeps, on each box, the value the user's own typing or choice gave
+// it, as the browser reports the change and before any listener of the page
+// hears of it: the watch on the forms sent learns a box only while it still
+// holds that value, never one a page's script wrote there afterwards.
 (function () {
     'use strict';
     const typedMark = Symbol.for('scrivolt: typed by the user');
+    const givenMark = Symbol.for('scrivolt: what the user gave');
+    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').get;
+    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').get;
+    const selectedIndex = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'selectedIndex').get;
+    function given(target) {
+        if (target instanceof HTMLInputElement)
+            return inputValue.call(target);
+        if (target instanceof HTMLTextAreaElement)
+            return areaValue.call(target);
+        if (target instanceof HTMLSelectElement)
+            return selectedIndex.call(target);
+        return undefined;
+    }
     function onUserInput(event) {
         if (!event.isTrusted)
             return;
@@ -17,6 +35,8 @@
         const path = event.composedPath();
         const target = path.length > 0 ? path[0] : event.target;
         target[typedMark] = true;
+        if (event.type === 'input')
+            target[givenMark] = given(target);
     }
     addEventListener('input', onUserInput, true);
     addEventListener('keydown', onUserInput, true);

@@ -35,7 +35,7 @@ std::shared_ptr<PageDocument> documentOf(QWebEnginePage *page)
         return document;
     }
     auto rules = std::make_shared<SiteRules>(SiteMemory::rulesFor(boxes, site));
-    if (rules->boxes.isEmpty())
+    if (rules->isEmpty())
         return document;
     for (const SiteRules::Box &box : std::as_const(rules->boxes))
         document->learnedBoxes.append({box.form, box.control});

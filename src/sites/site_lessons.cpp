@@ -5,9 +5,11 @@
 #include "profiles/password_protection.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +94,17 @@ SentControl::Kind kindNamed(const QString &name)
     return SentControl::Kind::Line;
 }
 
+// The log-in field a box of the form asks for: the user name in a one-line
+// box, the password in one that masks it; 0 for any other box.
+int logInFieldOf(const SentControl &control)
+{
+    if (control.asked == Username && control.kind == SentControl::Kind::Line)
+        return Username;
+    if (control.asked == Password && control.kind == SentControl::Kind::Password)
+        return Password;
+    return 0;
+}
+
 } // namespace
 
 QList<SentControl> sentControls(QByteArrayView watchAnswer, const QUrl &target)
@@ -134,12 +147,29 @@ QList<LearnedBox> lessonsFrom(const QList<SentControl> &controls, const ArticleP
 {
     QList<LearnedBox> lessons;
     const QString author = SiteMemory::authorOf(profile);
+    // The user name and password are the site's log-in, for every form of
+    // the site, where the boxes of the form that ask for one agree on it (a
+    // form that changes the password holds two).
+    QHash<int, QSet<QString>> logInValues;
+    for (const SentControl &control : controls) {
+        if (const int field = logInFieldOf(control))
+            logInValues[field].insert(control.value);
+    }
+    QSet<int> logInLearned;
     for (const SentControl &control : controls) {
         LearnedBox lesson;
         lesson.site = site;
         lesson.form = control.form;
         lesson.control = control.control;
         lesson.label = control.label.simplified().left(80);
+        const int logIn = logInFieldOf(control);
+        if (logIn && logInValues.value(logIn).size() == 1 && !control.value.trimmed().isEmpty()) {
+            if (logInLearned.contains(logIn))
+                continue;
+            logInLearned.insert(logIn);
+            lesson.form.clear();
+            lesson.control = SiteMemory::logInControl(logIn);
+        }
         if (control.value.trimmed().isEmpty()) {
             // Emptied after the fill: the box stays as the page has it.
             if (control.filled == 0)
@@ -194,10 +224,12 @@ bool learnFromSentForm(const QString &path, const QUrl &page, const QList<SentCo
     if (site.isEmpty() || controls.isEmpty())
         return true;
     QString sealError;
-    const QList<LearnedBox> lessons =
+    QList<LearnedBox> lessons =
         lessonsFrom(controls, profile, site, [&sealError](const QString &password) {
             return PasswordProtection::protect(password, &sealError);
         });
+    for (LearnedBox &lesson : lessons)
+        lesson.page = SiteMemory::pageOf(page);
     if (lessons.isEmpty() && sealError.isEmpty())
         return true;
     const QString author = SiteMemory::authorOf(profile);

@@ -55,6 +55,10 @@ using PasswordSealer = std::function<std::optional<QString>(const QString &passw
 // - a one-line box, password box or drop-down list holding a value the
 //   profile does not have keeps it for this author, a password sealed;
 // - the article's own fields, and boxes of several lines, never keep text.
+// What a box asking for the user name, or a password box asking for the
+// password, teaches is the site's log-in, for every form of the site, as
+// long as the form's boxes asking for it agree; one emptied stays a lesson
+// of its own box.
 QList<LearnedBox> lessonsFrom(const QList<SentControl> &controls, const ArticleProfile &profile,
                               const QString &site, const PasswordSealer &seal);
 

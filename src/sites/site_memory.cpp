@@ -25,14 +25,21 @@ QString tr(const char *text)
     return QCoreApplication::translate("SiteMemory", text);
 }
 
-constexpr QByteArrayView FirstLine = "Scrivolt site memory, version 1";
+constexpr QByteArrayView FirstLine = "Scrivolt site memory, version 2";
+// A file of the first version has no page column, and names each site by
+// its host alone.
+constexpr QByteArrayView FirstVersionLine = "Scrivolt site memory, version 1";
 constexpr QByteArrayView Explanation =
     "# What you corrected on each site, learned from the forms you sent there. One line\r\n"
-    "# per box, its columns parted by tabs: the site, the path of the form's address,\r\n"
-    "# the box, its label, what it takes (a field of the profile in use, nothing, or a\r\n"
-    "# text, password or choice of your own), whose value it is and the value. A\r\n"
-    "# password is sealed as in the profiles. Scrivolt rewrites this file whole.\r\n";
-constexpr qsizetype Columns = 8;
+    "# per box, its columns parted by tabs: the site (its scheme, host and port; a host\r\n"
+    "# alone holds for https only), the page it was learned on, the path of the form's\r\n"
+    "# address (none for the site's log-in, which every form of the site gets), the box,\r\n"
+    "# its label, what it takes (a field of the profile in use, nothing, or a text,\r\n"
+    "# password or choice of your own), whose value it is and the value. A password is\r\n"
+    "# sealed as in the profiles. Scrivolt rewrites this file whole.\r\n";
+constexpr qsizetype Columns = 9;
+constexpr int UsernameField = 19;
+constexpr int PasswordField = 20;
 
 // The profile fields by their names in the file, which never change with
 // the language of the window.
@@ -109,10 +116,48 @@ std::optional<QString> unescaped(QStringView cell)
     return text;
 }
 
-std::optional<LearnedBox> boxOfLine(const QString &line)
+// The origin key of a page: see SiteMemory::siteOf().
+QString originKey(const QUrl &page)
+{
+    const QString scheme = page.scheme().toLower();
+    if (scheme != u"http"_s && scheme != u"https"_s)
+        return {};
+    QString host = page.host().toLower();
+    if (host.startsWith(u"www."_s))
+        host.remove(0, 4);
+    if (host.isEmpty())
+        return {};
+    QString key = scheme + u"://"_s;
+    key += host.contains(u':') ? u'[' + host + u']' : host;
+    const int port = page.port();
+    if (port >= 0 && port != (scheme == u"https"_s ? 443 : 80))
+        key += u':' + QString::number(port);
+    return key;
+}
+
+bool isHostAlone(const QString &site)
+{
+    return !site.contains(u"://"_s);
+}
+
+// Whether a line's site is an origin as siteOf() writes it.
+bool isOriginKey(const QString &site)
+{
+    const QUrl url(site, QUrl::StrictMode);
+    return url.isValid() && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() &&
+           url.userInfo().isEmpty() && originKey(url) == site;
+}
+
+// The site a host-alone line of an earlier version holds for.
+QString originOfHost(const QString &host)
+{
+    return u"https://"_s + (host.contains(u':') ? u'[' + host + u']' : host);
+}
+
+std::optional<LearnedBox> boxOfLine(const QString &line, bool firstVersion)
 {
     const QStringList cells = line.split(u'\t');
-    if (cells.size() != Columns)
+    if (cells.size() != (firstVersion ? Columns - 1 : Columns))
         return std::nullopt;
     QStringList texts;
     for (const QString &cell : cells) {
@@ -121,8 +166,19 @@ std::optional<LearnedBox> boxOfLine(const QString &line)
             return std::nullopt;
         texts.append(*text);
     }
+    // The first version had no page column.
+    if (firstVersion)
+        texts.insert(1, QString());
     LearnedBox box;
     box.site = texts[0];
+    // A site is an origin; a host alone is one of the first version, kept
+    // as it was.
+    const bool knownSite =
+        isHostAlone(box.site) ? !box.site.isEmpty() : !firstVersion && isOriginKey(box.site);
+    if (!knownSite)
+        return std::nullopt;
+    box.page = texts[1];
+    texts.remove(1);
     box.form = texts[1];
     box.control = texts[2];
     box.label = texts[3];
@@ -167,9 +223,9 @@ QString lineOf(const LearnedBox &box)
     }
     const QString value =
         box.takes == LearnedBox::Takes::Field ? SiteMemory::fieldName(box.field) : box.value;
-    return QStringList{escaped(box.site),  escaped(box.form), escaped(box.control),
-                       escaped(box.label), takes.toString(),  escaped(box.author),
-                       escaped(value),     escaped(box.shown)}
+    return QStringList{escaped(box.site),    escaped(box.page),  escaped(box.form),
+                       escaped(box.control), escaped(box.label), takes.toString(),
+                       escaped(box.author),  escaped(value),     escaped(box.shown)}
         .join(u'\t');
 }
 
@@ -182,22 +238,53 @@ bool holdsTheSameAs(const LearnedBox &kept, const LearnedBox &lesson, const QStr
     return !kept.isKeptValue() || kept.author == author;
 }
 
+// What one box takes for the author: their own value first, then what
+// holds for every profile.
+const LearnedBox *lessonOf(const SiteRules::Box &box, const QString &author)
+{
+    const LearnedBox *forEveryone = nullptr;
+    for (const LearnedBox &lesson : box.lessons) {
+        if (lesson.isKeptValue()) {
+            if (!author.isEmpty() && lesson.author == author)
+                return &lesson;
+        } else if (!forEveryone) {
+            forEveryone = &lesson;
+        }
+    }
+    return forEveryone;
+}
+
 } // namespace
+
+bool LearnedBox::sameBox(const LearnedBox &other) const
+{
+    if (form != other.form || control != other.control)
+        return false;
+    if (site == other.site)
+        return true;
+    const auto origin = [](const QString &site) {
+        return isHostAlone(site) ? originOfHost(site) : site;
+    };
+    return origin(site) == origin(other.site);
+}
 
 const LearnedBox *SiteRules::lessonFor(qsizetype box, const QString &author) const
 {
     if (box < 0 || box >= boxes.size())
         return nullptr;
-    const LearnedBox *forEveryone = nullptr;
-    for (const LearnedBox &lesson : boxes.at(box).lessons) {
-        if (lesson.isKeptValue()) {
-            if (!author.isEmpty() && lesson.author == author)
-                return &lesson;
-        } else {
-            forEveryone = &lesson;
-        }
+    return lessonOf(boxes.at(box), author);
+}
+
+const LearnedBox *SiteRules::logInFor(int field, const QString &author) const
+{
+    const QString control = SiteMemory::logInControl(field);
+    if (control.isEmpty())
+        return nullptr;
+    for (const Box &box : logIn) {
+        if (box.control == control)
+            return lessonOf(box, author);
     }
-    return forEveryone;
+    return nullptr;
 }
 
 namespace SiteMemory {
@@ -209,10 +296,44 @@ QString defaultPath()
 
 QString siteOf(const QUrl &page)
 {
-    QString host = page.host().toLower();
-    if (host.startsWith(u"www."_s))
-        host.remove(0, 4);
-    return host;
+    const QString key = originKey(page);
+    // A key the file could not read back names no site at all.
+    return key.isEmpty() || !isOriginKey(key) ? QString() : key;
+}
+
+bool holdsOn(const QString &lessonSite, const QString &pageSite)
+{
+    if (pageSite.isEmpty())
+        return false;
+    if (lessonSite == pageSite)
+        return true;
+    return isHostAlone(lessonSite) && originOfHost(lessonSite) == pageSite;
+}
+
+QString pageOf(const QUrl &page)
+{
+    const QString path = page.path();
+    return path.isEmpty() ? u"/"_s : path;
+}
+
+QString logInControl(int field)
+{
+    if (field == UsernameField)
+        return u"login=Username"_s;
+    if (field == PasswordField)
+        return u"login=Password"_s;
+    return {};
+}
+
+int logInField(const LearnedBox &box)
+{
+    if (!box.form.isEmpty())
+        return 0;
+    for (const int field : {UsernameField, PasswordField}) {
+        if (box.control == logInControl(field))
+            return field;
+    }
+    return 0;
 }
 
 QString authorOf(const ArticleProfile &profile)
@@ -253,7 +374,8 @@ bool parse(QByteArrayView bytes, QList<LearnedBox> *boxes, QString *error)
     if (bytes.isEmpty())
         return true;
     const QList<QByteArray> lines = TextFile::splitLines(bytes, TextFile::LoneLineFeed::EndsLine);
-    if (lines.isEmpty() || lines.first() != FirstLine) {
+    const bool firstVersion = !lines.isEmpty() && lines.first() == FirstVersionLine;
+    if (lines.isEmpty() || (lines.first() != FirstLine && !firstVersion)) {
         if (error)
             *error = tr("%1 is not Scrivolt's site memory; it is kept as it is and nothing is "
                         "learned or used from it.")
@@ -266,7 +388,7 @@ bool parse(QByteArrayView bytes, QList<LearnedBox> *boxes, QString *error)
             continue;
         const QString text = QString::fromUtf8(line);
         std::optional<LearnedBox> box =
-            text.toUtf8() == line ? boxOfLine(text) : std::optional<LearnedBox>();
+            text.toUtf8() == line ? boxOfLine(text, firstVersion) : std::optional<LearnedBox>();
         if (!box) {
             if (error)
                 *error = tr("Line %1 of %2 does not read; the file is kept as it is and nothing "
@@ -375,18 +497,35 @@ SiteRules rulesFor(const QList<LearnedBox> &boxes, const QString &site)
 {
     SiteRules rules;
     for (const LearnedBox &lesson : boxes) {
-        if (lesson.site != site)
+        if (!holdsOn(lesson.site, site))
             continue;
-        auto known = std::find_if(rules.boxes.begin(), rules.boxes.end(), [&](const auto &box) {
+        QList<SiteRules::Box> &into = logInField(lesson) ? rules.logIn : rules.boxes;
+        auto known = std::find_if(into.begin(), into.end(), [&](const auto &box) {
             return box.form == lesson.form && box.control == lesson.control;
         });
-        if (known == rules.boxes.end()) {
-            rules.boxes.append({lesson.form, lesson.control, {}});
-            known = rules.boxes.end() - 1;
+        if (known == into.end()) {
+            into.append({lesson.form, lesson.control, {}});
+            known = into.end() - 1;
         }
-        known->lessons.append(lesson);
+        // A line of the page's own origin goes before a host-alone line of
+        // an earlier version, which it replaces once it is learned anew.
+        if (lesson.site == site)
+            known->lessons.prepend(lesson);
+        else
+            known->lessons.append(lesson);
     }
     return rules;
+}
+
+QStringList unfinishedSaves(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    return TextFile::unfinishedReplacements(
+        file.path(), name, [name](const QString &target, QByteArrayView bytes) {
+            QList<LearnedBox> boxes;
+            return target == name && parse(bytes, &boxes, nullptr) && format(boxes) == bytes;
+        });
 }
 
 } // namespace SiteMemory

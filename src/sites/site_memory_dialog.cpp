@@ -28,7 +28,7 @@ SiteMemoryDialog::SiteMemoryDialog(const QString &site, const QString &path, QWi
     m_boxes->setObjectName(QStringLiteral("boxes"));
     m_boxes->setRootIsDecorated(false);
     m_boxes->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_boxes->setHeaderLabels({tr("Box"), tr("Takes"), tr("For")});
+    m_boxes->setHeaderLabels({tr("Box"), tr("Takes"), tr("For"), tr("Learned On")});
     m_boxes->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     rows->addWidget(m_boxes, 1);
 
@@ -68,6 +68,22 @@ QString SiteMemoryDialog::takesText(const LearnedBox &box)
     return {};
 }
 
+QString SiteMemoryDialog::boxText(const LearnedBox &box)
+{
+    // The site's log-in goes into the boxes of every form that ask for it.
+    if (const int field = SiteMemory::logInField(box))
+        return tr("%1, on every form").arg(fieldLabel(field));
+    return box.label.isEmpty() ? box.control : box.label;
+}
+
+QString SiteMemoryDialog::pageText(const LearnedBox &box)
+{
+    if (!box.page.isEmpty())
+        return box.page;
+    // A line of an earlier version, which noted no page.
+    return tr("(not noted)");
+}
+
 void SiteMemoryDialog::reload()
 {
     m_boxes->clear();
@@ -76,13 +92,14 @@ void SiteMemoryDialog::reload()
     QString error;
     const bool read = SiteMemory::read(m_path, &boxes, &error);
     for (const LearnedBox &box : std::as_const(boxes)) {
-        if (box.site != m_site)
+        if (!SiteMemory::holdsOn(box.site, m_site))
             continue;
         auto *item = new QTreeWidgetItem(m_boxes);
-        item->setText(0, box.label.isEmpty() ? box.control : box.label);
+        item->setText(0, boxText(box));
         item->setToolTip(0, box.form + QLatin1Char(' ') + box.control);
         item->setText(1, takesText(box));
         item->setText(2, box.isKeptValue() ? box.author : tr("every profile"));
+        item->setText(3, pageText(box));
         item->setData(0, Qt::UserRole, int(m_shown.size()));
         m_shown.append(box);
     }
@@ -130,7 +147,8 @@ void SiteMemoryDialog::onForgetAllClicked()
     if (answer != QMessageBox::Yes)
         return;
     change([this](QList<LearnedBox> &boxes) {
-        boxes.removeIf([this](const LearnedBox &box) { return box.site == m_site; });
+        boxes.removeIf(
+            [this](const LearnedBox &box) { return SiteMemory::holdsOn(box.site, m_site); });
     });
 }
 

@@ -10,10 +10,11 @@ class QTreeWidget;
 
 namespace Scrivolt {
 
-// Shows what Scrivolt learned on one site, box by box (its label or name,
-// and what it takes: a field, a value of the author's own, passwords shown
-// as dots, or nothing), and lets the author forget a box or the whole site.
-// Each change goes straight to the file, under its lock.
+// Shows what Scrivolt learned on one site (one origin), box by box (its
+// label or name, or the site's log-in, what it takes: a field, a value of
+// the author's own, passwords shown as dots, or nothing, and the page it was
+// learned on), and lets the author forget a box or the whole site. Each
+// change goes straight to the file, under its lock.
 class SiteMemoryDialog final : public QDialog
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
 
     // What the list says a box takes.
     static QString takesText(const LearnedBox &box);
+    // What the list calls the box, and the page it was learned on.
+    static QString boxText(const LearnedBox &box);
+    static QString pageText(const LearnedBox &box);
 
 private:
     void reload();

@@ -1531,11 +1531,12 @@ void TestMainWindow::siteMemoryIsShownAndForgotten()
         }
         return learned;
     };
+    const QString site = SiteMemory::siteOf(siteUrl(u"/"_s));
     const QList<LearnedBox> learned{
-        box(u"127.0.0.1"_s, u"name=contact"_s, LearnedBox::Takes::Field),
-        box(u"127.0.0.1"_s, u"name=website"_s, LearnedBox::Takes::Empty),
-        box(u"127.0.0.1"_s, u"name=username"_s, LearnedBox::Takes::Text, u"jdoe77"_s),
-        box(u"127.0.0.1"_s, u"name=password"_s, LearnedBox::Takes::Password, *sealed),
+        box(site, u"name=contact"_s, LearnedBox::Takes::Field),
+        box(site, u"name=website"_s, LearnedBox::Takes::Empty),
+        box(site, u"name=username"_s, LearnedBox::Takes::Text, u"jdoe77"_s),
+        box(site, u"name=password"_s, LearnedBox::Takes::Password, *sealed),
         box(u"elsewhere.example"_s, u"name=contact"_s, LearnedBox::Takes::Field),
     };
     const QString memory = programFile(u"sitememory.txt"_s);
@@ -1571,9 +1572,9 @@ void TestMainWindow::siteMemoryIsShownAndForgotten()
         QCOMPARE(stored().size(), 4);
         QVERIFY(!stored().contains(learned.at(2)));
         // Forget All asks first; No keeps everything.
-        whenAsked([](QWidget *question) {
+        whenAsked([&site](QWidget *question) {
             auto *box = qobject_cast<QMessageBox *>(question);
-            QVERIFY(box && box->text().contains(u"learned on 127.0.0.1"_s));
+            QVERIFY(box && box->text().contains(u"learned on "_s + site));
             box->button(QMessageBox::No)->click();
         });
         QTest::mouseClick(child<QPushButton>(dialog, u"forgetAllButton"_s), Qt::LeftButton);

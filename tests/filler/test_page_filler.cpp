@@ -3,7 +3,11 @@
 #include "filler/fillable_fields.h"
 #include "filler/page_filler.h"
 #include "profiles/article_profile.h"
+#include "profiles/fake_key_store.h"
+#include "profiles/password_protection.h"
+#include "sites/site_memory.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +26,7 @@ enum Field
     City = 14,
     State = 15,
     Country = 17,
+    Username = 19,
     Password = 20,
 };
 
@@ -83,6 +88,7 @@ private Q_SLOTS:
     void writeOutcomes_data();
     void writeOutcomes();
     void noSixteenBitBound();
+    void siteLogInGoesWhereItIsAskedFor();
 };
 
 void TestPageFiller::init()
@@ -293,6 +299,64 @@ void TestPageFiller::noSixteenBitBound()
     const PageAssignments &write = document->writes.first();
     QCOMPARE(write.items.size(), count);
     QCOMPARE(write.items.last(), (std::pair<qsizetype, int>{count - 1, 9}));
+}
+
+// The site's log-in goes into the boxes of any form that ask for the user
+// name or the password, the password only into boxes that mask it, and only
+// for the author it was learned from.
+void TestPageFiller::siteLogInGoesWhereItIsAskedFor()
+{
+    PasswordProtection::setKeyStores(
+        std::make_unique<FakeKeyStore>(KeyStore::Outcome::Found, QByteArray(32, 'k')),
+        std::make_unique<FakeKeyStore>());
+    const auto restoreKeys =
+        qScopeGuard([] { PasswordProtection::setKeyStores(nullptr, nullptr); });
+    QString error;
+    const std::optional<QString> sealed = PasswordProtection::protect(u"s1te-pass"_s, &error);
+    QVERIFY2(sealed, qPrintable(error));
+    const auto logIn = [](int field, LearnedBox::Takes takes, const QString &value) {
+        LearnedBox box;
+        box.site = u"https://a.example"_s;
+        box.control = SiteMemory::logInControl(field);
+        box.takes = takes;
+        box.author = u"value of field 9"_s;
+        box.value = value;
+        return box;
+    };
+    const QList<LearnedBox> lines{logIn(Username, LearnedBox::Takes::Text, u"jdoe77"_s),
+                                  logIn(Password, LearnedBox::Takes::Password, *sealed)};
+
+    auto document = std::make_shared<FakePageDocument>();
+    document->siteRules = std::make_shared<SiteRules>(
+        SiteMemory::rulesFor(lines, u"https://a.example"_s));
+    document->elements = QList<PageElement>{input(Username), passwordBox(Password),
+                                            input(Password), list(Username),
+                                            passwordBox(Username), input(Email)};
+    fill(document);
+    QCOMPARE(document->writes.size(), 1);
+    PageAssignments write = document->writes.first();
+    QCOMPARE(write.learned, (QList<qsizetype>{0, 1}));
+    QCOMPARE(write.items.size(), 4);
+    QCOMPARE(write.values.value(write.items.at(0).second), u"jdoe77"_s);
+    const int password = write.items.at(1).second;
+    QCOMPARE(write.values.value(password), u"s1te-pass"_s);
+    QVERIFY(write.passwordBoxesOnly.contains(password));
+    // The masked box that asks for the user name, and the e-mail box, are
+    // the profile's.
+    QCOMPARE(write.items.at(2), (std::pair<qsizetype, int>{4, Username}));
+    QCOMPARE(write.items.at(3), (std::pair<qsizetype, int>{5, Email}));
+
+    // Another author, and another origin, get the profile's own.
+    for (const bool otherOrigin : {false, true}) {
+        CurrentProfile.Email = otherOrigin ? u"value of field 9"_s : u"other@example.org"_s;
+        document->siteRules = std::make_shared<SiteRules>(SiteMemory::rulesFor(
+            lines, otherOrigin ? u"http://a.example"_s : u"https://a.example"_s));
+        fill(document);
+        write = document->writes.last();
+        QVERIFY(write.learned.isEmpty());
+        QCOMPARE(write.items.first(), (std::pair<qsizetype, int>{0, Username}));
+        QCOMPARE(write.items.at(1), (std::pair<qsizetype, int>{1, Password}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPageFiller)

@@ -4,8 +4,10 @@
 #include "profiles/password_protection.h"
 #include "sites/site_lessons.h"
 #include "sites/site_memory.h"
+#include "test_config.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,7 +35,8 @@ LearnedBox textBox(const QString &control, const QString &value,
                    const QString &author = u"me@example.org"_s)
 {
     LearnedBox box;
-    box.site = u"articles.example"_s;
+    box.site = u"https://articles.example"_s;
+    box.page = u"/join"_s;
     box.form = u"/submit.php"_s;
     box.control = control;
     box.label = control;
@@ -83,6 +86,10 @@ private Q_SLOTS:
     void init();
 
     void roundTripOfEveryKind();
+    void sitesAreOrigins_data();
+    void sitesAreOrigins();
+    void firstVersionIsKeptAndHoldsForHttps();
+    void fuzzSeedsRead();
     void damagedOrForeignFileIsKept_data();
     void damagedOrForeignFileIsKept();
     void twoCopiesLearnAtOnce();
@@ -90,7 +97,11 @@ private Q_SLOTS:
     void lockThatNamesNobodyIsTakenOver();
     void lessonsOfASentForm_data();
     void lessonsOfASentForm();
+    void siteLogInOfASentForm_data();
+    void siteLogInOfASentForm();
     void eachAuthorKeepsTheirOwnValues();
+    void unfinishedSavesAreNamed_data();
+    void unfinishedSavesAreNamed();
     void watchAnswerIsReadForItsTarget();
 
 private:
@@ -137,10 +148,9 @@ void TestSiteMemory::roundTripOfEveryKind()
     // Text a person reads: one line per box, the field by its name, and
     // never a password in the clear; readable by its owner alone.
     const QByteArray bytes = readBytes(memoryPath());
-    QVERIFY(bytes.startsWith("Scrivolt site memory, version 1\r\n"));
-    QVERIFY(
-        bytes.contains("articles.example\t/"
-                       "submit.php\tname=author_email\tname=author_email\tfield\t\tEmail\t\r\n"));
+    QVERIFY(bytes.startsWith("Scrivolt site memory, version 2\r\n"));
+    QVERIFY(bytes.contains("https://articles.example\t/join\t/submit.php\tname=author_email\t"
+                           "name=author_email\tfield\t\tEmail\t\r\n"));
     QVERIFY(bytes.contains("\tempty\t\t\t\r\n"));
     QVERIFY(!bytes.contains("hunter2"));
     QVERIFY(bytes.contains(PasswordProtection::Prefix.data()));
@@ -159,6 +169,135 @@ void TestSiteMemory::roundTripOfEveryKind()
     QCOMPARE(QFileInfo(memoryPath()).lastModified(), written);
 }
 
+void TestSiteMemory::sitesAreOrigins_data()
+{
+    QTest::addColumn<QString>("learnedOn");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("holds");
+
+    QTest::newRow("the same page") << u"http://127.0.0.1:9610/join"_s << u"http://127.0.0.1:9610"_s
+                                   << u"http://127.0.0.1:9610/login"_s << true;
+    QTest::newRow("another port") << u"http://127.0.0.1:9610/join"_s << u"http://127.0.0.1:9610"_s
+                                  << u"http://127.0.0.1:9611/join"_s << false;
+    QTest::newRow("https, then http") << u"https://a.localhost:9619/"_s
+                                      << u"https://a.localhost:9619"_s
+                                      << u"http://a.localhost:9613/"_s << false;
+    QTest::newRow("https, then http on its port")
+        << u"https://a.localhost:9619/"_s << u"https://a.localhost:9619"_s
+        << u"http://a.localhost:9619/"_s << false;
+    QTest::newRow("http, then https") << u"http://a.example/"_s << u"http://a.example"_s
+                                      << u"https://a.example/"_s << false;
+    QTest::newRow("the default port written out, www. aside")
+        << u"https://WWW.A.example:443/join?x=1"_s << u"https://a.example"_s
+        << u"https://a.example/login"_s << true;
+    QTest::newRow("http's own port") << u"http://a.example:80/"_s << u"http://a.example"_s
+                                     << u"http://www.a.example/"_s << true;
+    QTest::newRow("another host") << u"https://a.example/"_s << u"https://a.example"_s
+                                  << u"https://b.a.example/"_s << false;
+    QTest::newRow("an address of six parts")
+        << u"http://[::1]:8080/"_s << u"http://[::1]:8080"_s << u"http://[::1]:8080/x"_s << true;
+    QTest::newRow("a file") << u"file:///home/me/page.html"_s << QString()
+                            << u"file:///home/me/page.html"_s << false;
+    QTest::newRow("data") << u"data:text/html,<p>x"_s << QString() << u"data:text/html,<p>x"_s
+                          << false;
+}
+
+// A site is an origin: what was learned on one is used on that one alone.
+void TestSiteMemory::sitesAreOrigins()
+{
+    QFETCH(QString, learnedOn);
+    QFETCH(QString, site);
+    QFETCH(QString, page);
+    QFETCH(bool, holds);
+
+    QCOMPARE(SiteMemory::siteOf(QUrl(learnedOn)), site);
+    QCOMPARE(SiteMemory::holdsOn(site, SiteMemory::siteOf(QUrl(page))), holds);
+    if (site.isEmpty())
+        return;
+    LearnedBox box = textBox(u"name=user"_s, u"jdoe77"_s);
+    box.site = site;
+    QList<LearnedBox> boxes{box};
+    QCOMPARE(SiteMemory::rulesFor(boxes, SiteMemory::siteOf(QUrl(page))).boxes.size(),
+             holds ? 1 : 0);
+    // The file reads its site back as it was written.
+    QList<LearnedBox> read;
+    QString error;
+    QVERIFY2(SiteMemory::parse(SiteMemory::format(boxes), &read, &error), qPrintable(error));
+    QCOMPARE(read, boxes);
+}
+
+// A file of the first version, which named a site by its host alone, is
+// kept: its lines hold for the host over https on the default port, stay in
+// the file when it is written anew, and give way to the same box learned
+// again there.
+void TestSiteMemory::firstVersionIsKeptAndHoldsForHttps()
+{
+    const QByteArray first = "Scrivolt site memory, version 1\r\n"
+                             "a.example\t/submit\tname=email\tE-mail\tfield\t\tEmail\t\r\n"
+                             "a.example\t/submit\tname=user\tUser\ttext\tme@example.org\tjdoe\t\r\n";
+    writeBytes(memoryPath(), first);
+    QList<LearnedBox> boxes;
+    QString error;
+    QVERIFY2(SiteMemory::read(memoryPath(), &boxes, &error), qPrintable(error));
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0).site, u"a.example"_s);
+    QCOMPARE(boxes.at(0).page, QString());
+    QCOMPARE(SiteMemory::rulesFor(boxes, u"https://a.example"_s).boxes.size(), 2);
+    for (const QString &elsewhere :
+         {u"http://a.example"_s, u"https://a.example:8443"_s, u"https://b.example"_s})
+        QVERIFY2(SiteMemory::rulesFor(boxes, elsewhere).isEmpty(), qPrintable(elsewhere));
+
+    // Learned on http, the same box is a line of its own; the old lines stay.
+    const auto learn = [&](const QString &site, const QString &value) {
+        LearnedBox lesson = textBox(u"name=user"_s, value);
+        lesson.site = site;
+        lesson.form = u"/submit"_s;
+        QVERIFY2(SiteMemory::update(
+                     memoryPath(),
+                     [&](QList<LearnedBox> &kept) {
+                         SiteMemory::learn(kept, lesson, u"me@example.org"_s);
+                     },
+                     &error),
+                 qPrintable(error));
+        QVERIFY2(SiteMemory::read(memoryPath(), &boxes, &error), qPrintable(error));
+    };
+    learn(u"http://a.example"_s, u"plain"_s);
+    QVERIFY(readBytes(memoryPath()).startsWith("Scrivolt site memory, version 2\r\n"));
+    QCOMPARE(boxes.size(), 3);
+    QCOMPARE(boxes.at(1).value, u"jdoe"_s);
+    SiteRules rules = SiteMemory::rulesFor(boxes, u"https://a.example"_s);
+    QCOMPARE(rules.boxes.size(), 2);
+    QCOMPARE(rules.lessonFor(1, u"me@example.org"_s)->value, u"jdoe"_s);
+    QCOMPARE(SiteMemory::rulesFor(boxes, u"http://a.example"_s)
+                 .lessonFor(0, u"me@example.org"_s)
+                 ->value,
+             u"plain"_s);
+
+    // Learned again over https, it takes the old line's place.
+    learn(u"https://a.example"_s, u"jdoe2"_s);
+    QCOMPARE(boxes.size(), 3);
+    QCOMPARE(boxes.at(0).site, u"a.example"_s);
+    QCOMPARE(boxes.at(1).site, u"https://a.example"_s);
+    rules = SiteMemory::rulesFor(boxes, u"https://a.example"_s);
+    QCOMPARE(rules.lessonFor(1, u"me@example.org"_s)->value, u"jdoe2"_s);
+}
+
+// The fuzzer starts from these; each is a file Scrivolt reads.
+void TestSiteMemory::fuzzSeedsRead()
+{
+    const QDir seeds(QStringLiteral(SCRIVOLT_SOURCE_DIR "/tests/fuzz/seeds/fuzz_site_memory"));
+    const QStringList names = seeds.entryList(QDir::Files);
+    QVERIFY(names.size() >= 2);
+    for (const QString &name : names) {
+        QList<LearnedBox> boxes;
+        QString error;
+        QVERIFY2(SiteMemory::read(seeds.filePath(name), &boxes, &error),
+                 qPrintable(name + u": "_s + error));
+        QVERIFY2(!boxes.isEmpty(), qPrintable(name));
+    }
+}
+
 void TestSiteMemory::damagedOrForeignFileIsKept_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -166,11 +305,24 @@ void TestSiteMemory::damagedOrForeignFileIsKept_data()
 
     const QByteArray head = "Scrivolt site memory, version 1\r\n";
     const QByteArray good = "a.example\t/\tname=x\tx\tfield\t\tEmail\t\r\n";
+    const QByteArray second = "Scrivolt site memory, version 2\r\n";
     QTest::newRow("another program's file")
         << QByteArray("[General]\r\nkey=value\r\n") << u"is not Scrivolt's site memory"_s;
     QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe", 4) << u"is not Scrivolt's"_s;
     QTest::newRow("a later version")
-        << QByteArray("Scrivolt site memory, version 2\r\n" + good) << u"is not Scrivolt's"_s;
+        << QByteArray("Scrivolt site memory, version 3\r\n" + good) << u"is not Scrivolt's"_s;
+    QTest::newRow("a line of the first version in the second")
+        << second + good << u"Line 2 "_s;
+    QTest::newRow("an origin in the first version")
+        << head + "https://a.example\t/\tname=x\tx\tfield\t\tEmail\t\r\n" << u"Line 2 "_s;
+    QTest::newRow("an origin not as Scrivolt writes it")
+        << second + "HTTPS://www.a.example:443\t/\t/\tname=x\tx\tfield\t\tEmail\t\r\n"
+        << u"Line 2 "_s;
+    QTest::newRow("an origin with a path")
+        << second + "https://a.example/join\t/\t/\tname=x\tx\tfield\t\tEmail\t\r\n"
+        << u"Line 2 "_s;
+    QTest::newRow("an origin of another scheme")
+        << second + "ftp://a.example\t/\t/\tname=x\tx\tfield\t\tEmail\t\r\n" << u"Line 2 "_s;
     QTest::newRow("a column short") << head + good + "a.example\t/\tname=y\ty\tempty\t\t\r\n"
                                     << u"Line 3 "_s;
     QTest::newRow("unknown kind") << head + "a.example\t/\tname=y\ty\tguess\t\t\t\r\n"
@@ -310,22 +462,24 @@ void TestSiteMemory::lessonsOfASentForm_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("filled");
     QTest::addColumn<int>("asked");
+    // Whether it is the site's log-in, for every form of the site.
+    QTest::addColumn<bool>("logIn");
     QTest::addColumn<bool>("learns");
     QTest::addColumn<int>("takes");
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("kept");
 
-    const auto row = [](const char *name, Kind kind, const QString &value, int filled,
-                        int asked) -> QTestData & {
-        return QTest::newRow(name) << int(kind) << value << filled << asked;
+    const auto row = [](const char *name, Kind kind, const QString &value, int filled, int asked,
+                        bool logIn = false) -> QTestData & {
+        return QTest::newRow(name) << int(kind) << value << filled << asked << logIn;
     };
     row("the e-mail typed into a box the fill missed", Kind::Line, u" ME@example.org"_s, 0, 0)
         << true << int(Takes::Field) << 9 << QString();
     row("the user name typed over the e-mail", Kind::Line, u"penname"_s, 9, 9)
         << true << int(Takes::Field) << 19 << QString();
-    row("the site's own user name over the profile's", Kind::Line, u"jdoe77"_s, 19, 19)
+    row("the site's own user name over the profile's", Kind::Line, u"jdoe77"_s, 19, 19, true)
         << true << int(Takes::Text) << 0 << u"jdoe77"_s;
-    row("a site password", Kind::Password, u"s1te-only"_s, 20, 20)
+    row("a site password", Kind::Password, u"s1te-only"_s, 20, 20, true)
         << true << int(Takes::Password) << 0 << QString();
     row("the profile's password into a box the fill missed", Kind::Password, u"pr0file"_s, 0, 0)
         << true << int(Takes::Field) << 20 << QString();
@@ -345,8 +499,14 @@ void TestSiteMemory::lessonsOfASentForm_data()
         << false << 0 << 0 << QString();
     row("retyped as the fill had it", Kind::Line, u"me@example.org"_s, 9, 9)
         << false << 0 << 0 << QString();
-    row("a value kept from the last visit, changed", Kind::Line, u"jdoe78"_s, -1, 19)
+    row("a value kept from the last visit, changed", Kind::Line, u"jdoe78"_s, -1, 19, true)
         << true << int(Takes::Text) << 0 << u"jdoe78"_s;
+    row("the e-mail typed into the user name box", Kind::Line, u"me@example.org"_s, 19, 19, true)
+        << true << int(Takes::Field) << 9 << QString();
+    row("the user name box emptied", Kind::Line, QString(), 19, 19)
+        << true << int(Takes::Empty) << 0 << QString();
+    row("a password typed into a box that asks for no password", Kind::Password, u"pin"_s, 0, 0)
+        << true << int(Takes::Password) << 0 << QString();
 }
 
 void TestSiteMemory::lessonsOfASentForm()
@@ -355,6 +515,7 @@ void TestSiteMemory::lessonsOfASentForm()
     QFETCH(QString, value);
     QFETCH(int, filled);
     QFETCH(int, asked);
+    QFETCH(bool, logIn);
     QFETCH(bool, learns);
     QFETCH(int, takes);
     QFETCH(int, field);
@@ -371,7 +532,7 @@ void TestSiteMemory::lessonsOfASentForm()
                         value,        u"Health"_s,   filled,   asked};
     QString sealedFrom;
     const QList<LearnedBox> lessons =
-        lessonsFrom({control}, profile, u"articles.example"_s, [&](const QString &password) {
+        lessonsFrom({control}, profile, u"https://articles.example"_s, [&](const QString &password) {
             sealedFrom = password;
             QString error;
             return PasswordProtection::protect(password, &error);
@@ -382,8 +543,14 @@ void TestSiteMemory::lessonsOfASentForm()
     const LearnedBox &lesson = lessons.first();
     QCOMPARE(int(lesson.takes), takes);
     QCOMPARE(lesson.field, field);
-    QCOMPARE(lesson.site, u"articles.example"_s);
-    QCOMPARE(lesson.control, u"name=box"_s);
+    QCOMPARE(lesson.site, u"https://articles.example"_s);
+    if (logIn) {
+        QCOMPARE(lesson.form, QString());
+        QCOMPARE(SiteMemory::logInField(lesson), asked);
+    } else {
+        QCOMPARE(lesson.form, u"/submit"_s);
+        QCOMPARE(lesson.control, u"name=box"_s);
+    }
     QCOMPARE(lesson.author, lesson.isKeptValue() ? u"me@example.org"_s : QString());
     if (lesson.takes == LearnedBox::Takes::Password) {
         QCOMPARE(sealedFrom, value);
@@ -397,7 +564,8 @@ void TestSiteMemory::lessonsOfASentForm()
     // author to keep a value for.
     profile.Email.clear();
     profile.Username.clear();
-    const QList<LearnedBox> anonymous = lessonsFrom({control}, profile, u"articles.example"_s, {});
+    const QList<LearnedBox> anonymous =
+        lessonsFrom({control}, profile, u"https://articles.example"_s, {});
     for (const LearnedBox &other : anonymous)
         QVERIFY(!other.isKeptValue());
 }
@@ -411,11 +579,11 @@ void TestSiteMemory::eachAuthorKeepsTheirOwnValues()
     SiteMemory::learn(boxes, textBox(u"name=user"_s, u"jdoe77"_s, me), me);
     SiteMemory::learn(boxes, textBox(u"name=user"_s, u"zed"_s, other), other);
     LearnedBox elsewhere = textBox(u"name=user"_s, u"nope"_s, me);
-    elsewhere.site = u"another.example"_s;
+    elsewhere.site = u"https://another.example"_s;
     SiteMemory::learn(boxes, elsewhere, me);
     QCOMPARE(boxes.size(), 4);
 
-    SiteRules rules = SiteMemory::rulesFor(boxes, u"articles.example"_s);
+    SiteRules rules = SiteMemory::rulesFor(boxes, u"https://articles.example"_s);
     QCOMPARE(rules.boxes.size(), 1);
     QCOMPARE(rules.lessonFor(0, me)->value, u"jdoe77"_s);
     QCOMPARE(rules.lessonFor(0, other)->value, u"zed"_s);
@@ -426,10 +594,102 @@ void TestSiteMemory::eachAuthorKeepsTheirOwnValues()
     // A correction to a field replaces the rule and the corrector's own
     // value, never another author's.
     SiteMemory::learn(boxes, fieldBox(u"name=user"_s, 9), me);
-    rules = SiteMemory::rulesFor(boxes, u"articles.example"_s);
+    rules = SiteMemory::rulesFor(boxes, u"https://articles.example"_s);
     QCOMPARE(rules.lessonFor(0, me)->field, 9);
     QCOMPARE(rules.lessonFor(0, other)->value, u"zed"_s);
     QCOMPARE(boxes.size(), 3);
+}
+
+void TestSiteMemory::siteLogInOfASentForm_data()
+{
+    QTest::addColumn<QStringList>("passwords");
+    // The lessons: "login" for the site's log-in password, else the box.
+    QTest::addColumn<QStringList>("learned");
+
+    QTest::newRow("a password and its confirmation")
+        << QStringList{u"s1te"_s, u"s1te"_s} << QStringList{u"login=Password"_s};
+    QTest::newRow("a password changed: the old one and the new one twice")
+        << QStringList{u"old-s1te"_s, u"new-s1te"_s, u"new-s1te"_s}
+        << QStringList{u"name=p0"_s, u"name=p1"_s, u"name=p2"_s};
+}
+
+// The site's log-in is learned once from a form, and only where the form's
+// password boxes agree on the password.
+void TestSiteMemory::siteLogInOfASentForm()
+{
+    QFETCH(QStringList, passwords);
+    QFETCH(QStringList, learned);
+
+    ArticleProfile profile;
+    profile.Email = u"me@example.org"_s;
+    profile.Password = u"pr0file"_s;
+    QList<SentControl> controls{{u"/join"_s, u"name=user"_s, u"User"_s, SentControl::Kind::Line,
+                                 u"jdoe77"_s, {}, 19, 19}};
+    for (qsizetype i = 0; i < passwords.size(); ++i)
+        controls.append({u"/join"_s, u"name=p%1"_s.arg(i), u"Password"_s,
+                         SentControl::Kind::Password, passwords.at(i), {}, 20, 20});
+    int sealed = 0;
+    const QList<LearnedBox> lessons =
+        lessonsFrom(controls, profile, u"https://a.example"_s, [&](const QString &password) {
+            ++sealed;
+            QString error;
+            return PasswordProtection::protect(password, &error);
+        });
+    QStringList boxes;
+    for (const LearnedBox &lesson : lessons)
+        boxes.append(lesson.control);
+    QCOMPARE(boxes, QStringList{u"login=Username"_s} + learned);
+    QCOMPARE(sealed, int(learned.size()));
+    QCOMPARE(lessons.first().value, u"jdoe77"_s);
+}
+
+void TestSiteMemory::unfinishedSavesAreNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    // "whole": as a write leaves it, with a box more; "same": the file's own
+    // bytes; "cut": a write cut short inside a line; "other": another file.
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<bool>("named");
+
+    QTest::newRow("a write cut short at the rename")
+        << u"sitememory.txt.QwErTy"_s << u"whole"_s << false << true;
+    QTest::newRow("older than the file") << u"sitememory.txt.QwErTy"_s << u"whole"_s << true
+                                         << false;
+    QTest::newRow("a copy of the file") << u"sitememory.txt.Backup"_s << u"same"_s << false
+                                        << false;
+    QTest::newRow("cut inside a line") << u"sitememory.txt.QwErTy"_s << u"cut"_s << false << false;
+    QTest::newRow("the author's own file") << u"sitememory.txt.Backup"_s << u"other"_s << false
+                                           << false;
+    QTest::newRow("not six letters") << u"sitememory.txt.QwErTy1"_s << u"whole"_s << false
+                                     << false;
+}
+
+// What a kill at the rename may have left is named, never removed.
+void TestSiteMemory::unfinishedSavesAreNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, holds);
+    QFETCH(bool, older);
+    QFETCH(bool, named);
+
+    const QList<LearnedBox> kept{fieldBox(u"name=email"_s, 9)};
+    writeBytes(memoryPath(), SiteMemory::format(kept));
+    const QByteArray whole = SiteMemory::format(kept + QList{fieldBox(u"name=mail"_s, 9)});
+    const QByteArray bytes = holds == u"whole"_s  ? whole
+                             : holds == u"same"_s ? SiteMemory::format(kept)
+                             : holds == u"cut"_s  ? whole.chopped(9)
+                                                  : QByteArray("my notes\r\n");
+    const QString leftover = m_folder->filePath(name);
+    writeBytes(leftover, bytes);
+    if (older) {
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(SiteMemory::unfinishedSaves(memoryPath()), named ? QStringList{name} : QStringList());
+    QCOMPARE(readBytes(leftover), bytes);
 }
 
 void TestSiteMemory::watchAnswerIsReadForItsTarget()
