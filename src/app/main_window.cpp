@@ -122,6 +122,7 @@ void MainWindow::buildControls()
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
+    progressBar->setAccessibleName(tr("Page loading"));
     m_progressDisplay = std::make_unique<ProgressBarWidget>(progressBar);
 
     nextButton = new QPushButton(tr("Next"), client);
@@ -166,6 +167,7 @@ void MainWindow::buildStatusLine()
     dismiss->setAutoRaise(true);
     dismiss->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     dismiss->setToolTip(tr("Dismiss"));
+    dismiss->setAccessibleName(tr("Dismiss notices"));
     noticeRow->addWidget(dismiss, 0, Qt::AlignTop);
     connect(dismiss, &QToolButton::clicked, this, &MainWindow::dismissNotices);
     m_noticeBar->hide();

@@ -198,6 +198,9 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
             box = edit;
         }
         box->setObjectName(QStringLiteral("Text%1").arg(number));
+        // A screen reader names the box by its label.
+        label->setBuddy(box);
+        box->setAccessibleName(fieldLabel(number));
         Twips::place(box, place.box);
         m_boxes[number - 1] = box;
 
