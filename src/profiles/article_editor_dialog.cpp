@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 
@@ -134,6 +135,18 @@ void placeRule(QWidget *rule, int left, int right, int y, int wider = 0, int low
     rule->setGeometry(x, Twips::toPixels(y) + lower, Twips::toPixels(right) - x + 1 + wider, 1);
 }
 
+// The area the fields scroll in. The dialog brings a box reached with Tab
+// into view as a whole, where the toolkit's area would show only its text
+// cursor and some room around it.
+class FieldsArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 // The labels, boxes and rule of the twenty fields, at their places in twips
 // when the form has its first size. A larger form gives its extra height to
 // the article's box and its extra width to the boxes at the right edge,
@@ -249,20 +262,15 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setSizeGripEnabled(true);
 
-    m_fields = new QScrollArea(this);
+    m_fields = new FieldsArea(this);
     m_fields->setObjectName(QStringLiteral("fields"));
     m_fields->setFrameShape(QFrame::NoFrame);
     m_fields->setFocusPolicy(Qt::NoFocus);
-    m_fields->setWidgetResizable(true);
     auto *form = new FieldsForm(m_fields);
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    form->setMinimumSize(Twips::toPixels(ClientWidth) - scrollBar, Twips::toPixels(FieldsHeight));
     m_fields->setWidget(form);
-    // A box reached with Tab is scrolled into view.
-    connect(qApp, &QApplication::focusChanged, this, [this, form](QWidget *, QWidget *now) {
-        if (now && form->isAncestorOf(now))
-            m_fields->ensureWidgetVisible(now, 0, 0);
-    });
+    // A box that takes the focus, by Tab or otherwise, is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { bringIntoView(now); });
 
     okButton = addButton(QStringLiteral("Command1"), tr("OK"), OkPlace);
     cancelButton = addButton(QStringLiteral("Command2"), tr("Cancel"), CancelPlace);
@@ -333,16 +341,57 @@ void ArticleEditorDialog::resizeEvent(QResizeEvent *event)
     layOut();
 }
 
+bool ArticleEditorDialog::focusNextPrevChild(bool next)
+{
+    const bool moved = FixedDialog::focusNextPrevChild(next);
+    bringIntoView(focusWidget());
+    return moved;
+}
+
+void ArticleEditorDialog::bringIntoView(QWidget *focused)
+{
+    QWidget *form = m_fields->widget();
+    if (!focused || !form->isAncestorOf(focused))
+        return;
+    // The whole box, not only its text cursor; from its start where the
+    // area is too small for it.
+    const QRect box(focused->mapTo(form, QPoint()), focused->size());
+    const QSize room = m_fields->viewport()->size();
+    const auto scroll = [](QScrollBar *bar, int start, int length, int shown) {
+        if (length >= shown || start < bar->value())
+            bar->setValue(start);
+        else if (start + length > bar->value() + shown)
+            bar->setValue(start + length - shown);
+    };
+    scroll(m_fields->horizontalScrollBar(), box.left(), box.width(), room.width());
+    scroll(m_fields->verticalScrollBar(), box.top(), box.height(), room.height());
+}
+
 void ArticleEditorDialog::layOut()
 {
     // The fields take what OK and Cancel leave; those keep to the bottom,
     // in the middle.
     const int lower = height() - Twips::toPixels(ClientHeight);
-    const int across = (width() - Twips::toPixels(ClientWidth)) / 2;
+    const int centred = (width() - Twips::toPixels(ClientWidth)) / 2;
     m_fields->setGeometry(0, 0, width(), std::max(0, Twips::toPixels(FieldsHeight) + lower));
+    // The form fills the area; where that is too short for it, it keeps its
+    // height and gives up the room of the scroll bar beside it, and only
+    // where that is too narrow too does it scroll across as well.
+    const QSize area = m_fields->size();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int formHeight = Twips::toPixels(FieldsHeight);
+    const int narrowest = Twips::toPixels(ClientWidth) - scrollBar;
+    const bool down = area.height() < formHeight;
+    const int formWidth = std::max(narrowest, area.width() - (down ? scrollBar : 0));
+    const bool across = formWidth > area.width() - (down ? scrollBar : 0);
+    m_fields->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_fields->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn
+                                                  : Qt::ScrollBarAlwaysOff);
+    m_fields->widget()->resize(formWidth,
+                               std::max(formHeight, area.height() - (across ? scrollBar : 0)));
     placeRule(m_line2, 60, 6300, FieldsHeight, width() - Twips::toPixels(ClientWidth), lower);
-    okButton->setGeometry(Twips::toPixels(OkPlace).translated(across, lower));
-    cancelButton->setGeometry(Twips::toPixels(CancelPlace).translated(across, lower));
+    okButton->setGeometry(Twips::toPixels(OkPlace).translated(centred, lower));
+    cancelButton->setGeometry(Twips::toPixels(CancelPlace).translated(centred, lower));
 }
 
 void ArticleEditorDialog::fillBoxes(const ProfileFields &fields)

@@ -44,9 +44,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void layOut();
+    void bringIntoView(QWidget *focused);
     void onOkClicked();
     void onCancelClicked();
 

@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -82,8 +81,24 @@ bool wholeInView(QWidget *control)
     return shownPart(control).size() == control->size();
 }
 
+// As much of the control shows as the area it scrolls in, or the window,
+// has room for.
+bool shownAsFarAsThereIsRoom(QWidget *control)
+{
+    QSize room = viewOf(control->window()).size();
+    for (QWidget *parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (parent->objectName() == u"qt_scrollarea_viewport") {
+            room = parent->size();
+            break;
+        }
+    }
+    const QSize shown = shownPart(control).size();
+    return shown == control->size().boundedTo(room);
+}
+
 // Goes round the dialog with Tab: each control that takes the focus shows
-// when it has it, a button whole; returns the buttons reached.
+// when it has it, whole where there is room for it; returns the buttons
+// reached.
 QStringList tabRound(QWidget *dialog)
 {
     QStringList reached;
@@ -97,8 +112,7 @@ QStringList tabRound(QWidget *dialog)
         const bool isButton = qobject_cast<QAbstractButton *>(focused) != nullptr;
         if (isButton)
             reached.append(focused->objectName());
-        const bool shows = isButton ? wholeInView(focused) : !shownPart(focused).isEmpty();
-        if (!shows) {
+        if (!shownAsFarAsThereIsRoom(focused)) {
             qWarning("%s is out of view at %s", qPrintable(focused->objectName()),
                      qPrintable(rectText(shownPart(focused))));
             return {};
@@ -297,12 +311,13 @@ int main(int argc, char **argv)
     QTemporaryFile config;
     if (!config.open())
         return 2;
-    config.write("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"small\", \"x\": 0, "
+    config.write(QByteArray("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"small\", \"x\": 0, "
                  "\"y\": 0, \"width\": " +
                  sides[0] + ", \"height\": " + sides[1] +
-                 ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96}]}");
+                 ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96}]}"));
     config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=" + QFile::encodeName(config.fileName())));
 
     QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
