@@ -13,6 +13,7 @@
 #include "platform/notices.h"
 #include "platform/program_folder.h"
 #include "platform/progress_bar.h"
+#include "platform/screen_fit.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
 #include "profiles/article_manager_dialog.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Scrivolt"));
+    ScreenFit::keepWindowsOnScreen();
     buildControls();
     buildMenus();
     m_browserProfile->attach(browser);
@@ -79,6 +81,8 @@ void MainWindow::showEvent(QShowEvent *event)
         const QSize missing = client - centralWidget()->size();
         if (!missing.isNull())
             resize(size() + missing);
+        // The size in twips is a preference: never larger than the screen.
+        ScreenFit::fitToScreen(this);
     }
     QMainWindow::showEvent(event);
 }
@@ -96,8 +100,11 @@ void MainWindow::buildControls()
     client->installEventFilter(this);
     // The smallest client area the layout follows: the list, the whole
     // progress bar and both buttons stay inside it.
-    const int minimumSide = (MinimumLayoutClientSize + Twips::PerPixel - 1) / Twips::PerPixel;
-    client->setMinimumSize(minimumSide, minimumSide);
+    const auto pixelsAtLeast = [](int twips) {
+        return (twips + Twips::PerPixel - 1) / Twips::PerPixel;
+    };
+    client->setMinimumSize(pixelsAtLeast(MinimumLayoutClientWidth),
+                           pixelsAtLeast(MinimumLayoutClientHeight));
 
     browser = new QWebEngineView(client);
     browser->setObjectName(QStringLiteral("WebBrowser1"));
@@ -122,6 +129,7 @@ void MainWindow::buildControls()
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
+    progressBar->setAccessibleName(tr("Page loading"));
     m_progressDisplay = std::make_unique<ProgressBarWidget>(progressBar);
 
     nextButton = new QPushButton(tr("Next"), client);
@@ -166,6 +174,7 @@ void MainWindow::buildStatusLine()
     dismiss->setAutoRaise(true);
     dismiss->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     dismiss->setToolTip(tr("Dismiss"));
+    dismiss->setAccessibleName(tr("Dismiss notices"));
     noticeRow->addWidget(dismiss, 0, Qt::AlignTop);
     connect(dismiss, &QToolButton::clicked, this, &MainWindow::dismissNotices);
     m_noticeBar->hide();

@@ -16,7 +16,7 @@ constexpr int AddLinksButtonOffset = 400;
 bool layoutMainWindow(int clientWidth, int clientHeight, MainWindowControls &controls,
                       const ListHeightFit &fitListHeight)
 {
-    if (clientHeight < MinimumLayoutClientSize || clientWidth < MinimumLayoutClientSize)
+    if (clientHeight < MinimumLayoutClientHeight || clientWidth < MinimumLayoutClientWidth)
         return false;
 
     Twips::Rect &browser = controls.WebBrowser1;

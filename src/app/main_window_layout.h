@@ -31,8 +31,11 @@ inline constexpr MainWindowControls Form1StartGeometry{
 };
 
 // Below this width or height the layout moves nothing, so a tiny or
-// minimised window keeps the places of its last layout.
-inline constexpr int MinimumLayoutClientSize = 5000;
+// minimised window keeps the places of its last layout. The height is low
+// enough for a short screen at a large scale: the list then shows a few rows,
+// with the bar and the buttons under it.
+inline constexpr int MinimumLayoutClientWidth = 5000;
+inline constexpr int MinimumLayoutClientHeight = 2000;
 
 // The height a list box ends up with when asked for a height: the same one,
 // unless it fits itself to whole rows.

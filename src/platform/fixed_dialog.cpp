@@ -1,7 +1,15 @@
 #include "platform/fixed_dialog.h"
 
+#include "platform/screen_fit.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace Scrivolt {
 
@@ -11,6 +19,7 @@ FixedDialog::FixedDialog(QWidget *parent, int clientWidth, int clientHeight)
                           Qt::WindowCloseButtonHint)
 {
     Twips::setFixedClientSize(this, clientWidth, clientHeight);
+    m_clientSize = size();
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)
@@ -20,6 +29,105 @@ void FixedDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void FixedDialog::showEvent(QShowEvent *event)
+{
+    // A dialog that sizes itself is only kept inside the screen.
+    if (minimumSize() == maximumSize())
+        fitClientToScreen();
+    ScreenFit::fitToScreen(this);
+    QDialog::showEvent(event);
+}
+
+void FixedDialog::fitClientToScreen()
+{
+    const QSize room = ScreenFit::largestClientSize(this);
+    if (m_across || (m_clientSize.width() <= room.width() && m_clientSize.height() <= room.height()))
+        return;
+
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool across = m_clientSize.width() > room.width();
+    bool down = m_clientSize.height() > room.height();
+    // One bar takes room that the other direction may then lack.
+    across = across || (down && m_clientSize.width() > room.width() - bar);
+    down = down || (across && m_clientSize.height() > room.height() - bar);
+    const QSize shown = m_clientSize.boundedTo(room);
+    const QSize view(shown.width() - (down ? bar : 0), shown.height() - (across ? bar : 0));
+
+    for (QObject *object : children()) {
+        if (auto *control = qobject_cast<QWidget *>(object); control && !control->isWindow())
+            m_places.insert(control, control->pos());
+    }
+    m_across = new QScrollBar(Qt::Horizontal, this);
+    m_across->setObjectName(QStringLiteral("dialogScrollAcross"));
+    m_down = new QScrollBar(Qt::Vertical, this);
+    m_down->setObjectName(QStringLiteral("dialogScrollDown"));
+    for (QScrollBar *scrollBar : {m_across, m_down})
+        scrollBar->setFocusPolicy(Qt::NoFocus);
+    m_across->setRange(0, std::max(0, m_clientSize.width() - view.width()));
+    m_across->setPageStep(view.width());
+    m_across->setSingleStep(std::max(1, view.width() / 10));
+    m_across->setGeometry(0, view.height(), view.width(), bar);
+    m_across->setVisible(across);
+    m_down->setRange(0, std::max(0, m_clientSize.height() - view.height()));
+    m_down->setPageStep(view.height());
+    m_down->setSingleStep(std::max(1, view.height() / 10));
+    m_down->setGeometry(view.width(), 0, bar, view.height());
+    m_down->setVisible(down);
+    setFixedSize(shown);
+
+    connect(m_across, &QScrollBar::valueChanged, this, &FixedDialog::scrollControls);
+    connect(m_down, &QScrollBar::valueChanged, this, &FixedDialog::scrollControls);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { bringIntoView(now); });
+    bringIntoView(focusWidget());
+}
+
+void FixedDialog::scrollControls()
+{
+    const QPoint offset(m_across->value(), m_down->value());
+    for (auto place = m_places.cbegin(); place != m_places.cend(); ++place)
+        place.key()->move(place.value() - offset);
+}
+
+void FixedDialog::bringIntoView(QWidget *focused)
+{
+    if (!focused || !m_down || focused->window() != this)
+        return;
+    // The control of the dialog's own that holds the focus.
+    QWidget *control = focused;
+    while (control->parentWidget() && control->parentWidget() != this)
+        control = control->parentWidget();
+    if (!m_places.contains(control))
+        return;
+    const QRect place(m_places.value(control), control->size());
+    const QSize view(m_down->isVisible() ? m_down->x() : width(),
+                     m_across->isVisible() ? m_across->y() : height());
+    const auto shift = [](QScrollBar *bar, int start, int length, int room) {
+        if (start < bar->value())
+            bar->setValue(start);
+        else if (start + length > bar->value() + room)
+            bar->setValue(std::min(start, start + length - room));
+    };
+    shift(m_across, place.left(), place.width(), view.width());
+    shift(m_down, place.top(), place.height(), view.height());
+}
+
+bool FixedDialog::focusNextPrevChild(bool next)
+{
+    const bool moved = QDialog::focusNextPrevChild(next);
+    bringIntoView(focusWidget());
+    return moved;
+}
+
+void FixedDialog::wheelEvent(QWheelEvent *event)
+{
+    if (m_down && m_down->isVisible()) {
+        QApplication::sendEvent(m_down, event);
+        return;
+    }
+    QDialog::wheelEvent(event);
 }
 
 QPushButton *FixedDialog::addButton(const QString &objectName, const QString &caption,

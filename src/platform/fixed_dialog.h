@@ -3,8 +3,11 @@
 #include "platform/twips.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QPoint>
 
 class QPushButton;
+class QScrollBar;
 
 namespace Scrivolt {
 
@@ -13,6 +16,9 @@ namespace Scrivolt {
 // Its buttons stand for no key: Enter presses no default button and Esc does
 // nothing, so typed input is only ever thrown away by a button or the close
 // box.
+// On a screen too small for it, at a large scale, the dialog takes only the
+// room the screen has, and its controls scroll under it: the one with the
+// focus is always in view.
 class FixedDialog : public QDialog
 {
     Q_OBJECT
@@ -22,10 +28,26 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
     // A button at a place in twips that neither Enter nor Esc presses.
     QPushButton *addButton(const QString &objectName, const QString &caption,
                            const Twips::Rect &place);
+
+private:
+    // Gives the dialog scroll bars where its client area does not fit the
+    // screen.
+    void fitClientToScreen();
+    void scrollControls();
+    void bringIntoView(QWidget *focused);
+
+    QSize m_clientSize;
+    QScrollBar *m_across = nullptr;
+    QScrollBar *m_down = nullptr;
+    // Where each control stands when nothing is scrolled.
+    QHash<QWidget *, QPoint> m_places;
 };
 
 } // namespace Scrivolt

@@ -6,6 +6,7 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_save.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,8 +15,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <limits>
 
 namespace Scrivolt {
@@ -57,6 +62,21 @@ constexpr std::array<FieldPlace, ProfileFieldCount> FieldPlaces{{
 }};
 
 constexpr int PasswordField = 20;
+
+// The dialog's size as the layout has it; the author may make it larger or,
+// on a small screen, smaller.
+constexpr int ClientWidth = 6375;
+constexpr int ClientHeight = 7875;
+// The boxes and their labels stand above this line, OK and Cancel below it.
+constexpr int FieldsHeight = 7140;
+// The article's box takes the height the dialog gains; everything below its
+// top moves down with it, and the boxes that reach the right edge take the
+// width.
+constexpr int ArticleField = 3;
+constexpr int ArticleTop = 1200;
+constexpr int RightEdge = 6195;
+constexpr Twips::Rect OkPlace{1680, 7380, 975, 315};
+constexpr Twips::Rect CancelPlace{3780, 7380, 975, 315};
 
 // A one-pixel horizontal rule drawn with a pen of its own, so that it can be
 // dotted and coloured as a frame line cannot.
@@ -108,12 +128,81 @@ protected:
     }
 };
 
-// A rule from (left, y) to (right, y), in twips.
-void placeRule(QWidget *rule, int left, int right, int y)
+// A rule from (left, y) to (right, y), in twips, made longer by `wider` pixels.
+void placeRule(QWidget *rule, int left, int right, int y, int wider = 0, int lower = 0)
 {
     const int x = Twips::toPixels(left);
-    rule->setGeometry(x, Twips::toPixels(y), Twips::toPixels(right) - x + 1, 1);
+    rule->setGeometry(x, Twips::toPixels(y) + lower, Twips::toPixels(right) - x + 1 + wider, 1);
 }
+
+// The area the fields scroll in. The dialog brings a box reached with Tab
+// into view as a whole, where the toolkit's area would show only its text
+// cursor and some room around it.
+class FieldsArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+// The labels, boxes and rule of the twenty fields, at their places in twips
+// when the form has its first size. A larger form gives its extra height to
+// the article's box and its extra width to the boxes at the right edge,
+// which also give up the room of a scroll bar when the form is too short for
+// the dialog.
+class FieldsForm final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void addBox(QWidget *box, const Twips::Rect &place, bool article)
+    {
+        m_boxes.append({box, place, article});
+    }
+    void addLabel(QWidget *label, int left, int top) { m_labels.append({label, left, top}); }
+    void setRule(QWidget *rule) { m_rule = rule; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int wider = width() - Twips::toPixels(ClientWidth);
+        const int taller = std::max(0, height() - Twips::toPixels(FieldsHeight));
+        for (const Box &box : std::as_const(m_boxes)) {
+            QRect rect = Twips::toPixels(box.place);
+            if (box.article)
+                rect.setHeight(rect.height() + taller);
+            else if (box.place.top > ArticleTop)
+                rect.translate(0, taller);
+            if (box.place.left + box.place.width >= RightEdge)
+                rect.setWidth(rect.width() + wider);
+            box.widget->setGeometry(rect);
+        }
+        for (const Label &label : std::as_const(m_labels))
+            label.widget->move(Twips::toPixels(label.left),
+                               Twips::toPixels(label.top) + (label.top > ArticleTop ? taller : 0));
+        if (m_rule)
+            placeRule(m_rule, 60, 6300, 2640, wider, taller);
+    }
+
+private:
+    struct Box
+    {
+        QWidget *widget;
+        Twips::Rect place;
+        bool article;
+    };
+    struct Label
+    {
+        QWidget *widget;
+        int left;
+        int top;
+    };
+    QList<Box> m_boxes;
+    QList<Label> m_labels;
+    QWidget *m_rule = nullptr;
+};
 
 // The boxes show line breaks as "\n"; profile values keep CR LF.
 QString toBoxText(QString value)
@@ -161,13 +250,30 @@ void fitLabels(const std::array<QLabel *, ProfileFieldCount> &labels)
 } // namespace
 
 ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
-    : FixedDialog(parent, 6375, 7875), m_managerList(managerList)
+    : FixedDialog(parent, ClientWidth, ClientHeight), m_managerList(managerList)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("Information"));
+    // Larger for a long article; smaller on a small screen, where the fields
+    // scroll above OK and Cancel.
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    setMinimumSize(Twips::toPixels(CancelPlace.left + CancelPlace.width - OkPlace.left) + 10,
+                   Twips::toPixels(ClientHeight - FieldsHeight) + 60);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizeGripEnabled(true);
 
-    okButton = addButton(QStringLiteral("Command1"), tr("OK"), {1680, 7380, 975, 315});
-    cancelButton = addButton(QStringLiteral("Command2"), tr("Cancel"), {3780, 7380, 975, 315});
+    m_fields = new FieldsArea(this);
+    m_fields->setObjectName(QStringLiteral("fields"));
+    m_fields->setFrameShape(QFrame::NoFrame);
+    m_fields->setFocusPolicy(Qt::NoFocus);
+    auto *form = new FieldsForm(m_fields);
+    m_fields->setWidget(form);
+    // A box that takes the focus, by Tab or otherwise, is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { bringIntoView(now); });
+
+    okButton = addButton(QStringLiteral("Command1"), tr("OK"), OkPlace);
+    cancelButton = addButton(QStringLiteral("Command2"), tr("Cancel"), CancelPlace);
 
     std::array<QLabel *, ProfileFieldCount> labels{};
     QWidget *previous = cancelButton;
@@ -175,21 +281,22 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
     for (int number = 1; number <= ProfileFieldCount; ++number) {
         const FieldPlace &place = FieldPlaces[number - 1];
 
-        auto *label = new QLabel(fieldLabel(number), this);
+        auto *label = new QLabel(fieldLabel(number), form);
         label->setObjectName(QStringLiteral("Label%1").arg(place.labelNumber));
         label->move(Twips::toPixels(place.labelLeft), Twips::toPixels(place.labelTop));
+        form->addLabel(label, place.labelLeft, place.labelTop);
         labels[number - 1] = label;
 
         QWidget *box = nullptr;
         if (place.severalLines) {
-            auto *edit = new MultiLineBox(this);
+            auto *edit = new MultiLineBox(form);
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             // Tab moves on to the next box, as in every other box here.
             edit->setTabChangesFocus(true);
             box = edit;
         } else {
-            auto *edit = new QLineEdit(this);
+            auto *edit = new QLineEdit(form);
             // The toolkit's default limit of 32,767 characters would cut a
             // longer value read from the file, and OK would store it cut.
             edit->setMaxLength(std::numeric_limits<int>::max());
@@ -198,7 +305,11 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
             box = edit;
         }
         box->setObjectName(QStringLiteral("Text%1").arg(number));
+        // A screen reader names the box by its label.
+        label->setBuddy(box);
+        box->setAccessibleName(fieldLabel(number));
         Twips::place(box, place.box);
+        form->addBox(box, place.box, number == ArticleField);
         m_boxes[number - 1] = box;
 
         setTabOrder(previous, box);
@@ -207,12 +318,14 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
 
     fitLabels(labels);
 
-    auto *line1 = new HorizontalRule(Qt::blue, Qt::DotLine, this);
+    auto *line1 = new HorizontalRule(Qt::blue, Qt::DotLine, form);
     line1->setObjectName(QStringLiteral("Line1"));
     placeRule(line1, 60, 6300, 2640);
-    auto *line2 = new HorizontalRule(palette().color(QPalette::WindowText), Qt::SolidLine, this);
-    line2->setObjectName(QStringLiteral("Line2"));
-    placeRule(line2, 60, 6300, 7140);
+    form->setRule(line1);
+    m_line2 = new HorizontalRule(palette().color(QPalette::WindowText), Qt::SolidLine, this);
+    m_line2->setObjectName(QStringLiteral("Line2"));
+    placeRule(m_line2, 60, 6300, 7140);
+    layOut();
 
     connect(okButton, &QPushButton::clicked, this, &ArticleEditorDialog::onOkClicked);
     connect(cancelButton, &QPushButton::clicked, this, &ArticleEditorDialog::onCancelClicked);
@@ -221,6 +334,65 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
 }
 
 ArticleEditorDialog::~ArticleEditorDialog() = default;
+
+void ArticleEditorDialog::resizeEvent(QResizeEvent *event)
+{
+    FixedDialog::resizeEvent(event);
+    layOut();
+}
+
+bool ArticleEditorDialog::focusNextPrevChild(bool next)
+{
+    const bool moved = FixedDialog::focusNextPrevChild(next);
+    bringIntoView(focusWidget());
+    return moved;
+}
+
+void ArticleEditorDialog::bringIntoView(QWidget *focused)
+{
+    QWidget *form = m_fields->widget();
+    if (!focused || !form->isAncestorOf(focused))
+        return;
+    // The whole box, not only its text cursor; from its start where the
+    // area is too small for it.
+    const QRect box(focused->mapTo(form, QPoint()), focused->size());
+    const QSize room = m_fields->viewport()->size();
+    const auto scroll = [](QScrollBar *bar, int start, int length, int shown) {
+        if (length >= shown || start < bar->value())
+            bar->setValue(start);
+        else if (start + length > bar->value() + shown)
+            bar->setValue(start + length - shown);
+    };
+    scroll(m_fields->horizontalScrollBar(), box.left(), box.width(), room.width());
+    scroll(m_fields->verticalScrollBar(), box.top(), box.height(), room.height());
+}
+
+void ArticleEditorDialog::layOut()
+{
+    // The fields take what OK and Cancel leave; those keep to the bottom,
+    // in the middle.
+    const int lower = height() - Twips::toPixels(ClientHeight);
+    const int centred = (width() - Twips::toPixels(ClientWidth)) / 2;
+    m_fields->setGeometry(0, 0, width(), std::max(0, Twips::toPixels(FieldsHeight) + lower));
+    // The form fills the area; where that is too short for it, it keeps its
+    // height and gives up the room of the scroll bar beside it, and only
+    // where that is too narrow too does it scroll across as well.
+    const QSize area = m_fields->size();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int formHeight = Twips::toPixels(FieldsHeight);
+    const int narrowest = Twips::toPixels(ClientWidth) - scrollBar;
+    const bool down = area.height() < formHeight;
+    const int formWidth = std::max(narrowest, area.width() - (down ? scrollBar : 0));
+    const bool across = formWidth > area.width() - (down ? scrollBar : 0);
+    m_fields->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_fields->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn
+                                                  : Qt::ScrollBarAlwaysOff);
+    m_fields->widget()->resize(formWidth,
+                               std::max(formHeight, area.height() - (across ? scrollBar : 0)));
+    placeRule(m_line2, 60, 6300, FieldsHeight, width() - Twips::toPixels(ClientWidth), lower);
+    okButton->setGeometry(Twips::toPixels(OkPlace).translated(centred, lower));
+    cancelButton->setGeometry(Twips::toPixels(CancelPlace).translated(centred, lower));
+}
 
 void ArticleEditorDialog::fillBoxes(const ProfileFields &fields)
 {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 namespace Scrivolt {
@@ -22,6 +23,8 @@ class ListBox;
 // opens it, empty for a new profile or filled from the selected one, and its
 // OK saves the profile and brings the manager's list up to date. A profile
 // that cannot be saved keeps the editor open with everything as typed.
+// It can be resized: the article's box grows with it, and on a small screen
+// the boxes scroll above OK and Cancel.
 class ArticleEditorDialog : public FixedDialog
 {
     Q_OBJECT
@@ -39,7 +42,13 @@ public:
     // The profile as typed, field k from Text k.
     ArticleProfile typedProfile() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    void layOut();
+    void bringIntoView(QWidget *focused);
     void onOkClicked();
     void onCancelClicked();
 
@@ -54,6 +63,8 @@ private:
     // Text1 to Text20: single-line boxes are QLineEdit, the boxes of the
     // fields that hold several lines are QPlainTextEdit.
     std::array<QWidget *, ProfileFieldCount> m_boxes{};
+    QScrollArea *m_fields = nullptr;
+    QWidget *m_line2 = nullptr;
     QPushButton *okButton;
     QPushButton *cancelButton;
 };

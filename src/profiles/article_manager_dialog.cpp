@@ -32,6 +32,9 @@ ArticleManagerDialog::ArticleManagerDialog(QWidget *parent) : FixedDialog(parent
     profileList->setSelectionMode(QAbstractItemView::SingleSelection);
     profileList->setSortingEnabled(false);
     Twips::place(profileList, {180, 420, 4395, 3180});
+    // A list takes no name from its label: a screen reader is told it here.
+    promptLabel->setBuddy(profileList);
+    profileList->setAccessibleName(promptLabel->text());
     m_listBox = std::make_unique<ListWidgetBox>(profileList);
 
     addProfileButton = addButton(QStringLiteral("Command1"), tr("Add..."), {180, 3780, 735, 315});

@@ -52,6 +52,7 @@ SiteList::SiteList(QWidget *parent)
     : QListWidget(parent), m_box(std::make_unique<ListWidgetBox>(this))
 {
     setObjectName(u"List1"_s);
+    setAccessibleName(tr("Sites"));
     QFont listFont(u"Verdana"_s);
     listFont.setPointSize(9);
     setFont(listFont);
@@ -122,10 +123,15 @@ void SiteList::applyMarks()
             entry->setIcon(m_noIcon);
             entry->setToolTip({});
             entry->setData(SubmittedRole, {});
+            // A screen reader tells an unmarked site from a marked one by
+            // what it says, as the eye does by the check.
+            entry->setData(Qt::AccessibleDescriptionRole, tr("Not submitted"));
             continue;
         }
         entry->setIcon(m_checkIcon);
-        entry->setToolTip(tr("Submitted on %1").arg(mark->toString(u"yyyy-MM-dd HH:mm"_s)));
+        const QString submitted = tr("Submitted on %1").arg(mark->toString(u"yyyy-MM-dd HH:mm"_s));
+        entry->setToolTip(submitted);
+        entry->setData(Qt::AccessibleDescriptionRole, submitted);
         entry->setData(SubmittedRole, *mark);
     }
 }

@@ -26,6 +26,7 @@ SiteMemoryDialog::SiteMemoryDialog(const QString &site, const QString &path, QWi
 
     m_boxes = new QTreeWidget(this);
     m_boxes->setObjectName(QStringLiteral("boxes"));
+    m_boxes->setAccessibleName(tr("Learned boxes"));
     m_boxes->setRootIsDecorated(false);
     m_boxes->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_boxes->setHeaderLabels({tr("Box"), tr("Takes"), tr("For"), tr("Learned On")});

@@ -95,6 +95,8 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 
     okButton = new QPushButton(tr("O K"), this);
     okButton->setObjectName(QStringLiteral("cmdOK"));
+    // Read out as the word its spaced letters spell.
+    okButton->setAccessibleName(tr("OK"));
     // Enter presses it as the default button; Esc reaches it through the
     // dialog's own rejection.
     okButton->setDefault(true);

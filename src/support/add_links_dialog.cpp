@@ -43,6 +43,9 @@ AddLinksDialog::AddLinksDialog(LinksWriter writeLinks, QWidget *parent)
     linksBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     linksBox->setTabChangesFocus(true);
     Twips::place(linksBox, AddLinksDialogGeometry::linksBox);
+    instructionLabel->setBuddy(linksBox);
+    linksBox->setAccessibleName(tr("Links"));
+    linksBox->setAccessibleDescription(instructionLabel->text());
 
     okButton = addButton(QStringLiteral("Command1"), tr("OK"), AddLinksDialogGeometry::okButton);
     cancelButton =

@@ -661,8 +661,8 @@ void TestMainWindow::everyControlStaysInsideTheWindow()
     // The window goes no smaller than the size at which all of it shows.
     m_window->resize(50, 50);
     QTRY_VERIFY(client->width() < Twips::toPixels(6000));
-    QVERIFY(client->width() >= Twips::toPixels(MinimumLayoutClientSize));
-    QVERIFY(client->height() >= Twips::toPixels(MinimumLayoutClientSize));
+    QVERIFY(client->width() >= Twips::toPixels(MinimumLayoutClientWidth));
+    QVERIFY(client->height() >= Twips::toPixels(MinimumLayoutClientHeight));
     QTRY_VERIFY(allInside());
 
     // Whatever the height, the buttons end above the bottom edge.

@@ -66,8 +66,10 @@ void TestMainWindowLayout::smallClientAreaMovesNothing_data()
     QTest::addColumn<bool>("laidOut");
 
     QTest::newRow("5000 x 5000") << 5000 << 5000 << true;
+    // Low enough for a short screen at a large scale.
+    QTest::newRow("5000 x 2000") << 5000 << 2000 << true;
     QTest::newRow("4999 wide") << 4999 << 8130 << false;
-    QTest::newRow("4999 high") << 12030 << 4999 << false;
+    QTest::newRow("1999 high") << 12030 << 1999 << false;
     QTest::newRow("minimised") << 0 << 0 << false;
 }
 
@@ -89,11 +91,11 @@ void TestMainWindowLayout::smallClientAreaMovesNothing()
         QCOMPARE(controls, before);
         return;
     }
-    QCOMPARE(controls.WebBrowser1, (Twips::Rect{10, 10, 1585, 4900}));
-    QCOMPARE(controls.List1, (Twips::Rect{1635, 10, 3315, 4200}));
-    QCOMPARE(controls.ProgressBar1, (Twips::Rect{1635, 4300, 3315, 255}));
-    QCOMPARE(controls.Command1, (Twips::Rect{1785, 4650, 1335, 375}));
-    QCOMPARE(controls.Command2, (Twips::Rect{3320, 4650, 1275, 375}));
+    QCOMPARE(controls.WebBrowser1, (Twips::Rect{10, 10, 1585, height - 100}));
+    QCOMPARE(controls.List1, (Twips::Rect{1635, 10, 3315, height - 800}));
+    QCOMPARE(controls.ProgressBar1, (Twips::Rect{1635, height - 700, 3315, 255}));
+    QCOMPARE(controls.Command1, (Twips::Rect{1785, height - 350, 1335, 375}));
+    QCOMPARE(controls.Command2, (Twips::Rect{3320, height - 350, 1275, 375}));
 }
 
 void TestMainWindowLayout::widerWindowOnlyShiftsRight()

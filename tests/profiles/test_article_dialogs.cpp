@@ -418,7 +418,9 @@ void TestArticleDialogs::editorLayout()
     whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
         QCOMPARE(editor->windowTitle(), QStringLiteral("Information"));
         QCOMPARE(editor->size(), QSize(425, 525));
-        QCOMPARE(editor->minimumSize(), editor->maximumSize());
+        // It opens at that size and can be made larger, or smaller.
+        QVERIFY(editor->maximumSize().height() > editor->height());
+        QVERIFY(editor->minimumSize().height() < editor->height());
         QVERIFY(!(editor->windowFlags() &
                   (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
