@@ -37,7 +37,12 @@ LocalWebServer::LocalWebServer(QObject *parent) : QObject(parent)
 
 bool LocalWebServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost);
+    return listen(QHostAddress(QHostAddress::LocalHost));
+}
+
+bool LocalWebServer::listen(const QHostAddress &address)
+{
+    return m_server.listen(address);
 }
 
 quint16 LocalWebServer::port() const

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QHostAddress>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -20,6 +21,9 @@ public:
 
     // Listens on 127.0.0.1 on a free port.
     bool listen();
+    // Listens on another loopback address (127.0.0.2 and so on are each a
+    // site of their own), on a free port.
+    bool listen(const QHostAddress &address);
     quint16 port() const;
 
     // headers: further response header lines, each ending in CR LF.
