@@ -33,23 +33,31 @@
 //   listener of the page, the same in both, notes the first and the last.
 //
 // Where the time of the fill goes is read from the same clock: the page's
-// load event from its navigation timing, its busy stretches (the filler's
-// read and its writes) from its long-task entries, and the moments the
-// window is told the load finished (the page's progress of 100, just before
-// the window's handler of loadFinished runs) and has handled it (the view's
-// loadFinished heard after the window's own handler), brought onto the
-// page's clock by a round trip to the page after each round. Apart from the
-// rounds, the benchmark times the site memory's read as the window does it
-// on every load, and the calls of the filler's page script into a document
-// where it has not run: the first, which builds it, and later ones, against
-// a call of nothing.
+// load event from its navigation timing, the stretches it was busy for long
+// (the filler's read, its writes) from the browser's entries of them, and
+// the moment the window has handled the load's end (the view's loadFinished, heard after
+// the window's own handler), brought onto the page's clock by a round trip
+// to the page after each round. Apart from the rounds, on the pages of the
+// plain loop (where no fill ran), the benchmark times what the window's
+// handler does, as it does it: the site memory's read, and the fill's read
+// request made and sent; and the calls of the filler's page script into a
+// document where it has not run: the first, which builds it, and later
+// ones, against a call of nothing. The record of submissions and the
+// watches on the forms sent and on the author's typing do nothing at the
+// load's end: the record notes only the load's start and the fill's report,
+// and the watches are put into every document at its creation, before the
+// page's own first script.
 //
-//   author_path_benchmark [--elements N[,N...]] [--rounds N]
+//   author_path_benchmark [--elements N[,N...]] [--rounds N] [--slow-image MS]
 //
 // --elements gives the sizes of the large page (five elements a box; 50,000
-// by default, e.g. 25000,50000,100000); --rounds the rounds each way (7).
+// by default, e.g. 25000,50000,100000); --rounds the rounds each way (7);
+// --slow-image puts an image at the top of the page that the server sends
+// only so many milliseconds after it is asked for, as images and
+// advertisements of real sites come late, so that the load event waits.
 
 #include "app/main_window.h"
+#include "filler/fillable_fields.h"
 #include "filler/page_fill_session.h"
 #include "filler/recognition_words.h"
 #include "platform/program_folder.h"
@@ -107,13 +115,13 @@ const QList<int> NameFields = {1, 2, 4, 8, 5, 6, 7, 9, 10, 12, 14, 16, 17, 18, 1
 // itself with the plain loop once it has been shown.
 const QByteArray ProbeScript = R"(
 (function () {
-    const probe = { paint: -1, firstPaint: -1, first: -1, last: -1, writes: 0, tasks: [],
+    const probe = { paint: -1, firstPaint: -1, first: -1, last: -1, writes: 0, busy: [],
                     plainStart: -1, plainWritten: -1 };
     window.benchProbe = probe;
     try {
         new PerformanceObserver((list) => {
             for (const entry of list.getEntries())
-                probe.tasks.push([entry.startTime, entry.duration]);
+                probe.busy.push([entry.startTime, entry.duration]);
         }).observe({ entryTypes: ['longtask'] });
     } catch (error) {}
     addEventListener('input', () => {
@@ -218,10 +226,13 @@ QByteArray plainPlan(const ArticleProfile &profile)
         .toJson(QJsonDocument::Compact);
 }
 
-QByteArray largePage(int groups, const QByteArray &probe)
+QByteArray largePage(int groups, const QByteArray &probe, bool slowImage)
 {
     QByteArray html = "<!DOCTYPE html><html><head><title>large form</title><script>" + probe +
-                      "</script></head><body><form>";
+                      "</script></head><body>";
+    if (slowImage)
+        html += "<img src=\"/slow-image\" width=1 height=1 alt=\"\">";
+    html += "<form>";
     for (int group = 0; group < groups; ++group) {
         const QByteArray name =
             Names.at(group % Names.size()).toUtf8() + '_' + QByteArray::number(group);
@@ -252,8 +263,8 @@ QByteArray memoryOfOtherSites(int sites, int boxesPerSite, const QString &author
             LearnedBox learned;
             learned.site = u"taught"_s + QString::number(site) + u".example"_s;
             learned.form = u"/large"_s;
-            learned.control = u"name="_s + Names.at(group % Names.size()) + u'_' +
-                              QString::number(group);
+            learned.control =
+                u"name="_s + Names.at(group % Names.size()) + u'_' + QString::number(group);
             learned.label = learned.control.mid(5);
             if (box % 2 == 0) {
                 learned.takes = LearnedBox::Takes::Field;
@@ -274,8 +285,8 @@ QByteArray memoryOfOtherSites(int sites, int boxesPerSite, const QString &author
 class ServerThread final : public QThread
 {
 public:
-    ServerThread(int sites, QHash<QString, QByteArray> pages)
-        : m_sites(sites), m_pages(std::move(pages))
+    ServerThread(int sites, QHash<QString, QByteArray> pages, int imageDelay)
+        : m_sites(sites), m_pages(std::move(pages)), m_imageDelay(imageDelay)
     {
     }
 
@@ -295,6 +306,12 @@ protected:
             auto server = std::make_unique<LocalWebServer>();
             for (auto page = m_pages.cbegin(); page != m_pages.cend(); ++page)
                 server->setPage(page.key(), page.value());
+            // One transparent pixel.
+            server->setPage(
+                u"/slow-image"_s,
+                QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7"),
+                "image/gif");
+            server->setDelay(u"/slow-image"_s, m_imageDelay);
             const QString host = u"127.0.0."_s + QString::number(site + 2);
             if (!server->listen(QHostAddress(host)))
                 qFatal("no server on %s", qPrintable(host));
@@ -308,6 +325,7 @@ protected:
 private:
     int m_sites;
     QHash<QString, QByteArray> m_pages;
+    int m_imageDelay;
     QStringList m_hosts;
     QSemaphore m_ready;
 };
@@ -343,8 +361,8 @@ void waitFor(const std::function<bool()> &done, const char *what)
 qsizetype scriptKilobytes()
 {
     qsizetype bytes = recognitionWordsJson().size();
-    for (const QString &name : {u"page_filler"_s, u"rich_text_editors"_s, u"field_recognition"_s,
-                                u"box_key"_s}) {
+    for (const QString &name :
+         {u"page_filler"_s, u"rich_text_editors"_s, u"field_recognition"_s, u"box_key"_s}) {
         QFile file(u":/filler/"_s + name + u".js"_s);
         bytes += file.size();
     }
@@ -394,7 +412,6 @@ struct Round
     double last = -1;      // the last box took its value
     double loadStart = -1; // the page's load event began
     double parsed = -1;    // the document has been parsed (DOMContentLoaded)
-    double told = -1;      // the window heard the load had finished (before its handler)
     double handled = -1;   // the window's handler had run
     double readStart = -1; // the filler's read began in the page
     double readEnd = -1;
@@ -435,8 +452,8 @@ public:
         m_view = m_window->findChild<QWebEngineView *>(u"WebBrowser1"_s);
         m_list = m_window->findChild<QListWidget *>(u"List1"_s);
         m_next = m_window->findChild<QPushButton *>(u"Command1"_s);
-        m_session = m_window->findChild<PageFillSession *>();
-        if (!m_view || !m_list || !m_next || !m_session)
+        m_filling = m_window->findChild<PageFillSession *>();
+        if (!m_view || !m_list || !m_next || !m_filling)
             qFatal("the main window lacks a control the benchmark drives");
         m_clock.start();
         // Made after the window's own: this one hears the load after the
@@ -445,14 +462,7 @@ public:
             ++m_loads;
             m_handledAt = m_clock.nsecsElapsed();
         });
-        // The page tells its progress of 100 right before its loadFinished:
-        // this one hears it before the window's handler of loadFinished runs.
-        QObject::connect(m_view->page(), &QWebEnginePage::loadProgress, m_window.get(),
-                         [this](int progress) {
-                             if (progress == 100)
-                                 m_toldAt = m_clock.nsecsElapsed();
-                         });
-        QObject::connect(m_session, &PageFillSession::fillReported, m_window.get(),
+        QObject::connect(m_filling, &PageFillSession::fillReported, m_window.get(),
                          [this](const FillReport &report) {
                              if (report.boxes > 0)
                                  m_filledBoxes = report.boxes;
@@ -479,8 +489,8 @@ public:
             qFatal("Next went to another row");
         // The plain loop runs once the page has been shown; the fill may
         // have ended before the page knows it was.
-        const QString ended = plain ? u"window.benchProbe.plainWritten >= 0"_s
-                                    : u"window.benchProbe.paint >= 0"_s;
+        const QString ended =
+            plain ? u"window.benchProbe.plainWritten >= 0"_s : u"window.benchProbe.paint >= 0"_s;
         QElapsedTimer waited;
         waited.start();
         while (!runAndWait(page(), ended, QWebEngineScript::MainWorld).toBool()) {
@@ -491,9 +501,8 @@ public:
 
         Round round;
         const QJsonObject seen =
-            QJsonDocument::fromJson(runAndWait(page(), ReadProbe, QWebEngineScript::MainWorld)
-                                        .toString()
-                                        .toUtf8())
+            QJsonDocument::fromJson(
+                runAndWait(page(), ReadProbe, QWebEngineScript::MainWorld).toString().toUtf8())
                 .object();
         const QJsonObject probe = seen.value(u"probe"_s).toObject();
         round.paint = probe.value(u"paint"_s).toDouble(-1);
@@ -515,13 +524,12 @@ public:
 
         // The window's moments on the page's clock.
         const double offset = pageClockOffset();
-        round.told = m_toldAt / 1e6 + offset;
         round.handled = m_handledAt / 1e6 + offset;
-        QList<std::pair<double, double>> tasks;
-        for (const QJsonValue &task : probe.value(u"tasks"_s).toArray())
-            tasks.append({task[0].toDouble(), task[0].toDouble() + task[1].toDouble()});
-        std::sort(tasks.begin(), tasks.end());
-        for (const auto &[start, end] : std::as_const(tasks)) {
+        QList<std::pair<double, double>> stretches;
+        for (const QJsonValue &busy : probe.value(u"busy"_s).toArray())
+            stretches.append({busy[0].toDouble(), busy[0].toDouble() + busy[1].toDouble()});
+        std::sort(stretches.begin(), stretches.end());
+        for (const auto &[start, end] : std::as_const(stretches)) {
             if (round.readStart < 0 && start >= round.loadEnd && end > round.handled &&
                 end < round.first) {
                 round.readStart = start;
@@ -558,6 +566,7 @@ public:
         double first = 0;
         double later = 0;
         double bare = 0;
+        double request = 0; // the read request made and sent, until the call returns
     };
     ScriptCalls scriptCalls()
     {
@@ -583,6 +592,15 @@ public:
         }
         calls.later = median(later);
         calls.bare = median(bare);
+        // What the window's handler does after the site memory's read: the
+        // fill's read request made and sent (its answer is waited for apart).
+        QElapsedTimer clock;
+        clock.start();
+        bool answered = false;
+        document.readElements(fillableTags(), ReadScope::WholePageAndWatch,
+                              [&answered](const std::optional<PageContent> &) { answered = true; });
+        calls.request = clock.nsecsElapsed() / 1e6;
+        waitFor([&] { return answered; }, "the read's answer");
         return calls;
     }
 
@@ -634,12 +652,11 @@ private:
     QWebEngineView *m_view = nullptr;
     QListWidget *m_list = nullptr;
     QPushButton *m_next = nullptr;
-    PageFillSession *m_session = nullptr;
+    PageFillSession *m_filling = nullptr;
     QElapsedTimer m_clock;
     int m_loads = 0;
     int m_filledBoxes = 0;
     int m_linkCount = 0;
-    qint64 m_toldAt = 0;
     qint64 m_handledAt = 0;
 };
 
@@ -653,6 +670,7 @@ int main(int argc, char **argv)
 
     QList<int> sizes{50'000};
     int rounds = 7;
+    int imageDelay = 0;
     const QStringList arguments = app.arguments();
     for (qsizetype at = 1; at < arguments.size(); ++at) {
         if (arguments.at(at) == u"--elements"_s && at + 1 < arguments.size()) {
@@ -661,9 +679,11 @@ int main(int argc, char **argv)
                 sizes.append(std::max(ElementsPerGroup, size.toInt()));
         } else if (arguments.at(at) == u"--rounds"_s && at + 1 < arguments.size()) {
             rounds = std::max(1, arguments.at(++at).toInt());
+        } else if (arguments.at(at) == u"--slow-image"_s && at + 1 < arguments.size()) {
+            imageDelay = std::max(1, arguments.at(++at).toInt());
         } else {
             std::fprintf(stderr, "usage: author_path_benchmark [--elements N[,N...]] "
-                                 "[--rounds N]\n");
+                                 "[--rounds N] [--slow-image MS]\n");
             return 2;
         }
     }
@@ -677,11 +697,12 @@ int main(int argc, char **argv)
     // The pages every site serves; each size its own large form.
     QHash<QString, QByteArray> pages{{u"/login"_s, SmallPage}, {u"/categories"_s, SmallPage}};
     for (const int size : std::as_const(sizes))
-        pages.insert(u"/large-"_s + QString::number(size), largePage(size / ElementsPerGroup, probe));
+        pages.insert(u"/large-"_s + QString::number(size),
+                     largePage(size / ElementsPerGroup, probe, imageDelay > 0));
     // A site per round and way, and a pair of rounds first for each size
     // that warms the browser up.
     const int sites = int(sizes.size()) * (rounds + 1) * 2;
-    ServerThread servers(sites, pages);
+    ServerThread servers(sites, pages, imageDelay);
     const QStringList hosts = servers.startServers();
 
     // A program folder of the built program's files, the benchmark's site
@@ -738,6 +759,7 @@ int main(int argc, char **argv)
         QList<double> firstCalls;
         QList<double> laterCalls;
         QList<double> bareCalls;
+        QList<double> requests;
         const int boxes = size / ElementsPerGroup;
         for (qsizetype site = 0; site < plan.size(); ++site) {
             if (plan.at(site).size != size)
@@ -752,6 +774,7 @@ int main(int argc, char **argv)
                     firstCalls.append(calls.first);
                     laterCalls.append(calls.later);
                     bareCalls.append(calls.bare);
+                    requests.append(calls.request);
                 }
             }
             pause(300);
@@ -763,7 +786,8 @@ int main(int argc, char **argv)
                 values.append(round.total());
             return values;
         };
-        const auto part = [](const QList<Round> &list, const std::function<double(const Round &)> &of) {
+        const auto part = [](const QList<Round> &list,
+                             const std::function<double(const Round &)> &of) {
             QList<double> values;
             for (const Round &round : list) {
                 const double value = of(round);
@@ -793,10 +817,15 @@ int main(int argc, char **argv)
                 shownEarly += round.paint < round.parsed ? 1 : 0;
         }
 
-        std::printf("\npage: %d elements, %d boxes (first frame: %s; shown before it was parsed "
-                    "in %d of %lld rounds)\n",
-                    size, boxes, qPrintable(fills.value(0).paintName), shownEarly,
-                    qlonglong(fills.size() + plains.size()));
+        std::printf(
+            "\npage: %d elements, %d boxes%s (first frame: %s; shown before it was "
+            "parsed in %d of %lld rounds)\n",
+            size, boxes,
+            imageDelay > 0
+                ? qPrintable(u", an image that comes %1 ms after it is asked for"_s.arg(imageDelay))
+                : "",
+            qPrintable(fills.value(0).paintName), shownEarly,
+            qlonglong(fills.size() + plains.size()));
         std::printf("  fill in the window: median %.1f ms, best %.1f, worst round %.1f\n",
                     median(fillTimes), smallest(fillTimes), largest(fillTimes));
         std::printf("  page's plain loop:  median %.1f ms, best %.1f, worst round %.1f\n",
@@ -806,13 +835,16 @@ int main(int argc, char **argv)
                     median(fillTimes) / median(plainTimes), smallest(ratios), largest(ratios),
                     median(ratios));
         std::printf("  the fill, ms from the first frame (medians):\n");
-        std::printf("    %8.1f  the page's load event ends\n", fillPart(&Round::paint, &Round::loadEnd));
-        std::printf("    %8.1f  the window hears it (load signal: %.1f ms after the load event)\n",
-                    fillPart(&Round::paint, &Round::told), fillPart(&Round::loadEnd, &Round::told));
-        std::printf("    %8.1f  the window's handler has run (%.1f ms; of it the site memory's "
-                    "read, timed apart: %.1f ms)\n",
-                    fillPart(&Round::paint, &Round::handled), fillPart(&Round::told, &Round::handled),
-                    median(memoryTimes));
+        std::printf("    %8.1f  the page's load event ends\n",
+                    fillPart(&Round::paint, &Round::loadEnd));
+        const double handler = median(memoryTimes) + median(requests);
+        std::printf("    %8.1f  the window is told (load signal: %.1f ms after the load event)\n",
+                    fillPart(&Round::paint, &Round::handled) - handler,
+                    fillPart(&Round::loadEnd, &Round::handled) - handler);
+        std::printf("    %8.1f  the window's handler has run (timed apart, %.1f ms: the site "
+                    "memory's read %.1f, the read request made and sent %.1f)\n",
+                    fillPart(&Round::paint, &Round::handled), handler, median(memoryTimes),
+                    median(requests));
         std::printf("    %8.1f  the filler's read begins in the page (%.1f ms after the request "
                     "was sent)\n",
                     fillPart(&Round::paint, &Round::readStart),
@@ -825,7 +857,8 @@ int main(int argc, char **argv)
                     "the values sent)\n",
                     fillPart(&Round::paint, &Round::writeStart),
                     fillPart(&Round::readEnd, &Round::writeStart));
-        std::printf("    %8.1f  the first box takes its value\n", fillPart(&Round::paint, &Round::first));
+        std::printf("    %8.1f  the first box takes its value\n",
+                    fillPart(&Round::paint, &Round::first));
         std::printf("    %8.1f  the last box takes its value (%.1f ms of writes)\n",
                     fillPart(&Round::paint, &Round::last), fillPart(&Round::first, &Round::last));
         std::printf("  the plain loop, ms from the first frame (medians): starts %.1f, first box "

@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
-#include <QHostAddress>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -30,6 +30,10 @@ public:
     void setPage(const QString &path, const QByteArray &body,
                  const QByteArray &contentType = QByteArrayLiteral("text/html; charset=utf-8"),
                  const QByteArray &headers = {});
+
+    // Answers requests for the path only after the given time, as a slow
+    // server of images or advertisements does.
+    void setDelay(const QString &path, int milliseconds);
 
     // Serves the files under folder as <prefix>/<relative path>, for pages
     // built on libraries that consist of many files.
@@ -59,6 +63,7 @@ private:
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
     QHash<QString, QDir> m_folders;
+    QHash<QString, int> m_delays;
     QHash<QString, int> m_requests;
     QHash<QString, QList<QByteArray>> m_requestHeaders;
 };
