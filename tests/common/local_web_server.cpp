@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -37,7 +38,12 @@ LocalWebServer::LocalWebServer(QObject *parent) : QObject(parent)
 
 bool LocalWebServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost);
+    return listen(QHostAddress(QHostAddress::LocalHost));
+}
+
+bool LocalWebServer::listen(const QHostAddress &address)
+{
+    return m_server.listen(address);
 }
 
 quint16 LocalWebServer::port() const
@@ -49,6 +55,11 @@ void LocalWebServer::setPage(const QString &path, const QByteArray &body,
                              const QByteArray &contentType, const QByteArray &headers)
 {
     m_pages.insert(path, Page{body, contentType, headers});
+}
+
+void LocalWebServer::setDelay(const QString &path, int milliseconds)
+{
+    m_delays.insert(path, milliseconds);
 }
 
 void LocalWebServer::setFolder(const QString &prefix, const QDir &folder)
@@ -143,6 +154,14 @@ void LocalWebServer::serve(QTcpSocket *socket)
         response = "HTTP/1.1 200 OK\r\nContent-Type: " + page.contentType + "\r\n" +
                    page.headers + "Content-Length: " + QByteArray::number(page.body.size()) +
                    "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + page.body;
+    }
+    const int delay = m_delays.value(path);
+    if (delay > 0) {
+        QTimer::singleShot(delay, socket, [socket, response] {
+            socket->write(response);
+            socket->disconnectFromHost();
+        });
+        return;
     }
     socket->write(response);
     socket->disconnectFromHost();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
@@ -20,12 +21,19 @@ public:
 
     // Listens on 127.0.0.1 on a free port.
     bool listen();
+    // Listens on another loopback address (127.0.0.2 and so on are each a
+    // site of their own), on a free port.
+    bool listen(const QHostAddress &address);
     quint16 port() const;
 
     // headers: further response header lines, each ending in CR LF.
     void setPage(const QString &path, const QByteArray &body,
                  const QByteArray &contentType = QByteArrayLiteral("text/html; charset=utf-8"),
                  const QByteArray &headers = {});
+
+    // Answers requests for the path only after the given time, as a slow
+    // server of images or advertisements does.
+    void setDelay(const QString &path, int milliseconds);
 
     // Serves the files under folder as <prefix>/<relative path>, for pages
     // built on libraries that consist of many files.
@@ -55,6 +63,7 @@ private:
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
     QHash<QString, QDir> m_folders;
+    QHash<QString, int> m_delays;
     QHash<QString, int> m_requests;
     QHash<QString, QList<QByteArray>> m_requestHeaders;
 };
