@@ -56,6 +56,8 @@
 // only so many milliseconds after it is asked for, as images and
 // advertisements of real sites come late, so that the load event waits.
 
+#include "large_form.h"
+
 #include "app/main_window.h"
 #include "filler/fillable_fields.h"
 #include "filler/page_fill_session.h"
@@ -98,17 +100,9 @@ using namespace Scrivolt;
 
 namespace {
 
-constexpr int ElementsPerGroup = 5;
+constexpr int ElementsPerGroup = LargeForm::ElementsPerGroup;
 constexpr int WaitLimitMs = 120'000;
 
-const QStringList Names = {
-    u"title"_s,      u"summary"_s,   u"keywords"_s, u"website_url"_s,
-    u"first_name"_s, u"last_name"_s, u"author"_s,   u"email_address"_s,
-    u"webtitle"_s,   u"address"_s,   u"city"_s,     u"zip"_s,
-    u"country"_s,    u"bio"_s,       u"username"_s, u"description"_s,
-};
-// The field each of those names asks for, as the plain loop is told.
-const QList<int> NameFields = {1, 2, 4, 8, 5, 6, 7, 9, 10, 12, 14, 16, 17, 18, 19, 3};
 
 // Notes the first frame, the page's busy stretches and the first and last
 // box to take a value, on the page's clock; with "?plain" the page fills
@@ -156,54 +150,8 @@ const QByteArray ProbeScript = R"(
 })();
 )";
 
-// The plain loop of fill_benchmark: the same walk, the same checks of each
-// element and the same writes with the same events as the filler, but each
-// box's field is looked up by its name in a table, with no recognition.
-const QByteArray PlainLoop = R"(function (plan) {
-    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
-    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value');
-    const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
-    const wanted = new Set(['INPUT', 'TEXTAREA', 'PASSWORD']);
-    const boxes = [];
-    const all = document.getElementsByTagName('*');
-    const count = all.length;
-    for (let k = 0; k < count; ++k) {
-        const element = all[k];
-        const tag = String(element.tagName).toUpperCase();
-        if (!wanted.has(tag))
-            continue;
-        if (tag === 'INPUT' ? !textTypes.has(element.type) || element.readOnly ||
-                                  element.matches(':disabled')
-                            : element.readOnly || element.matches(':disabled'))
-            continue;
-        const name = String(element.getAttribute('name') || '').replace(/_\d+$/, '');
-        const field = plan.fields[name] || 0;
-        const text = plan.values[field];
-        if (field === 0 || !text)
-            continue;
-        boxes.push([element, tag, text]);
-    }
-    let written = 0;
-    for (const [element, tag, text] of boxes) {
-        const view = element.ownerDocument.defaultView;
-        const focus = { composed: true, view: view };
-        const bubbling = { bubbles: true, composed: true, view: view };
-        const key = { bubbles: true, cancelable: true, composed: true, view: view,
-                      key: 'Unidentified' };
-        element.dispatchEvent(new FocusEvent('focus', focus));
-        element.dispatchEvent(new FocusEvent('focusin', bubbling));
-        element.dispatchEvent(new KeyboardEvent('keydown', key));
-        (tag === 'INPUT' ? inputValue : areaValue).set.call(element, text);
-        element.dispatchEvent(new InputEvent('input', { bubbles: true, composed: true, view: view,
-                                                        inputType: 'insertReplacementText' }));
-        element.dispatchEvent(new KeyboardEvent('keyup', key));
-        element.dispatchEvent(new Event('change', { bubbles: true }));
-        element.dispatchEvent(new FocusEvent('blur', focus));
-        element.dispatchEvent(new FocusEvent('focusout', bubbling));
-        ++written;
-    }
-    return written;
-})";
+// The plain loop of fill_benchmark, run by the page itself.
+const QByteArray PlainLoop = LargeForm::plainLoop();
 
 void setBenchmarkProfile(ArticleProfile &profile)
 {
@@ -219,10 +167,7 @@ QByteArray plainPlan(const ArticleProfile &profile)
     QJsonObject values;
     for (int number = 1; number <= ProfileFieldCount; ++number)
         values.insert(QString::number(number), profile.field(number));
-    QJsonObject fields;
-    for (qsizetype at = 0; at < Names.size(); ++at)
-        fields.insert(Names.at(at), NameFields.at(at));
-    return QJsonDocument(QJsonObject{{u"values"_s, values}, {u"fields"_s, fields}})
+    return QJsonDocument(QJsonObject{{u"values"_s, values}, {u"fields"_s, LargeForm::plainLoopFields()}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -233,17 +178,7 @@ QByteArray largePage(int groups, const QByteArray &probe, bool slowImage)
     if (slowImage)
         html += "<img src=\"/slow-image\" width=1 height=1 alt=\"\">";
     html += "<form>";
-    for (int group = 0; group < groups; ++group) {
-        const QByteArray name =
-            Names.at(group % Names.size()).toUtf8() + '_' + QByteArray::number(group);
-        html += "<div><span>Field " + QByteArray::number(group) + "</span><label>" + name +
-                "</label><b>*</b>";
-        if (group % 10 == 9)
-            html += "<textarea name=\"" + name + "\"></textarea>";
-        else
-            html += "<input name=\"" + name + "\">";
-        html += "</div>";
-    }
+    html += LargeForm::groups(groups);
     html += "</form></body></html>";
     return html;
 }
@@ -264,7 +199,7 @@ QByteArray memoryOfOtherSites(int sites, int boxesPerSite, const QString &author
             learned.site = u"taught"_s + QString::number(site) + u".example"_s;
             learned.form = u"/large"_s;
             learned.control =
-                u"name="_s + Names.at(group % Names.size()) + u'_' + QString::number(group);
+                u"name="_s + LargeForm::boxName(group);
             learned.label = learned.control.mid(5);
             if (box % 2 == 0) {
                 learned.takes = LearnedBox::Takes::Field;

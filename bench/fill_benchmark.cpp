@@ -23,6 +23,8 @@
 // default), to see how the cost grows with the page; --fill-only leaves out
 // the busy page.
 
+#include "large_form.h"
+
 #include "filler/recognition_words.h"
 #include "filler/web_page_filler.h"
 #include "platform/program_folder.h"
@@ -56,23 +58,10 @@ using namespace Scrivolt;
 namespace {
 
 int Groups = 10000;                 // one fillable element in each
-constexpr int ElementsPerGroup = 5; // so 50,000 elements in all
+constexpr int ElementsPerGroup = LargeForm::ElementsPerGroup; // so 50,000 elements in all
 constexpr int Repetitions = 7;
 constexpr int BusyMilliseconds = 3000;
 
-const QStringList Names = {
-    u"title"_s,      u"summary"_s,   u"keywords"_s, u"website_url"_s,
-    u"first_name"_s, u"last_name"_s, u"author"_s,   u"email_address"_s,
-    u"webtitle"_s,   u"address"_s,   u"city"_s,     u"zip"_s,
-    u"country"_s,    u"bio"_s,       u"username"_s, u"description"_s,
-};
-// The field each of those names asks for, as the plain loop is told.
-const QList<int> NameFields = {1, 2, 4, 8, 5, 6, 7, 9, 10, 12, 14, 16, 17, 18, 19, 3};
-
-QString largePageBoxName(int group)
-{
-    return Names.at(group % Names.size()) + u'_' + QString::number(group);
-}
 
 // A memory of `sites` sites named taught1, taught2 and so on, each with boxes
 // of the large page spread over all of it: every fourth takes another
@@ -88,8 +77,8 @@ QList<LearnedBox> memoryOfManySites(int sites, int boxesPerSite)
             LearnedBox learned;
             learned.site = u"taught"_s + QString::number(site);
             learned.form = u"/large.html"_s;
-            learned.control = u"name="_s + largePageBoxName(group);
-            learned.label = largePageBoxName(group);
+            learned.control = u"name="_s + LargeForm::boxName(group);
+            learned.label = LargeForm::boxName(group);
             switch (box % 4) {
             case 0:
                 learned.takes = LearnedBox::Takes::Field;
@@ -116,17 +105,7 @@ QList<LearnedBox> memoryOfManySites(int sites, int boxesPerSite)
 QByteArray largePage()
 {
     QByteArray html = "<!DOCTYPE html><html><head><title>large form</title></head><body><form>";
-    for (int group = 0; group < Groups; ++group) {
-        const QByteArray name =
-            Names.at(group % Names.size()).toUtf8() + '_' + QByteArray::number(group);
-        html += "<div><span>Field " + QByteArray::number(group) + "</span><label>" + name +
-                "</label><b>*</b>";
-        if (group % 10 == 9)
-            html += "<textarea name=\"" + name + "\"></textarea>";
-        else
-            html += "<input name=\"" + name + "\">";
-        html += "</div>";
-    }
+    html += LargeForm::groups(Groups);
     html += "</form></body></html>";
     return html;
 }
@@ -233,51 +212,7 @@ const QString referenceLoop = uR"((function (newRecognizer, plan) {
 // The plain loop: the same walk, the same checks of each element and the
 // same writes with the same events, but each box's field is looked up by its
 // name in a table, with no recognition at all.
-const QString plainLoop = uR"((function (plan) {
-    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
-    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value');
-    const textTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
-    const wanted = new Set(['INPUT', 'TEXTAREA', 'PASSWORD']);
-    const boxes = [];
-    const all = document.getElementsByTagName('*');
-    const count = all.length;
-    for (let k = 0; k < count; ++k) {
-        const element = all[k];
-        const tag = String(element.tagName).toUpperCase();
-        if (!wanted.has(tag))
-            continue;
-        if (tag === 'INPUT' ? !textTypes.has(element.type) || element.readOnly ||
-                                  element.matches(':disabled')
-                            : element.readOnly || element.matches(':disabled'))
-            continue;
-        const name = String(element.getAttribute('name') || '').replace(/_\d+$/, '');
-        const field = plan.fields[name] || 0;
-        const text = plan.values[field];
-        if (field === 0 || !text)
-            continue;
-        boxes.push([element, tag, text]);
-    }
-    let written = 0;
-    for (const [element, tag, text] of boxes) {
-        const view = element.ownerDocument.defaultView;
-        const focus = { composed: true, view: view };
-        const bubbling = { bubbles: true, composed: true, view: view };
-        const key = { bubbles: true, cancelable: true, composed: true, view: view,
-                      key: 'Unidentified' };
-        element.dispatchEvent(new FocusEvent('focus', focus));
-        element.dispatchEvent(new FocusEvent('focusin', bubbling));
-        element.dispatchEvent(new KeyboardEvent('keydown', key));
-        (tag === 'INPUT' ? inputValue : areaValue).set.call(element, text);
-        element.dispatchEvent(new InputEvent('input', { bubbles: true, composed: true, view: view,
-                                                        inputType: 'insertReplacementText' }));
-        element.dispatchEvent(new KeyboardEvent('keyup', key));
-        element.dispatchEvent(new Event('change', { bubbles: true }));
-        element.dispatchEvent(new FocusEvent('blur', focus));
-        element.dispatchEvent(new FocusEvent('focusout', bubbling));
-        ++written;
-    }
-    return written;
-}))"_s;
+const QString plainLoop = u'(' + QString::fromUtf8(LargeForm::plainLoop()) + u')';
 
 QJsonObject profileValues()
 {
@@ -289,10 +224,7 @@ QJsonObject profileValues()
 
 QString plainArguments()
 {
-    QJsonObject fields;
-    for (qsizetype at = 0; at < Names.size(); ++at)
-        fields.insert(Names.at(at), NameFields.at(at));
-    const QJsonObject plan{{u"values"_s, profileValues()}, {u"fields"_s, fields}};
+    const QJsonObject plan{{u"values"_s, profileValues()}, {u"fields"_s, LargeForm::plainLoopFields()}};
     return QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
 }
 
