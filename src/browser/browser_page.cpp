@@ -1,13 +1,19 @@
 #include "browser/browser_page.h"
 
+#include "browser/page_permissions.h"
+
 namespace Scrivolt {
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
+    new PagePermissions(this);
 }
 
-BrowserPage::BrowserPage(QObject *parent) : QWebEnginePage(parent) {}
+BrowserPage::BrowserPage(QObject *parent) : QWebEnginePage(parent)
+{
+    new PagePermissions(this);
+}
 
 QWebEnginePage *BrowserPage::createWindow(WebWindowType type)
 {

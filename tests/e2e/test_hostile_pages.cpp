@@ -4,6 +4,7 @@
 #include "common/local_web_server.h"
 #include "profiles/article_profile.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 using namespace Scrivolt;
@@ -49,11 +50,17 @@ private Q_SLOTS:
     void pageLeavesDuringTheFill_data();
     void pageLeavesDuringTheFill();
     void nestedFramesOfMixedOrigin();
+    void requestsForTheSystemAreRefused_data();
+    void requestsForTheSystemAreRefused();
 
 private:
     // Serves the body under the next list item and opens it as the user does.
     QUrl open(const QByteArray &html);
     QUrl serve(const QString &path, const QByteArray &html, const QString &host = {});
+    QString notices() const
+    {
+        return child<QLabel>(m_program.window.get(), u"noticeLabel"_s)->text();
+    }
     QVariant mainWorld(const QString &script)
     {
         return evaluate(m_program.page(), script, QWebEngineScript::MainWorld);
@@ -373,3 +380,53 @@ void TestHostilePages::nestedFramesOfMixedOrigin()
 
 QTEST_MAIN(TestHostilePages)
 #include "test_hostile_pages.moc"
+
+void TestHostilePages::requestsForTheSystemAreRefused_data()
+{
+    // The page's request; it sets window.answer once it has one.
+    QTest::addColumn<QByteArray>("request");
+    // What the notice says was asked, where the engine asks the program at
+    // all (it refuses a camera it has not got, or a screen without a click,
+    // by itself).
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("notifications")
+        << QByteArray("Notification.requestPermission().then(r => { window.answer = r; });")
+        << u"show notifications"_s;
+    QTest::newRow("location") << QByteArray(
+        "navigator.geolocation.getCurrentPosition(() => { window.answer = 'granted'; },"
+        "  e => { window.answer = 'denied ' + e.code; });")
+                              << u"know your location"_s;
+    QTest::newRow("camera and microphone") << QByteArray(
+        "navigator.mediaDevices.getUserMedia({video: true, audio: true})"
+        "  .then(() => { window.answer = 'granted'; }, e => { window.answer = e.name; });")
+                                           << QString();
+    QTest::newRow("screen") << QByteArray(
+        "navigator.mediaDevices.getDisplayMedia({video: true})"
+        "  .then(() => { window.answer = 'granted'; }, e => { window.answer = e.name; });")
+                            << QString();
+    QTest::newRow("clipboard") << QByteArray(
+        "navigator.clipboard.readText()"
+        "  .then(() => { window.answer = 'granted'; }, e => { window.answer = e.name; });")
+                               << QString();
+}
+
+// What a page asks of the system is refused at once, so a page that waits on
+// the answer goes on; where the program was asked, a notice names the site.
+void TestHostilePages::requestsForTheSystemAreRefused()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QString, told);
+
+    const QUrl url = open(page("<input name=email value=old>",
+                               "<script>window.answer = null;" + request + "</script>"));
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(mainWorld(u"window.answer !== null"_s).toBool(), true, 10000);
+    const QString answer = mainWorld(u"window.answer"_s).toString();
+    QVERIFY2(answer != u"granted"_s, qPrintable(answer));
+    if (told.isEmpty())
+        return;
+    QVERIFY2(answer.startsWith(u"denied"_s), qPrintable(answer));
+    E2E_TRY_COMPARE(notices().contains(told), true, 5000);
+    QVERIFY2(notices().contains(url.host()), qPrintable(notices()));
+}
