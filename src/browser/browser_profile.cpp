@@ -250,6 +250,13 @@ void BrowserProfile::attach(QWebEngineView *view)
 
 void BrowserProfile::forgetSiteData()
 {
+    // A page waiting on its dialog is in the midst of a call that must
+    // return before the page may go: the dialog is answered first.
+    if (auto *page = qobject_cast<BrowserPage *>(m_page); page && page->showsDialog()) {
+        page->closeDialog();
+        page->afterDialog([this] { forgetSiteData(); });
+        return;
+    }
     const QUrl shown = m_view ? m_view->url() : QUrl();
     const QString forgotten = m_folder;
     // The next generation's folder is made before anything else: from then

@@ -4,8 +4,15 @@
 #include "common/local_web_server.h"
 #include "profiles/article_profile.h"
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+
+#include <signal.h>
 
 using namespace Scrivolt;
 using namespace E2e;
@@ -51,12 +58,47 @@ private Q_SLOTS:
     void pageLeavesDuringTheFill();
     void nestedFramesOfMixedOrigin();
     void requestsForTheSystemAreRefused_data();
+    void pageDialogsNeverHoldTheWindow_data();
+    void pageDialogsNeverHoldTheWindow();
+    void stoppedRendererIsToldAndReloaded();
     void requestsForTheSystemAreRefused();
 
 private:
     // Serves the body under the next list item and opens it as the user does.
     QUrl open(const QByteArray &html);
     QUrl serve(const QString &path, const QByteArray &html, const QString &host = {});
+    // The box of the page's dialog showing; null when none shows.
+    QDialog *pageDialog() const
+    {
+        for (auto *box : m_program.window->findChildren<QDialog *>(u"pageDialog"_s))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
+    // Runs f on the next box of a page's dialog to show, from the event loop
+    // it waits in.
+    void onNextPageDialog(std::function<void(QDialog *)> f)
+    {
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, f] {
+            QDialog *box = pageDialog();
+            if (!box || box->property("seen").toBool())
+                return;
+            box->setProperty("seen", true);
+            poll->stop();
+            poll->deleteLater();
+            f(box);
+        });
+        poll->start(5);
+    }
+    // Serves the body under the site below the one open and presses Next.
+    QUrl openNext(const QByteArray &html)
+    {
+        const int slot = m_nextSlot++;
+        const QUrl url = serve(u"/slot/%1"_s.arg(slot, 2, 10, QLatin1Char('0')), html);
+        QTest::mouseClick(m_program.next, Qt::LeftButton);
+        return url;
+    }
     QString notices() const
     {
         return child<QLabel>(m_program.window.get(), u"noticeLabel"_s)->text();
@@ -429,4 +471,103 @@ void TestHostilePages::requestsForTheSystemAreRefused()
     QVERIFY2(answer.startsWith(u"denied"_s), qPrintable(answer));
     E2E_TRY_COMPARE(notices().contains(told), true, 5000);
     QVERIFY2(notices().contains(url.host()), qPrintable(notices()));
+}
+
+void TestHostilePages::pageDialogsNeverHoldTheWindow_data()
+{
+    // The page asks again as soon as it has an answer, for good, and notes
+    // each answer in window.answers.
+    QTest::addColumn<QByteArray>("ask");
+    // How the author goes on: "next" while the box shows, "stop" with the
+    // window's Stop while it shows, "stopDialogs" by the box's offer.
+    QTest::addColumn<QString>("leave");
+
+    QTest::newRow("alert, Next while it shows") << QByteArray("alert('again ' + n)") << u"next"_s;
+    QTest::newRow("confirm, its dialogs stopped")
+        << QByteArray("confirm('again ' + n)") << u"stopDialogs"_s;
+    QTest::newRow("prompt, Stop while it shows")
+        << QByteArray("prompt('again ' + n, 'given')") << u"stop"_s;
+}
+
+// A page that asks without end never takes the window: its dialogs are the
+// program's own boxes, answered as the author answers them; from the second
+// one on the box offers to stop the page's dialogs; Next, Stop and choosing a
+// site go on working while one shows. The page waits on each box from
+// inside the window's event loop, so the steps run from there too.
+void TestHostilePages::pageDialogsNeverHoldTheWindow()
+{
+    QFETCH(QByteArray, ask);
+    QFETCH(QString, leave);
+
+    QUrl next;
+    bool done = false;
+    onNextPageDialog([&](QDialog *first) {
+        QVERIFY(!first->findChild<QCheckBox *>(u"stopPageDialogs"_s));
+        QVERIFY2(!QApplication::activeModalWidget(), "the box holds the window");
+        // The page's line to type into, where it has one.
+        if (auto *line = first->findChild<QLineEdit *>(u"pageDialogText"_s)) {
+            QCOMPARE(line->text(), u"given"_s);
+            typeInto(line, u"typed"_s);
+        }
+        click(first, u"pageDialogYes"_s);
+        onNextPageDialog([&](QDialog *second) {
+            done = true;
+            auto *stop = second->findChild<QCheckBox *>(u"stopPageDialogs"_s);
+            QVERIFY(stop && stop->isVisible());
+            if (leave == u"stopDialogs") {
+                stop->setChecked(true);
+                click(second, u"pageDialogYes"_s);
+            } else if (leave == u"stop") {
+                m_program.browser->stop();
+            } else {
+                next = openNext(page("<input name=email value=old>"));
+            }
+        });
+    });
+    open(page("<input name=email value=old>",
+              "<script>window.answers = [];"
+              "onload = () => setTimeout(() => {"
+              "  for (let n = 1; ; ++n) window.answers.push(String(" +
+                  ask + "));"
+              "});</script>"));
+    QVERIFY(waitUntil([&] { return done; }, 20000));
+    // No box is left, and none comes again.
+    QVERIFY(!waitUntil([&] { return pageDialog() != nullptr; }, 500));
+    if (leave == u"stopDialogs")
+        next = openNext(page("<input name=email value=old>"));
+    if (next.isValid()) {
+        QVERIFY(m_program.showsLoaded(next));
+        E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(),
+                        CurrentProfile.Email, 20000);
+    }
+    // Choosing a site works too (cleanup).
+}
+
+// The page's renderer dies (here it is killed, as an out-of-memory killer or
+// a crash would end it): the status line says so in place of the fill's
+// report, which no longer holds, and Reload brings the page back, filled.
+void TestHostilePages::stoppedRendererIsToldAndReloaded()
+{
+    auto *report = child<QLabel>(m_program.window.get(), u"fillReportLabel"_s);
+    auto *stopped = child<QLabel>(m_program.window.get(), u"pageStoppedLabel"_s);
+    auto *reload = child<QPushButton>(m_program.window.get(), u"reloadPage"_s);
+    QVERIFY(report && stopped && reload);
+    const QUrl url = open(page("<input name=email value=old>"));
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(report->text().startsWith(u"Filled 1 box"_s), true, 20000);
+    QVERIFY(!stopped->isVisible());
+
+    const qint64 pid = m_program.page()->renderProcessPid();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    E2E_TRY_COMPARE(stopped->isVisible(), true, 10000);
+    QCOMPARE(stopped->text(), u"The page stopped working: Reload or go Next"_s);
+    QCOMPARE(report->text(), QString());
+    QVERIFY(reload->isVisible());
+
+    QTest::mouseClick(reload, Qt::LeftButton);
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email,
+                    20000);
+    QVERIFY(!stopped->isVisible());
 }
