@@ -1,6 +1,7 @@
 #include "browser/browser_profile.h"
 
 #include "browser/browser_page.h"
+#include "browser/page_downloads.h"
 
 #include "platform/notices.h"
 #include "platform/program_folder.h"
@@ -238,6 +239,8 @@ void BrowserProfile::open(int generation)
 QWebEnginePage *BrowserProfile::newPage()
 {
     m_page = new BrowserPage(m_profile.get(), m_view);
+    // One for each profile, which it goes with.
+    new PageDownloads(m_profile.get(), m_view);
     return m_page;
 }
 

@@ -5,6 +5,8 @@
 #include "profiles/article_profile.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -26,7 +28,7 @@ using namespace Qt::StringLiterals;
 // to another origin's frame, and goes on working after every one of them.
 namespace {
 
-constexpr int Slots = 60;
+constexpr int Slots = 120;
 
 QByteArray page(const QByteArray &body, const QByteArray &head = {})
 {
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void pageDialogsNeverHoldTheWindow_data();
     void pageDialogsNeverHoldTheWindow();
     void stoppedRendererIsToldAndReloaded();
+    void downloadsAskWhereToSave_data();
+    void downloadsAskWhereToSave();
     void requestsForTheSystemAreRefused();
 
 private:
@@ -570,4 +574,80 @@ void TestHostilePages::stoppedRendererIsToldAndReloaded()
     E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email,
                     20000);
     QVERIFY(!stopped->isVisible());
+}
+
+void TestHostilePages::downloadsAskWhereToSave_data()
+{
+    // How the page starts the download.
+    QTest::addColumn<QByteArray>("body");
+    // What the author does: "save", "cancel", or "keep" (a file of that name
+    // is there: the dialog asks, the author says No, then cancels).
+    QTest::addColumn<QString>("answer");
+
+    const QByteArray link = "<a id=get download=report.txt href=/files/report>get</a>"
+                            "<script>onload = () => document.getElementById('get').click();"
+                            "</script>";
+    const QByteArray attachment = "<script>onload = () => { location.href = '/files/report'; };"
+                                  "</script>";
+    QTest::newRow("a link with download, saved") << link << u"save"_s;
+    QTest::newRow("an attachment, saved") << attachment << u"save"_s;
+    QTest::newRow("an attachment, declined") << attachment << u"cancel"_s;
+    QTest::newRow("a link onto a file already there, kept") << link << u"keep"_s;
+}
+
+// A download that a site starts is never dropped without a word: the author
+// is asked where to save it, under the site's name for it; a file already
+// there is replaced only after the dialog's own question; declined, it is
+// refused with a notice.
+void TestHostilePages::downloadsAskWhereToSave()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, answer);
+
+    m_server.setPage(u"/files/report"_s, "the report\n", "text/plain",
+                     "Content-Disposition: attachment; filename=\"report.txt\"\r\n");
+    QTemporaryDir into;
+    QVERIFY(into.isValid());
+    const QString path = into.filePath(u"report.txt"_s);
+    if (answer == u"keep"_s)
+        writeBytes(path, "the author's own\n");
+
+    QString offered;
+    bool asked = false;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        asked = true;
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        if (answer == u"cancel"_s) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        if (answer == u"keep"_s) {
+            // The dialog's own question before it replaces the file.
+            QString question;
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+            });
+            static_cast<QDialog *>(dialog)->accept();
+            QVERIFY2(question.contains(u"report.txt"_s), qPrintable(question));
+            QVERIFY(dialog->isVisible());
+            dialog->reject();
+            return;
+        }
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    open(page(body));
+    QVERIFY(waitUntil([&] { return asked; }, 20000));
+    QCOMPARE(offered, u"report.txt"_s);
+    if (answer == u"save"_s) {
+        E2E_TRY_COMPARE(readBytes(path), QByteArray("the report\n"), 20000);
+        E2E_TRY_COMPARE(notices().contains(u"Saved the download"_s), true, 10000);
+    } else {
+        E2E_TRY_COMPARE(notices().contains(u"\"report.txt\" was not saved"_s), true, 10000);
+        if (answer == u"keep"_s)
+            QCOMPARE(readBytes(path), QByteArray("the author's own\n"));
+        QCOMPARE(QDir(into.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 answer == u"keep"_s ? 1 : 0);
+    }
 }
