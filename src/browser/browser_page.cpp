@@ -95,9 +95,12 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
 void BrowserPage::triggerAction(WebAction action, bool checked)
 {
     // Stop, Reload, Back and Forward always work, also while the page
-    // waits on a dialog.
-    if (action == Stop || action == Reload || action == ReloadAndBypassCache || action == Back ||
-        action == Forward)
+    // waits on a dialog. A page stopped while it asks is answered at once
+    // until a page has loaded again; one stopped while it asks nothing
+    // keeps its dialogs.
+    if ((action == Stop || action == Reload || action == ReloadAndBypassCache ||
+         action == Back || action == Forward) &&
+        showsDialog())
         leavePage();
     QWebEnginePage::triggerAction(action, checked);
 }
