@@ -142,6 +142,7 @@ bool BrowserPage::runDialog(DialogKind kind, const QUrl &origin, const QString &
     if (m_dialogsStopped || m_leaving || showsDialog())
         return kind == DialogKind::Leave;
     ++m_dialogsShown;
+    m_closedByLeaving = false;
     auto *box = new PageDialogBox(PageDialogBox::Kind(int(kind)), origin, message, defaultValue,
                                   m_dialogsShown > 1, QWebEngineView::forPage(this));
     m_dialog = box;
@@ -157,6 +158,10 @@ bool BrowserPage::runDialog(DialogKind kind, const QUrl &origin, const QString &
     bool answer = false;
     if (box) {
         answer = box->result() == QDialog::Accepted;
+        // Asked whether to leave, and answered by the author's going
+        // elsewhere: the page lets go, or no other page could take its place.
+        if (kind == DialogKind::Leave && std::exchange(m_closedByLeaving, false))
+            answer = true;
         if (box->stopsDialogs())
             m_dialogsStopped = true;
         if (result && answer)
@@ -186,6 +191,8 @@ void BrowserPage::leavePage()
     // The page's script goes on once its dialog is answered, and may ask
     // again at once; until the next page has loaded, that is answered too.
     m_leaving = true;
+    if (m_dialog && m_dialog->isVisible())
+        m_closedByLeaving = true;
     closeDialog();
 }
 

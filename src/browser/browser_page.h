@@ -18,7 +18,8 @@ class PageDialogBox;
 //
 // A page's dialogs (alert, confirm, prompt, and the question before leaving
 // it) are shown in a box of the program's own that never holds the window:
-// Stop, "Next" and choosing a site answer it as its Cancel does and go on.
+// Stop, "Next" and choosing a site answer it as its Cancel does (a question
+// before leaving, by letting the page go) and go on.
 // From a page's second dialog on, the box offers to stop the dialogs of
 // that page; the page's later ones are then answered at once, as their
 // Cancel would (a question before leaving lets it go).
@@ -81,6 +82,7 @@ private:
     bool m_dialogsStopped = false;
     bool m_leaving = false;
     int m_askedWhileLeaving = 0;
+    bool m_closedByLeaving = false;
     bool m_endingRenderer = false;
     // The page the program is opening, until it has loaded.
     QUrl m_opening;

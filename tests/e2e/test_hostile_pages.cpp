@@ -62,6 +62,7 @@ private Q_SLOTS:
     void requestsForTheSystemAreRefused_data();
     void pageDialogsNeverHoldTheWindow_data();
     void pageDialogsNeverHoldTheWindow();
+    void pageThatAsksBeforeItIsLeft();
     void stoppedRendererIsToldAndReloaded();
     void downloadsAskWhereToSave_data();
     void downloadsAskWhereToSave();
@@ -650,4 +651,33 @@ void TestHostilePages::downloadsAskWhereToSave()
         QCOMPARE(QDir(into.path()).entryList(QDir::Files | QDir::Hidden).size(),
                  answer == u"keep"_s ? 1 : 0);
     }
+}
+
+// A page that asks before it lets the author go: the question is the
+// program's own box, and Next pressed again while it shows leaves the page.
+void TestHostilePages::pageThatAsksBeforeItIsLeft()
+{
+    const QUrl url = open(page("<input name=email value=old>",
+                               "<script>onbeforeunload = e => { e.preventDefault();"
+                               " e.returnValue = ''; };</script>"));
+    QVERIFY(m_program.showsLoaded(url));
+    // The engine asks only on a page the author has used.
+    QWidget *surface = m_program.browser->focusProxy();
+    QVERIFY(surface);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(100);
+
+    QString title;
+    QUrl next;
+    onNextPageDialog([&](QDialog *box) {
+        title = box->windowTitle();
+        next = openNext(page("<input name=email value=old>"));
+    });
+    openNext(page("<input name=email value=old>"));
+    QVERIFY(waitUntil([&] { return next.isValid(); }, 20000));
+    QCOMPARE(title, u"Leave this page?"_s);
+    QVERIFY(m_program.showsLoaded(next));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email,
+                    20000);
+    QVERIFY(pageDialog() == nullptr);
 }
