@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include "sites/added_links_file.h"
+#include "browser/browser_page.h"
 #include "browser/browser_profile.h"
+#include "browser/page_stopped_bar.h"
 #include "browser/page_submission_watch.h"
 #include "sites/site_catalogue.h"
 #include "sites/site_lessons.h"
@@ -179,6 +181,8 @@ void MainWindow::buildStatusLine()
     connect(dismiss, &QToolButton::clicked, this, &MainWindow::dismissNotices);
     m_noticeBar->hide();
     rows->addWidget(m_noticeBar);
+    m_pageStoppedBar = new PageStoppedBar(line);
+    rows->addWidget(m_pageStoppedBar);
 
     auto *statusRow = new QHBoxLayout;
     // Room enough between the profile and the report to read them apart.
@@ -529,6 +533,15 @@ void MainWindow::followPage(QWebEnginePage *page)
             &QAction::setEnabled);
     m_undoFillAction->setEnabled(false);
     m_fillReportLabel->clear();
+    auto *browserPage = qobject_cast<BrowserPage *>(page);
+    m_pageStoppedBar->followPage(browserPage);
+    if (browserPage) {
+        // Nothing the fill did is on display any more, nor to be undone.
+        connect(browserPage, &BrowserPage::pageStopped, this, [this] {
+            m_fillReportLabel->clear();
+            m_undoFillAction->setEnabled(false);
+        });
+    }
 }
 
 namespace {

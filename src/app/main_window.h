@@ -18,6 +18,7 @@ class QWebEnginePage;
 namespace Scrivolt {
 
 class BrowserProfile;
+class PageStoppedBar;
 class ListBox;
 class ProgressBar;
 class ProgressBarWidget;
@@ -105,6 +106,7 @@ private:
     QLabel *m_profileLabel = nullptr;
     QLabel *m_fillReportLabel = nullptr;
     QLabel *m_submissionsLabel = nullptr;
+    PageStoppedBar *m_pageStoppedBar = nullptr;
     QAction *m_undoFillAction = nullptr;
     BrowserProfile *m_browserProfile = nullptr;
     PageFillSession *m_fillSession = nullptr;

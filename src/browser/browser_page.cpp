@@ -1,13 +1,70 @@
 #include "browser/browser_page.h"
 
+#include "browser/page_dialog_box.h"
+#include "browser/page_permissions.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <csignal>
+
+#include <signal.h>
+
 namespace Scrivolt {
+
+namespace {
+// How often a page left or stopped may ask again before it counts as a page
+// that asks without end.
+constexpr int AskedWhileLeaving = 20;
+} // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
+    followLoads();
 }
 
-BrowserPage::BrowserPage(QObject *parent) : QWebEnginePage(parent) {}
+BrowserPage::BrowserPage(QObject *parent) : QWebEnginePage(parent)
+{
+    followLoads();
+}
+
+void BrowserPage::followLoads()
+{
+    new PagePermissions(this);
+    connect(this, &QWebEnginePage::loadFinished, this, [this] {
+        m_leaving = false;
+        m_askedWhileLeaving = 0;
+        m_opening.clear();
+    });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        m_leaving = false;
+        m_askedWhileLeaving = 0;
+        closeDialog();
+        if (std::exchange(m_endingRenderer, false) && m_opening.isValid()) {
+            // The page the program was opening goes on in a renderer of its own.
+            QTimer::singleShot(0, this, [this, url = m_opening] { load(url); });
+            return;
+        }
+        Q_EMIT pageStopped();
+    });
+}
+
+void BrowserPage::endRenderer()
+{
+    const qint64 pid = renderProcessPid();
+    if (pid <= 0 || m_endingRenderer)
+        return;
+    m_endingRenderer = true;
+    ::kill(pid_t(pid), SIGKILL);
+}
+
+BrowserPage::~BrowserPage()
+{
+    delete m_dialog;
+}
 
 QWebEnginePage *BrowserPage::createWindow(WebWindowType type)
 {
@@ -21,7 +78,137 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
 {
     if (type == NavigationTypeFormSubmitted)
         Q_EMIT formSubmitted(url, isMainFrame);
+    if (isMainFrame && type == NavigationTypeTyped)
+        m_opening = url;
+    if (isMainFrame && (type == NavigationTypeTyped ||
+                        url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) !=
+                            this->url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
+                                                 QUrl::RemoveFragment))) {
+        // The program opens another page: a dialog still showing is
+        // answered, and the next page's dialogs are its own.
+        leavePage();
+        forgetDialogs();
+    }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+void BrowserPage::triggerAction(WebAction action, bool checked)
+{
+    // Stop, Reload, Back and Forward always work, also while the page
+    // waits on a dialog. A page stopped while it asks is answered at once
+    // until a page has loaded again; one stopped while it asks nothing
+    // keeps its dialogs.
+    if ((action == Stop || action == Reload || action == ReloadAndBypassCache ||
+         action == Back || action == Forward) &&
+        showsDialog())
+        leavePage();
+    QWebEnginePage::triggerAction(action, checked);
+}
+
+void BrowserPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+{
+    runDialog(DialogKind::Alert, securityOrigin, msg, {}, nullptr);
+}
+
+bool BrowserPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+{
+    // The engine asks whether to leave a page that wants to keep its
+    // visitor in these words.
+    const bool leave =
+        msg == QCoreApplication::translate("QWebEnginePage",
+                                           "Are you sure you want to leave this page? Changes "
+                                           "that you made may not be saved.");
+    return runDialog(leave ? DialogKind::Leave : DialogKind::Confirm, securityOrigin, msg, {},
+                     nullptr);
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
+                                   const QString &defaultValue, QString *result)
+{
+    return runDialog(DialogKind::Prompt, securityOrigin, msg, defaultValue, result);
+}
+
+bool BrowserPage::runDialog(DialogKind kind, const QUrl &origin, const QString &message,
+                            const QString &defaultValue, QString *result)
+{
+    // One dialog at a time; one stopped is answered as its Cancel would be,
+    // and a page stopped from asking may always be left.
+    if (m_leaving && ++m_askedWhileLeaving > AskedWhileLeaving) {
+        // A page that asks without end keeps its renderer so busy that no
+        // other page can take its place: it is ended, as a page that hangs.
+        endRenderer();
+        return false;
+    }
+    if (m_dialogsStopped || m_leaving || showsDialog())
+        return kind == DialogKind::Leave;
+    ++m_dialogsShown;
+    m_closedByLeaving = false;
+    auto *box = new PageDialogBox(PageDialogBox::Kind(int(kind)), origin, message, defaultValue,
+                                  m_dialogsShown > 1, QWebEngineView::forPage(this));
+    m_dialog = box;
+    QEventLoop loop;
+    m_dialogLoop = &loop;
+    connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box->show();
+    box->raise();
+    box->activateWindow();
+    loop.exec();
+    m_dialogLoop = nullptr;
+
+    bool answer = false;
+    if (box) {
+        answer = box->result() == QDialog::Accepted;
+        // Asked whether to leave, and answered by the author's going
+        // elsewhere: the page lets go, or no other page could take its place.
+        if (kind == DialogKind::Leave && std::exchange(m_closedByLeaving, false))
+            answer = true;
+        if (box->stopsDialogs())
+            m_dialogsStopped = true;
+        if (result && answer)
+            *result = box->text();
+        box->deleteLater();
+    }
+    m_dialog = nullptr;
+    if (!m_afterDialog.isEmpty()) {
+        // From the event loop, once the engine has had the answer.
+        QTimer::singleShot(0, this, [this] {
+            const QList<std::function<void()>> waiting = std::exchange(m_afterDialog, {});
+            for (const std::function<void()> &f : waiting)
+                f();
+        });
+    }
+    return answer;
+}
+
+void BrowserPage::closeDialog()
+{
+    if (m_dialog && m_dialog->isVisible())
+        m_dialog->reject();
+}
+
+void BrowserPage::leavePage()
+{
+    // The page's script goes on once its dialog is answered, and may ask
+    // again at once; until the next page has loaded, that is answered too.
+    m_leaving = true;
+    if (m_dialog && m_dialog->isVisible())
+        m_closedByLeaving = true;
+    closeDialog();
+}
+
+void BrowserPage::afterDialog(std::function<void()> f)
+{
+    if (!showsDialog()) {
+        QTimer::singleShot(0, this, std::move(f));
+        return;
+    }
+    m_afterDialog.append(std::move(f));
+}
+
+void BrowserPage::forgetDialogs()
+{
+    m_dialogsShown = 0;
+    m_dialogsStopped = false;
 }
 
 } // namespace Scrivolt

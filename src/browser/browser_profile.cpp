@@ -1,6 +1,7 @@
 #include "browser/browser_profile.h"
 
 #include "browser/browser_page.h"
+#include "browser/page_downloads.h"
 
 #include "platform/notices.h"
 #include "platform/program_folder.h"
@@ -238,6 +239,8 @@ void BrowserProfile::open(int generation)
 QWebEnginePage *BrowserProfile::newPage()
 {
     m_page = new BrowserPage(m_profile.get(), m_view);
+    // One for each profile, which it goes with.
+    new PageDownloads(m_profile.get(), m_view);
     return m_page;
 }
 
@@ -250,6 +253,13 @@ void BrowserProfile::attach(QWebEngineView *view)
 
 void BrowserProfile::forgetSiteData()
 {
+    // A page waiting on its dialog is in the midst of a call that must
+    // return before the page may go: the dialog is answered first.
+    if (auto *page = qobject_cast<BrowserPage *>(m_page); page && page->showsDialog()) {
+        page->closeDialog();
+        page->afterDialog([this] { forgetSiteData(); });
+        return;
+    }
     const QUrl shown = m_view ? m_view->url() : QUrl();
     const QString forgotten = m_folder;
     // The next generation's folder is made before anything else: from then

@@ -3,6 +3,8 @@
 #include "profiles/password_protection.h"
 
 #include "platform/list_widget_box.h"
+#include "platform/notices.h"
+#include "platform/text_file.h"
 #include "platform/twips.h"
 #include "profiles/article_editor_dialog.h"
 #include "profiles/editor_mode.h"
@@ -77,6 +79,21 @@ void ArticleManagerDialog::loadProfileList()
     for (const QString &name : names)
         m_listBox->addItem(name);
     m_listBox->setSelectedIndex(preselectedProfileIndex(names, CurrentProfile.Title));
+    tellProfilesNotPlainFiles();
+}
+
+void ArticleManagerDialog::tellProfilesNotPlainFiles()
+{
+    QStringList files = profileNamesNotPlainFiles();
+    if (files.isEmpty())
+        return;
+    for (QString &file : files)
+        file.prepend(QStringLiteral("Info/"));
+    Notices::post(files.size() == 1
+                      ? tr("The profile %1 could not be read (%2); it is not listed.")
+                            .arg(files.first(), TextFile::notPlainFile())
+                      : tr("The profiles %1 could not be read (%2); they are not listed.")
+                            .arg(files.join(QLatin1StringView(", ")), TextFile::notPlainFile()));
 }
 
 // Add...

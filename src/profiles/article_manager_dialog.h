@@ -25,6 +25,9 @@ public:
 
 private:
     void loadProfileList();
+    // Says which files named like a profile are no plain file, and so are
+    // not listed.
+    void tellProfilesNotPlainFiles();
     void onAddClicked();
     void onEditClicked();
     void onDeleteClicked();

@@ -5,6 +5,7 @@
 #include "profiles/profile_format.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -23,9 +24,22 @@ void sortProfileFileNames(QStringList &fileNames)
     });
 }
 
-QStringList listProfileNames()
+namespace {
+
+// The entries of Info ending in ".txt", sorted out into the plain files (or
+// links to one), which are profiles, and the rest: pipes, devices, folders.
+// Only the entries' kinds are looked at; nothing here opens a pipe.
+struct ProfileEntries
 {
-    QDir::Filters filters = QDir::Files | QDir::Hidden;
+    QStringList plainFiles;
+    QStringList others;
+};
+
+ProfileEntries profileEntries()
+{
+    // Hidden, because the profile of the empty title is the file ".txt".
+    QDir::Filters filters =
+        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
 #if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
     // Profile files are written with ".txt" exactly; on a file system that
     // tells case apart, "Notes.TXT" is no profile that ProfileFilePath can
@@ -33,10 +47,25 @@ QStringList listProfileNames()
     // nor deleted.
     filters |= QDir::CaseSensitive;
 #endif
-    // Hidden, because the profile of the empty title is the file ".txt".
     const QDir info(programFile(QStringLiteral("Info")));
-    QStringList fileNames =
-        info.entryList(QStringList{QLatin1Char('*') + ProfileSuffix}, filters, QDir::Unsorted);
+    ProfileEntries entries;
+    const QFileInfoList found =
+        info.entryInfoList(QStringList{QLatin1Char('*') + ProfileSuffix}, filters, QDir::Unsorted);
+    for (const QFileInfo &entry : found) {
+        if (entry.isFile())
+            entries.plainFiles.append(entry.fileName());
+        // A link that leads nowhere is a file gone, not a pipe or a device.
+        else if (entry.exists())
+            entries.others.append(entry.fileName());
+    }
+    return entries;
+}
+
+} // namespace
+
+QStringList listProfileNames()
+{
+    QStringList fileNames = profileEntries().plainFiles;
     sortProfileFileNames(fileNames);
     if (fileNames.size() > MaxListedProfiles)
         fileNames.resize(MaxListedProfiles);
@@ -46,6 +75,13 @@ QStringList listProfileNames()
     for (const QString &fileName : std::as_const(fileNames))
         names.append(fileName.chopped(ProfileSuffix.size()));
     return names;
+}
+
+QStringList profileNamesNotPlainFiles()
+{
+    QStringList fileNames = profileEntries().others;
+    sortProfileFileNames(fileNames);
+    return fileNames;
 }
 
 namespace {

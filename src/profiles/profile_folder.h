@@ -19,6 +19,11 @@ void sortProfileFileNames(QStringList &fileNames);
 // its ".txt". A missing or unreadable folder gives no names.
 QStringList listProfileNames();
 
+// The file names in the Info folder that are named like a profile but are no
+// plain file (a pipe, a device or a folder), in listing order: never listed,
+// never opened, and told about so that none goes missing without a word.
+QStringList profileNamesNotPlainFiles();
+
 // The files in Info that a profile save cut short at its very end may have
 // left: the whole new file under the temporary name it is written to first,
 // "<name>.txt." and six letters, never listed. Only a file in exactly the

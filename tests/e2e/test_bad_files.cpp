@@ -9,6 +9,7 @@
 #include "profiles/article_manager_dialog.h"
 #include "profiles/article_profile.h"
 #include "profiles/profile_file.h"
+#include "platform/text_file.h"
 #include "support/add_links_dialog.h"
 #include "support/catalogue_decoder.h"
 
@@ -374,28 +375,34 @@ void TestBadFiles::unreadableProfileIsToldAndKept()
 void TestBadFiles::notAPlainFileIsToldAndLeftAlone_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<bool>("pipe");
-    // What the status line names, if anything.
+    // "pipe", "folder", or "device" (a link to /dev/null).
+    QTest::addColumn<QString>("kind");
+    // What the status line names.
     QTest::addColumn<QString>("told");
 
     QTest::newRow("submissions.csv a named pipe")
-        << u"submissions.csv"_s << true << u"submissions.csv"_s;
+        << u"submissions.csv"_s << u"pipe"_s << u"submissions.csv"_s;
     QTest::newRow("submissions.csv a folder")
-        << u"submissions.csv"_s << false << u"submissions.csv"_s;
+        << u"submissions.csv"_s << u"folder"_s << u"submissions.csv"_s;
     QTest::newRow("addedlinks.txt a named pipe")
-        << u"addedlinks.txt"_s << true << u"addedlinks.txt"_s;
-    QTest::newRow("art.txt a named pipe") << u"art.txt"_s << true << u"art.txt"_s;
-    // Never listed, so never read.
-    QTest::newRow("a profile a named pipe") << u"Info/Piped.txt"_s << true << QString();
+        << u"addedlinks.txt"_s << u"pipe"_s << u"addedlinks.txt"_s;
+    QTest::newRow("art.txt a named pipe") << u"art.txt"_s << u"pipe"_s << u"art.txt"_s;
+    // Never listed and never opened, but told about by the manager.
+    QTest::newRow("a profile a named pipe")
+        << u"Info/Piped.txt"_s << u"pipe"_s << u"Info/Piped.txt"_s;
+    QTest::newRow("a profile a folder") << u"Info/Folder.txt"_s << u"folder"_s
+                                        << u"Info/Folder.txt"_s;
+    QTest::newRow("a profile a device") << u"Info/Device.txt"_s << u"device"_s
+                                        << u"Info/Device.txt"_s;
 }
 
-// A pipe or a folder where a file of the program belongs: the window appears
-// and a profile is chosen as ever, the status line says which file could not
-// be read, and the pipe or folder stays as it is.
+// A pipe, a device or a folder where a file of the program belongs: the
+// window appears and a profile is chosen as ever, the status line says which
+// file could not be read, and the pipe or folder stays as it is.
 void TestBadFiles::notAPlainFileIsToldAndLeftAlone()
 {
     QFETCH(QString, fileName);
-    QFETCH(bool, pipe);
+    QFETCH(QString, kind);
     QFETCH(QString, told);
 
     ArticleProfile good;
@@ -404,16 +411,16 @@ void TestBadFiles::notAPlainFileIsToldAndLeftAlone()
     const QString path = programFile(fileName);
     QFile::remove(path);
     std::unique_ptr<PipeWatch> watch;
-    if (pipe) {
+    if (kind == u"pipe") {
         watch = std::make_unique<PipeWatch>(path);
         QVERIFY(watch->made());
-    } else {
+    } else if (kind == u"folder") {
         QVERIFY(QDir().mkdir(path));
+    } else {
+        QVERIFY(QFile::link(u"/dev/null"_s, path));
     }
 
     m_program.open();
-    if (!told.isEmpty())
-        E2E_TRY_COMPARE(notices().contains(told), true, 10000);
     inManager([&](ArticleManagerDialog *manager) {
         auto *list = child<QListWidget>(manager, u"List1"_s);
         QCOMPARE(list->count(), 1);
@@ -422,12 +429,15 @@ void TestBadFiles::notAPlainFileIsToldAndLeftAlone()
         click(manager, u"Command4"_s);
     });
     QCOMPARE(CurrentProfile.Title, u"Good"_s);
+    E2E_TRY_COMPARE(notices().contains(told), true, 10000);
+    if (fileName.startsWith(u"Info/"_s))
+        QVERIFY2(notices().contains(TextFile::notPlainFile()), qPrintable(notices()));
     QTest::qWait(200);
     if (watch)
         QVERIFY2(!watch->heldSomeone(), "the program waited on the pipe");
     const QFileInfo after(path);
     QVERIFY(!after.isFile());
-    QCOMPARE(after.isDir(), !pipe);
+    QCOMPARE(after.isDir(), kind == u"folder");
     QVERIFY(after.exists());
 }
 

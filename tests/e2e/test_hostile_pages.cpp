@@ -4,7 +4,17 @@
 #include "common/local_web_server.h"
 #include "profiles/article_profile.h"
 
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+
+#include <signal.h>
 
 using namespace Scrivolt;
 using namespace E2e;
@@ -18,7 +28,7 @@ using namespace Qt::StringLiterals;
 // to another origin's frame, and goes on working after every one of them.
 namespace {
 
-constexpr int Slots = 60;
+constexpr int Slots = 120;
 
 QByteArray page(const QByteArray &body, const QByteArray &head = {})
 {
@@ -49,11 +59,55 @@ private Q_SLOTS:
     void pageLeavesDuringTheFill_data();
     void pageLeavesDuringTheFill();
     void nestedFramesOfMixedOrigin();
+    void requestsForTheSystemAreRefused_data();
+    void pageDialogsNeverHoldTheWindow_data();
+    void pageDialogsNeverHoldTheWindow();
+    void pageThatAsksBeforeItIsLeft();
+    void stoppedRendererIsToldAndReloaded();
+    void downloadsAskWhereToSave_data();
+    void downloadsAskWhereToSave();
+    void requestsForTheSystemAreRefused();
 
 private:
     // Serves the body under the next list item and opens it as the user does.
     QUrl open(const QByteArray &html);
     QUrl serve(const QString &path, const QByteArray &html, const QString &host = {});
+    // The box of the page's dialog showing; null when none shows.
+    QDialog *pageDialog() const
+    {
+        for (auto *box : m_program.window->findChildren<QDialog *>(u"pageDialog"_s))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
+    // Runs f on the next box of a page's dialog to show, from the event loop
+    // it waits in.
+    void onNextPageDialog(std::function<void(QDialog *)> f)
+    {
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this, poll, f] {
+            QDialog *box = pageDialog();
+            if (!box || box->property("seen").toBool())
+                return;
+            box->setProperty("seen", true);
+            poll->stop();
+            poll->deleteLater();
+            f(box);
+        });
+        poll->start(5);
+    }
+    // Serves the body under the site below the one open and presses Next.
+    QUrl openNext(const QByteArray &html)
+    {
+        const int slot = m_nextSlot++;
+        const QUrl url = serve(u"/slot/%1"_s.arg(slot, 2, 10, QLatin1Char('0')), html);
+        QTest::mouseClick(m_program.next, Qt::LeftButton);
+        return url;
+    }
+    QString notices() const
+    {
+        return child<QLabel>(m_program.window.get(), u"noticeLabel"_s)->text();
+    }
     QVariant mainWorld(const QString &script)
     {
         return evaluate(m_program.page(), script, QWebEngineScript::MainWorld);
@@ -373,3 +427,257 @@ void TestHostilePages::nestedFramesOfMixedOrigin()
 
 QTEST_MAIN(TestHostilePages)
 #include "test_hostile_pages.moc"
+
+void TestHostilePages::requestsForTheSystemAreRefused_data()
+{
+    // The page's request; it sets window.answer once it has one.
+    QTest::addColumn<QByteArray>("request");
+    // What the notice says was asked, where the engine asks the program at
+    // all (it refuses a camera it has not got, or a screen without a click,
+    // by itself).
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("notifications")
+        << QByteArray("Notification.requestPermission().then(r => { window.answer = r; });")
+        << u"show notifications"_s;
+    QTest::newRow("location") << QByteArray(
+        "navigator.geolocation.getCurrentPosition(() => { window.answer = 'granted'; },"
+        "  e => { window.answer = 'denied ' + e.code; });")
+                              << u"know your location"_s;
+    QTest::newRow("camera and microphone") << QByteArray(
+        "navigator.mediaDevices.getUserMedia({video: true, audio: true})"
+        "  .then(() => { window.answer = 'granted'; }, e => { window.answer = e.name; });")
+                                           << QString();
+    QTest::newRow("screen") << QByteArray(
+        "navigator.mediaDevices.getDisplayMedia({video: true})"
+        "  .then(() => { window.answer = 'granted'; }, e => { window.answer = e.name; });")
+                            << QString();
+    QTest::newRow("clipboard") << QByteArray(
+        "navigator.clipboard.readText()"
+        "  .then(() => { window.answer = 'granted'; }, e => { window.answer = e.name; });")
+                               << QString();
+}
+
+// What a page asks of the system is refused at once, so a page that waits on
+// the answer goes on; where the program was asked, a notice names the site.
+void TestHostilePages::requestsForTheSystemAreRefused()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QString, told);
+
+    const QUrl url = open(page("<input name=email value=old>",
+                               "<script>window.answer = null;" + request + "</script>"));
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(mainWorld(u"window.answer !== null"_s).toBool(), true, 10000);
+    const QString answer = mainWorld(u"window.answer"_s).toString();
+    QVERIFY2(answer != u"granted"_s, qPrintable(answer));
+    if (told.isEmpty())
+        return;
+    QVERIFY2(answer.startsWith(u"denied"_s), qPrintable(answer));
+    E2E_TRY_COMPARE(notices().contains(told), true, 5000);
+    QVERIFY2(notices().contains(url.host()), qPrintable(notices()));
+}
+
+void TestHostilePages::pageDialogsNeverHoldTheWindow_data()
+{
+    // The page asks again as soon as it has an answer, for good, and notes
+    // each answer in window.answers.
+    QTest::addColumn<QByteArray>("ask");
+    // How the author goes on: "next" while the box shows, "stop" with the
+    // window's Stop while it shows, "stopDialogs" by the box's offer.
+    QTest::addColumn<QString>("leave");
+
+    QTest::newRow("alert, Next while it shows") << QByteArray("alert('again ' + n)") << u"next"_s;
+    QTest::newRow("confirm, its dialogs stopped")
+        << QByteArray("confirm('again ' + n)") << u"stopDialogs"_s;
+    QTest::newRow("prompt, Stop while it shows")
+        << QByteArray("prompt('again ' + n, 'given')") << u"stop"_s;
+}
+
+// A page that asks without end never takes the window: its dialogs are the
+// program's own boxes, answered as the author answers them; from the second
+// one on the box offers to stop the page's dialogs; Next, Stop and choosing a
+// site go on working while one shows. The page waits on each box from
+// inside the window's event loop, so the steps run from there too.
+void TestHostilePages::pageDialogsNeverHoldTheWindow()
+{
+    QFETCH(QByteArray, ask);
+    QFETCH(QString, leave);
+
+    QUrl next;
+    bool done = false;
+    onNextPageDialog([&](QDialog *first) {
+        QVERIFY(!first->findChild<QCheckBox *>(u"stopPageDialogs"_s));
+        QVERIFY2(!QApplication::activeModalWidget(), "the box holds the window");
+        // The page's line to type into, where it has one.
+        if (auto *line = first->findChild<QLineEdit *>(u"pageDialogText"_s)) {
+            QCOMPARE(line->text(), u"given"_s);
+            typeInto(line, u"typed"_s);
+        }
+        click(first, u"pageDialogYes"_s);
+        onNextPageDialog([&](QDialog *second) {
+            done = true;
+            auto *stop = second->findChild<QCheckBox *>(u"stopPageDialogs"_s);
+            QVERIFY(stop && stop->isVisible());
+            if (leave == u"stopDialogs") {
+                stop->setChecked(true);
+                click(second, u"pageDialogYes"_s);
+            } else if (leave == u"stop") {
+                m_program.browser->stop();
+            } else {
+                next = openNext(page("<input name=email value=old>"));
+            }
+        });
+    });
+    open(page("<input name=email value=old>",
+              "<script>window.answers = [];"
+              "onload = () => setTimeout(() => {"
+              "  for (let n = 1; ; ++n) window.answers.push(String(" +
+                  ask + "));"
+              "});</script>"));
+    QVERIFY(waitUntil([&] { return done; }, 20000));
+    // No box is left, and none comes again.
+    QVERIFY(!waitUntil([&] { return pageDialog() != nullptr; }, 500));
+    if (leave == u"stopDialogs")
+        next = openNext(page("<input name=email value=old>"));
+    if (next.isValid()) {
+        QVERIFY(m_program.showsLoaded(next));
+        E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(),
+                        CurrentProfile.Email, 20000);
+    }
+    // Choosing a site works too (cleanup).
+}
+
+// The page's renderer dies (here it is killed, as an out-of-memory killer or
+// a crash would end it): the status line says so in place of the fill's
+// report, which no longer holds, and Reload brings the page back, filled.
+void TestHostilePages::stoppedRendererIsToldAndReloaded()
+{
+    auto *report = child<QLabel>(m_program.window.get(), u"fillReportLabel"_s);
+    auto *stopped = child<QLabel>(m_program.window.get(), u"pageStoppedLabel"_s);
+    auto *reload = child<QPushButton>(m_program.window.get(), u"reloadPage"_s);
+    QVERIFY(report && stopped && reload);
+    const QUrl url = open(page("<input name=email value=old>"));
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(report->text().startsWith(u"Filled 1 box"_s), true, 20000);
+    QVERIFY(!stopped->isVisible());
+
+    const qint64 pid = m_program.page()->renderProcessPid();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    E2E_TRY_COMPARE(stopped->isVisible(), true, 10000);
+    QCOMPARE(stopped->text(), u"The page stopped working: Reload or go Next"_s);
+    QCOMPARE(report->text(), QString());
+    QVERIFY(reload->isVisible());
+
+    QTest::mouseClick(reload, Qt::LeftButton);
+    QVERIFY(m_program.showsLoaded(url));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email,
+                    20000);
+    QVERIFY(!stopped->isVisible());
+}
+
+void TestHostilePages::downloadsAskWhereToSave_data()
+{
+    // How the page starts the download.
+    QTest::addColumn<QByteArray>("body");
+    // What the author does: "save", "cancel", or "keep" (a file of that name
+    // is there: the dialog asks, the author says No, then cancels).
+    QTest::addColumn<QString>("answer");
+
+    const QByteArray link = "<a id=get download=report.txt href=/files/report>get</a>"
+                            "<script>onload = () => document.getElementById('get').click();"
+                            "</script>";
+    const QByteArray attachment = "<script>onload = () => { location.href = '/files/report'; };"
+                                  "</script>";
+    QTest::newRow("a link with download, saved") << link << u"save"_s;
+    QTest::newRow("an attachment, saved") << attachment << u"save"_s;
+    QTest::newRow("an attachment, declined") << attachment << u"cancel"_s;
+    QTest::newRow("a link onto a file already there, kept") << link << u"keep"_s;
+}
+
+// A download that a site starts is never dropped without a word: the author
+// is asked where to save it, under the site's name for it; a file already
+// there is replaced only after the dialog's own question; declined, it is
+// refused with a notice.
+void TestHostilePages::downloadsAskWhereToSave()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, answer);
+
+    m_server.setPage(u"/files/report"_s, "the report\n", "text/plain",
+                     "Content-Disposition: attachment; filename=\"report.txt\"\r\n");
+    QTemporaryDir into;
+    QVERIFY(into.isValid());
+    const QString path = into.filePath(u"report.txt"_s);
+    if (answer == u"keep"_s)
+        writeBytes(path, "the author's own\n");
+
+    QString offered;
+    bool asked = false;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        asked = true;
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        if (answer == u"cancel"_s) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        if (answer == u"keep"_s) {
+            // The dialog's own question before it replaces the file.
+            QString question;
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+            });
+            static_cast<QDialog *>(dialog)->accept();
+            QVERIFY2(question.contains(u"report.txt"_s), qPrintable(question));
+            QVERIFY(dialog->isVisible());
+            dialog->reject();
+            return;
+        }
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    open(page(body));
+    QVERIFY(waitUntil([&] { return asked; }, 20000));
+    QCOMPARE(offered, u"report.txt"_s);
+    if (answer == u"save"_s) {
+        E2E_TRY_COMPARE(readBytes(path), QByteArray("the report\n"), 20000);
+        E2E_TRY_COMPARE(notices().contains(u"Saved the download"_s), true, 10000);
+    } else {
+        E2E_TRY_COMPARE(notices().contains(u"\"report.txt\" was not saved"_s), true, 10000);
+        if (answer == u"keep"_s)
+            QCOMPARE(readBytes(path), QByteArray("the author's own\n"));
+        QCOMPARE(QDir(into.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 answer == u"keep"_s ? 1 : 0);
+    }
+}
+
+// A page that asks before it lets the author go: the question is the
+// program's own box, and Next pressed again while it shows leaves the page.
+void TestHostilePages::pageThatAsksBeforeItIsLeft()
+{
+    const QUrl url = open(page("<input name=email value=old>",
+                               "<script>onbeforeunload = e => { e.preventDefault();"
+                               " e.returnValue = ''; };</script>"));
+    QVERIFY(m_program.showsLoaded(url));
+    // The engine asks only on a page the author has used.
+    QWidget *surface = m_program.browser->focusProxy();
+    QVERIFY(surface);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(100);
+
+    QString title;
+    QUrl next;
+    onNextPageDialog([&](QDialog *box) {
+        title = box->windowTitle();
+        next = openNext(page("<input name=email value=old>"));
+    });
+    openNext(page("<input name=email value=old>"));
+    QVERIFY(waitUntil([&] { return next.isValid(); }, 20000));
+    QCOMPARE(title, u"Leave this page?"_s);
+    QVERIFY(m_program.showsLoaded(next));
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email,
+                    20000);
+    QVERIFY(pageDialog() == nullptr);
+}
