@@ -110,8 +110,7 @@ void MainWindow::buildControls()
 
     siteList = new SiteList(client);
     m_siteListBox = &siteList->box();
-    siteList->setAddressFinder(
-        [this](const QString &text) { return m_catalogue.FindSiteUrl(text); });
+    siteList->setAddressFinder([this](int row) { return m_catalogue.addressOfItem(row); });
     siteList->setFirstAddedLinkRow(int(BuiltInSiteKeys.size()));
     connect(siteList, &SiteList::siteChosen, this, &MainWindow::onSiteListClicked);
     connect(siteList, &SiteList::editLinkRequested, this, &MainWindow::onEditLinkRequested);
@@ -190,8 +189,8 @@ void MainWindow::buildStatusLine()
     m_submissions = new SiteSubmissions(
         siteList, m_submissionsLabel,
         [this] {
-            const QString text = m_siteListBox->itemText(m_currentSiteIndex);
-            return SiteItem{text, m_catalogue.FindSiteUrl(text)};
+            const int row = m_navigator.current();
+            return SiteItem{m_siteListBox->itemText(row), m_catalogue.addressOfItem(row)};
         },
         this);
     rows->addLayout(statusRow);
@@ -255,6 +254,7 @@ void MainWindow::startUp()
     m_siteListBox->setSelectedIndex(0);
     m_catalogue.LoadCatalogue();
     m_catalogue.AppendAddedLinks(*m_siteListBox);
+    siteList->itemsChanged();
     updateNextButton();
     tellUnfinishedSaves();
     m_submissions->updateMarks();
@@ -283,9 +283,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::GoToSite(const QString &text)
+void MainWindow::GoToSite(int row)
 {
-    const QString address = m_catalogue.FindSiteUrl(text);
+    const QString address = m_catalogue.addressOfItem(row);
     if (const std::optional<QString> refusal = siteAddressRefusal(address)) {
         Notices::post(*refusal);
         return;
@@ -309,21 +309,25 @@ void MainWindow::Stop()
 
 void MainWindow::onSiteListClicked()
 {
-    m_currentSiteIndex = m_siteListBox->selectedIndex();
+    openSiteAt(m_siteListBox->selectedIndex());
+}
+
+void MainWindow::openSiteAt(int row)
+{
+    m_navigator.opened(row);
+    if (m_siteListBox->selectedIndex() != row)
+        m_siteListBox->setSelectedIndex(row);
     updateNextButton();
-    GoToSite(m_siteListBox->selectedText());
+    GoToSite(row);
 }
 
 void MainWindow::onNextClicked()
 {
     // On the last item there is nowhere to go; the button is disabled then,
     // and the current site stays the last one.
-    if (m_currentSiteIndex + 1 >= m_siteListBox->count())
-        return;
-    ++m_currentSiteIndex;
-    m_siteListBox->setSelectedIndex(m_currentSiteIndex);
-    updateNextButton();
-    GoToSite(m_siteListBox->itemText(m_currentSiteIndex));
+    if (const std::optional<int> row =
+            m_navigator.next(m_siteListBox->selectedIndex(), m_siteListBox->count()))
+        openSiteAt(*row);
 }
 
 void MainWindow::onAddLinksClicked()
@@ -339,10 +343,10 @@ void MainWindow::rebuildSiteList()
 {
     m_catalogue.RebuildSiteList(*m_siteListBox);
     m_siteListBox->setSelectedIndex(-1);
+    siteList->itemsChanged();
     // The list shrinks when a link is removed or addedlinks.txt has gone;
     // the current site must still be an item of it.
-    if (m_currentSiteIndex >= m_siteListBox->count())
-        m_currentSiteIndex = m_siteListBox->count() - 1;
+    m_navigator.listRebuilt(m_siteListBox->count());
     updateNextButton();
     m_submissions->updateMarks();
 }
@@ -350,19 +354,20 @@ void MainWindow::rebuildSiteList()
 void MainWindow::onNextNotSubmittedTriggered()
 {
     // From the selected site, or where "Next" stands when nothing is selected.
-    const int from =
-        m_siteListBox->selectedIndex() >= 0 ? m_siteListBox->selectedIndex() : m_currentSiteIndex;
-    const int next = siteList->nextUnmarkedRow(from);
-    if (next < 0) {
-        showNotice(tr("Every site below '%1' has a submission of '%2'.")
-                       .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
+    const int selected = m_siteListBox->selectedIndex();
+    const std::optional<int> next = m_navigator.nextNotSubmitted(
+        selected, m_siteListBox->count(), [this](int row) { return siteList->isMarked(row); });
+    if (!next) {
+        const int from = selected >= 0 ? selected : m_navigator.current();
+        showNotice(m_navigator.siteOpened()
+                       ? tr("Every site below '%1' has a submission of '%2'.")
+                             .arg(m_siteListBox->itemText(from), CurrentProfile.Title)
+                       : tr("Every site from '%1' on has a submission of '%2'.")
+                             .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
                    {});
         return;
     }
-    m_currentSiteIndex = next;
-    m_siteListBox->setSelectedIndex(next);
-    updateNextButton();
-    GoToSite(m_siteListBox->itemText(next));
+    openSiteAt(*next);
 }
 
 void MainWindow::onEditLinkRequested(int row)
@@ -414,8 +419,7 @@ void MainWindow::onRemoveLinkRequested(int row)
         return;
     }
     // "Next" goes on from the same site.
-    if (row < m_currentSiteIndex)
-        --m_currentSiteIndex;
+    m_navigator.rowRemoved(row);
     rebuildSiteList();
 }
 
@@ -647,7 +651,8 @@ void MainWindow::onClientResized()
 
 void MainWindow::updateNextButton()
 {
-    nextButton->setEnabled(m_currentSiteIndex + 1 < m_siteListBox->count());
+    nextButton->setEnabled(
+        m_navigator.next(m_siteListBox->selectedIndex(), m_siteListBox->count()).has_value());
 }
 
 void MainWindow::updateProfileStatus()

@@ -2,6 +2,7 @@
 
 #include "app/main_window_layout.h"
 #include "filler/page_fill_session.h"
+#include "sites/site_navigator.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -31,8 +32,8 @@ class SiteSubmissions;
 void ProgressChange(ProgressBar &bar, int Progress, int ProgressMax);
 
 // The main window: the embedded browser, the site list, the progress bar,
-// "Next" and "Add Links". Choosing a site opens the first address of the site
-// catalogue that contains the item's text.
+// "Next" and "Add Links". Choosing a site opens the address of its row: a
+// built-in key's catalogue address, an added link's own line.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -42,11 +43,11 @@ public:
     ~MainWindow() override;
 
     // The index in the site list of the current site.
-    int currentSiteIndex() const { return m_currentSiteIndex; }
+    int currentSiteIndex() const { return m_navigator.current(); }
 
-    // Opens the site behind a list item's text, abandoning whatever page is
+    // Opens the site of a row of the list, abandoning whatever page is
     // still loading.
-    void GoToSite(const QString &text);
+    void GoToSite(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -62,6 +63,8 @@ private:
 
     void onSiteListClicked();
     void onNextClicked();
+    // Makes the row the current site, selected, and opens it.
+    void openSiteAt(int row);
     void onNextNotSubmittedTriggered();
     void onEditLinkRequested(int row);
     void onRemoveLinkRequested(int row);
@@ -114,7 +117,7 @@ private:
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;
     SiteCatalogue &m_catalogue;
     MainWindowControls m_controls = Form1StartGeometry;
-    int m_currentSiteIndex = 0; // CurrentSiteIndex
+    SiteNavigator m_navigator; // CurrentSiteIndex, and where Next goes
     bool m_clientSized = false;
     // The notices shown, each with what the tooltip adds to it.
     QList<std::pair<QString, QString>> m_notices;

@@ -123,6 +123,17 @@ void ArticleManagerDialog::onDeleteClicked()
     if (index < 0)
         return;
     const QString name = m_listBox->itemText(index);
+    // The pages being filled come from the profile in use: it goes only
+    // when the author says so, and then no profile is in use.
+    const bool inUse = !CurrentProfile.isEmpty() && CurrentProfile.Title == name;
+    if (inUse &&
+        QMessageBox::question(this, windowTitle(),
+                              tr("'%1' is the profile in use. Delete it? No profile is in use "
+                                 "then, and pages are not filled until you choose one.")
+                                  .arg(name),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
     const QFileInfo file(ProfileFilePath(name));
     QString noTrash;
     if ((file.exists() || file.isSymLink()) && !trashProfileFile(name, &noTrash)) {
@@ -142,6 +153,8 @@ void ArticleManagerDialog::onDeleteClicked()
             return;
         }
     }
+    if (inUse)
+        CurrentProfile = ArticleProfile();
     m_listBox->removeItem(index);
     m_listBox->setSelectedIndex(selectionAfterRemoval(index, m_listBox->count()));
 }

@@ -118,14 +118,19 @@ void SiteList::applyMarks()
     for (int index = 0; index < count(); ++index) {
         QListWidgetItem *entry = item(index);
         const auto mark = m_marks.constFind(recordedSiteText(entry->text()));
+        // Where the item goes, so that a key and a link alike can be told
+        // apart before they are opened.
+        const QString address = addressOf(index);
+        const QString where = address.isEmpty() ? tr("No address") : address;
         if (mark == m_marks.cend()) {
             entry->setIcon(m_noIcon);
-            entry->setToolTip({});
+            entry->setToolTip(where);
             entry->setData(SubmittedRole, {});
             continue;
         }
         entry->setIcon(m_checkIcon);
-        entry->setToolTip(tr("Submitted on %1").arg(mark->toString(u"yyyy-MM-dd HH:mm"_s)));
+        entry->setToolTip(where + u'\n' +
+                          tr("Submitted on %1").arg(mark->toString(u"yyyy-MM-dd HH:mm"_s)));
         entry->setData(SubmittedRole, *mark);
     }
 }
@@ -155,7 +160,7 @@ int SiteList::nextUnmarkedRow(int row) const
 
 QString SiteList::addressOf(int row) const
 {
-    return m_findAddress ? m_findAddress(m_box->itemText(row)) : QString();
+    return m_findAddress && row >= 0 && row < count() ? m_findAddress(row) : QString();
 }
 
 void SiteList::showContextMenu(const QPoint &position)

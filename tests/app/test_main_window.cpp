@@ -122,6 +122,7 @@ private Q_SLOTS:
     void selectingAnItemOpensItsAddress_data();
     void selectingAnItemOpensItsAddress();
     void textWithoutAddressShowsBlankPage();
+    void eachItemOpensItsOwnAddress();
     void nextStepsThroughTheList();
     void nextOnTheLastItem();
     void twoAddLinksRebuildTheList();
@@ -155,6 +156,7 @@ private Q_SLOTS:
     void editLinkShowsTheWholeAddress();
     void clearMarkThatCannotBeRecordedIsTold();
     void unfinishedSavesAreNamedAtStart();
+    void deletingTheProfileInUseAsks();
 
 private:
     void openWindow();
@@ -344,21 +346,97 @@ void TestMainWindow::selectingAnItemOpensItsAddress()
 
 void TestMainWindow::textWithoutAddressShowsBlankPage()
 {
+    // A catalogue without the line of the fourth key: an added link that
+    // holds the key is still no address of the key's.
+    QByteArray catalogue;
+    for (const QString &key : builtInKeys()) {
+        if (key != u"ideamarketers"_s)
+            catalogue +=
+                encodeCatalogueLine(siteUrl(u"/"_s + key).toEncoded(), CatalogueDepth) + "\r\n";
+    }
+    writeBytes(programFile(u"art.txt"_s), catalogue);
+    writeBytes(programFile(u"addedlinks.txt"_s),
+               "http://127.0.0.1:" + QByteArray::number(m_server.port()) + "/ideamarketers\r\n");
     openWindow();
     const int requestsBefore = siteRequests();
-    m_window->GoToSite(u"no site holds this"_s);
+    clickItem(3);
     QTRY_COMPARE(m_browser->url(), QUrl(u"about:blank"_s));
     QCOMPARE(siteRequests(), requestsBefore);
+    QCOMPARE(m_list->item(3)->toolTip(), u"No address"_s);
+}
+
+// Each item opens the address of its own line: an added link that a
+// catalogue address begins with, the same link twice, blank lines the
+// author's editor left.
+void TestMainWindow::eachItemOpensItsOwnAddress()
+{
+    m_server.setPage(u"/"_s, "<html><body>home</body></html>");
+    const QByteArray port = QByteArray::number(m_server.port());
+    const QByteArray home = "http://127.0.0.1:" + port + "/";
+    const QByteArray file = "127.0.0.1:" + port + "/added\r\n\r\n" + home + "\r\n   \r\n" + home +
+                            "more\n\r\n";
+    writeBytes(programFile(u"addedlinks.txt"_s), file);
+    writeProfile(u"Ten Tips"_s);
+    openWindow();
+
+    const QStringList links{u"127.0.0.1:%1/added"_s.arg(m_server.port()), QString::fromUtf8(home),
+                            QString::fromUtf8(home + "more")};
+    QCOMPARE(itemsOf(m_list), builtInKeys() + links);
+    QCOMPARE(siteCatalogue().siteUrlCount(), 10 + 3);
+    QCOMPARE(m_list->item(0)->toolTip(), siteUrl(u"/sooperarticles"_s).toString());
+    QCOMPARE(m_list->item(11)->toolTip(), QString::fromUtf8(home));
+
+    const int before = m_server.requestCount(u"/"_s);
+    const int firstKeyBefore = m_server.requestCount(u"/sooperarticles"_s);
+    clickItem(11);
+    QTRY_COMPARE(m_browser->url(), QUrl(QString::fromUtf8(home)));
+    QTRY_COMPARE(m_server.requestCount(u"/"_s), before + 1);
+    QCOMPARE(m_server.requestCount(u"/sooperarticles"_s), firstKeyBefore);
+    clickItem(12);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/more"_s));
+    clickItem(5);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/goarticles"_s));
+
+    // The record names the row's own address.
+    chooseProfile(u"Ten Tips"_s);
+    triggerInContextMenu(11, u"mnuListMarkSubmitted"_s);
+    QTRY_VERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
+    QVERIFY(!m_list->item(0)->data(SiteList::SubmittedRole).isValid());
+    const QList<Submission> records = submissions();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().siteText, QString::fromUtf8(home));
+    QCOMPARE(records.first().siteAddress, QString::fromUtf8(home));
+    QVERIFY(m_list->item(11)->toolTip().startsWith(QString::fromUtf8(home) + u"\nSubmitted on "_s));
+
+    // Blank lines count for nothing: no item, none to stop on, and the
+    // submitted count is of the sites listed.
+    QCOMPARE(m_window->findChild<QLabel *>(u"submissionsLabel"_s)->text(),
+             u"Submitted to 1 of 13 sites"_s);
+
+    // Add Links adds no blank line; removing a link keeps every other byte.
+    addLinks({u""_s, u"http://127.0.0.1:%1/added2"_s.arg(m_server.port()), u"  "_s, u""_s});
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)),
+             file + "http://127.0.0.1:" + port + "/added2\r\n");
+    QCOMPARE(m_list->count(), 14);
+    whenAsked([](QWidget *dialog) {
+        QTest::mouseClick(qobject_cast<QMessageBox *>(dialog)->button(QMessageBox::Yes),
+                          Qt::LeftButton);
+    });
+    triggerInContextMenu(12, u"mnuListRemoveLink"_s);
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)),
+             "127.0.0.1:" + port + "/added\r\n\r\n" + home + "\r\n   \r\n\r\nhttp://127.0.0.1:" +
+                 port + "/added2\r\n");
 }
 
 void TestMainWindow::nextStepsThroughTheList()
 {
     openWindow();
-    const QStringList expected{u"/selfgrowth"_s, u"/isnare"_s, u"/ideamarketers"_s};
+    // The first Next opens the site marked at start-up, not the one after it.
+    const QStringList expected{u"/sooperarticles"_s, u"/selfgrowth"_s, u"/isnare"_s};
     for (int step = 0; step < expected.size(); ++step) {
         QTest::mouseClick(m_next, Qt::LeftButton);
-        QCOMPARE(m_window->currentSiteIndex(), step + 1);
-        QCOMPARE(m_list->currentRow(), step + 1);
+        QCOMPARE(m_window->currentSiteIndex(), step);
+        QCOMPARE(m_list->currentRow(), step);
         QVERIFY(m_list->currentItem()->isSelected());
         QTRY_COMPARE(m_browser->url(), siteUrl(expected.at(step)));
     }
@@ -393,8 +471,8 @@ void TestMainWindow::nextOnTheLastItem()
 void TestMainWindow::twoAddLinksRebuildTheList()
 {
     openWindow();
-    QTest::mouseClick(m_next, Qt::LeftButton);
-    QTest::mouseClick(m_next, Qt::LeftButton);
+    for (int step = 0; step < 3; ++step)
+        QTest::mouseClick(m_next, Qt::LeftButton);
     QTRY_COMPARE(m_browser->url(), siteUrl(u"/isnare"_s));
     QTRY_VERIFY(m_server.requestCount(u"/isnare"_s) > 0);
     const int requestsBefore = settledSiteRequests();
@@ -1015,8 +1093,8 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
     QVERIFY(qAbs(record.when.secsTo(QDateTime::currentDateTime())) < 120);
     QVERIFY(!readBytes(programFile(u"submissions.csv"_s)).contains("me@example.org"));
     QTRY_VERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
-    QCOMPARE(m_list->item(11)->toolTip(),
-             u"Submitted on "_s + record.when.toString(u"yyyy-MM-dd HH:mm"_s));
+    QCOMPARE(m_list->item(11)->toolTip(), siteUrl(u"/submit"_s).toString() + u"\nSubmitted on "_s +
+                                              record.when.toString(u"yyyy-MM-dd HH:mm"_s));
     QVERIFY(!m_list->item(10)->data(SiteList::SubmittedRole).isValid());
     QCOMPARE(submitted->text(), u"Submitted to 1 of 12 sites"_s);
 
@@ -1323,8 +1401,6 @@ void TestMainWindow::unfinishedSavesAreNamedAtStart()
     QCOMPARE(readBytes(programFile(u"Info/Dogs.txt.NKrxlu"_s)), newerSave);
     QCOMPARE(readBytes(programFile(u"Info/Dogs.txt"_s)), dogs);
 }
-
-QTEST_MAIN(TestMainWindow)
 
 void TestMainWindow::typeInto(const QString &selector, const QString &text)
 {
@@ -1645,4 +1721,67 @@ void TestMainWindow::damagedSiteMemoryIsToldAndKept()
     QCOMPARE(readBytes(memory), foreign);
 }
 
+// The profile in use goes to the trash only when the author says so, and
+// then no profile is in use: the status line says so and the next page is
+// not filled from it.
+void TestMainWindow::deletingTheProfileInUseAsks()
+{
+    // The desktop's trash in the test's own folder, on the profiles' volume.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_folder->filePath(u"home"_s)));
+    const auto restore = qScopeGuard([&] {
+        if (hadDataHome)
+            qputenv("XDG_DATA_HOME", dataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    });
+    m_server.setPage(u"/form"_s, "<html><body><form><input name=title></form></body></html>");
+    writeBytes(programFile(u"addedlinks.txt"_s),
+               "http://127.0.0.1:" + QByteArray::number(m_server.port()) + "/form\r\n");
+    writeProfile(u"Other Article"_s);
+    writeProfile(u"Ten Tips"_s);
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    auto *profile = m_window->findChild<QLabel *>(u"profileLabel"_s);
+    QCOMPARE(profile->text(), u"Profile: Ten Tips"_s);
+
+    QStringList asked;
+    const auto deleteInManager = [&](QMessageBox::StandardButton answer) {
+        whenOpened<ArticleManagerDialog>([&](ArticleManagerDialog *manager) {
+            auto *list = child<QListWidget>(manager, u"List1"_s);
+            QCOMPARE(list->currentItem()->text(), u"Ten Tips"_s);
+            whenAsked([&](QWidget *dialog) {
+                auto *box = qobject_cast<QMessageBox *>(dialog);
+                QVERIFY(box);
+                asked.append(box->text());
+                QTest::mouseClick(box->button(answer), Qt::LeftButton);
+            });
+            QTest::mouseClick(child<QPushButton>(manager, u"Command3"_s), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(manager, u"Command5"_s), Qt::LeftButton);
+        });
+        m_window->findChild<QAction *>(u"mnuConDetail"_s)->trigger();
+    };
+
+    deleteInManager(QMessageBox::No);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(u"'Ten Tips' is the profile in use"_s), qPrintable(asked.first()));
+    QVERIFY(QFileInfo::exists(ProfileFilePath(u"Ten Tips"_s)));
+    QCOMPARE(CurrentProfile.Title, u"Ten Tips"_s);
+    QCOMPARE(profile->text(), u"Profile: Ten Tips"_s);
+
+    deleteInManager(QMessageBox::Yes);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(!QFileInfo::exists(ProfileFilePath(u"Ten Tips"_s)));
+    QVERIFY(CurrentProfile.isEmpty());
+    QCOMPARE(profile->text(), u"No profile chosen: Information > Select... chooses one."_s);
+
+    clickItem(10);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/form"_s));
+    QTRY_VERIFY(evaluate(u"document.readyState"_s).toString() == u"complete"_s);
+    QTest::qWait(300);
+    QCOMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(), QString());
+}
+
+QTEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"

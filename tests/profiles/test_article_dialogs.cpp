@@ -658,7 +658,8 @@ void TestArticleDialogs::deleteGoesToTheTrash()
     TemporaryDataHome dataHome(!trash);
     writeProfiles({u"Cats"_s, u"Dogs"_s});
     const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
-    CurrentProfile.Title = u"Dogs"_s;
+    // Selects Dogs on opening, and is not the profile in use.
+    CurrentProfile.Title = u"Dog"_s;
     const auto manager = openManager();
 
     QString question;
@@ -1002,7 +1003,8 @@ void TestArticleDialogs::replacingAnotherProfileIsAsked()
     writeProfiles({u"Cats"_s, u"Dogs"_s});
     const QByteArray cats = readBytes(infoPath(u"Cats.txt"_s));
     const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
-    CurrentProfile.Title = u"Dogs"_s;
+    // Selects Dogs on opening, and is not the profile in use.
+    CurrentProfile.Title = u"Dog"_s;
     const auto manager = openManager();
     QString question;
     whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
