@@ -2,6 +2,7 @@
 
 #include "sites/added_links_file.h"
 #include "browser/browser_profile.h"
+#include "browser/page_status.h"
 #include "browser/page_submission_watch.h"
 #include "sites/site_catalogue.h"
 #include "sites/site_lessons.h"
@@ -36,6 +37,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -105,6 +107,8 @@ void MainWindow::buildControls()
     connect(browser, &QWebEngineView::loadFinished, this, &MainWindow::onLoadFinished);
     // Made after the view, so that it outlives the view's page. The fill
     // follows the page the view shows, which forgetting the logins replaces.
+    m_pageStatus = new PageStatus(this);
+    connect(m_pageStatus, &PageStatus::changed, this, &MainWindow::updatePageStatus);
     m_browserProfile = new BrowserProfile(this);
     connect(m_browserProfile, &BrowserProfile::pageChanged, this, &MainWindow::followPage);
 
@@ -123,11 +127,11 @@ void MainWindow::buildControls()
     progressBar->setTextVisible(false);
     m_progressDisplay = std::make_unique<ProgressBarWidget>(progressBar);
 
-    nextButton = new QPushButton(tr("Next"), client);
+    nextButton = new QPushButton(tr("&Next"), client);
     nextButton->setObjectName(QStringLiteral("Command1"));
     connect(nextButton, &QPushButton::clicked, this, &MainWindow::onNextClicked);
 
-    addLinksButton = new QPushButton(tr("Add Links"), client);
+    addLinksButton = new QPushButton(tr("Add &Links"), client);
     addLinksButton->setObjectName(QStringLiteral("Command2"));
     connect(addLinksButton, &QPushButton::clicked, this, &MainWindow::onAddLinksClicked);
 
@@ -171,8 +175,17 @@ void MainWindow::buildStatusLine()
     rows->addWidget(m_noticeBar);
 
     auto *statusRow = new QHBoxLayout;
-    // Room enough between the profile and the report to read them apart.
+    // Room enough between the page, the profile and the report to read
+    // them apart.
     statusRow->setSpacing(24);
+    // The page on display: where it is, and how its load goes (Page > Stop
+    // and Esc stop it). Cut at its end where the line is short; the tooltip
+    // has the whole address.
+    m_pageLabel = new QLabel(line);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setTextFormat(Qt::PlainText);
+    m_pageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusRow->addWidget(m_pageLabel, 2);
     m_profileLabel = new QLabel(line);
     m_profileLabel->setObjectName(QStringLiteral("profileLabel"));
     m_profileLabel->setTextFormat(Qt::PlainText);
@@ -215,35 +228,63 @@ void MainWindow::buildMenus()
         return action;
     };
 
-    QMenu *mnuFile = addMenu("mnuFile", tr("File"));
-    addItem(mnuFile, "mnuFileForgetLogins", tr("Forget Site Logins..."),
-            &MainWindow::onForgetLoginsTriggered);
-    addItem(mnuFile, "mnuFileForgetMemory", tr("Forget Site Memory..."),
-            &MainWindow::onForgetSiteMemoryTriggered);
-    addItem(mnuFile, "mnuFileExit", tr("Exit"), &MainWindow::onExitTriggered);
+    // Keys that no text box of a page uses, so each is left to the window
+    // wherever the focus is: Ctrl+Z and Ctrl+Shift+Z stay the page's own
+    // undo and redo.
+    const auto windowKeys = [](QAction *action, const QList<QKeySequence> &keys) {
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+    };
+    const auto withCtrlAlt = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
 
-    QMenu *mnuConfig = addMenu("mnuConfig", tr("Information"));
-    addItem(mnuConfig, "mnuConDetail", tr("Select..."), &MainWindow::onSelectProfileTriggered);
+    QMenu *mnuFile = addMenu("mnuFile", tr("&File"));
+    addItem(mnuFile, "mnuFileForgetLogins", tr("Forget Site &Logins..."),
+            &MainWindow::onForgetLoginsTriggered);
+    addItem(mnuFile, "mnuFileForgetMemory", tr("Forget Site &Memory..."),
+            &MainWindow::onForgetSiteMemoryTriggered);
+    windowKeys(addItem(mnuFile, "mnuFileExit", tr("E&xit"), &MainWindow::onExitTriggered),
+               QKeySequence::keyBindings(QKeySequence::Quit));
+
+    QMenu *mnuConfig = addMenu("mnuConfig", tr("&Information"));
+    windowKeys(addItem(mnuConfig, "mnuConDetail", tr("&Select..."),
+                       &MainWindow::onSelectProfileTriggered),
+               {withCtrlAlt(Qt::Key_P)});
+    m_fillPageAction = addItem(mnuConfig, "mnuConFillPage", tr("&Fill This Page"),
+                               &MainWindow::onFillPageTriggered);
+    windowKeys(m_fillPageAction, {withCtrlAlt(Qt::Key_F)});
     m_undoFillAction =
-        addItem(mnuConfig, "mnuConUndoFill", tr("Undo Fill"), &MainWindow::onUndoFillTriggered);
-    // Ctrl+Z and Ctrl+Shift+Z are the page's own undo and redo in its text
-    // boxes; this one is left to the window wherever the focus is.
-    m_undoFillAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    m_undoFillAction->setShortcutContext(Qt::WindowShortcut);
+        addItem(mnuConfig, "mnuConUndoFill", tr("&Undo Fill"), &MainWindow::onUndoFillTriggered);
+    windowKeys(m_undoFillAction, {withCtrlAlt(Qt::Key_Z)});
     m_undoFillAction->setEnabled(false);
-    QAction *nextNotSubmitted =
-        addItem(mnuConfig, "mnuConNextNotSubmitted", tr("Next Not Submitted"),
-                &MainWindow::onNextNotSubmittedTriggered);
-    nextNotSubmitted->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    nextNotSubmitted->setShortcutContext(Qt::WindowShortcut);
-    addItem(mnuConfig, "mnuConSiteMemory", tr("Site Memory..."),
+    windowKeys(addItem(mnuConfig, "mnuConNextNotSubmitted", tr("&Next Not Submitted"),
+                       &MainWindow::onNextNotSubmittedTriggered),
+               {withCtrlAlt(Qt::Key_N)});
+    addItem(mnuConfig, "mnuConSiteMemory", tr("Site &Memory..."),
             &MainWindow::onSiteMemoryTriggered);
 
-    QMenu *mnuHelp = addMenu("mnuHelp", tr("Help"));
-    addItem(mnuHelp, "mnuHelpStart", tr("Start Page"), &MainWindow::onStartPageTriggered);
-    addItem(mnuHelp, "mnuHelpOnline", tr("Online Help"), &MainWindow::onOnlineHelpTriggered);
-    addItem(mnuHelp, "mnuHelpWeb", tr("Home Page"), &MainWindow::onHomePageTriggered);
-    addItem(mnuHelp, "mnuRunAbout", tr("About"), &MainWindow::onAboutTriggered);
+    QMenu *mnuPage = addMenu("mnuPage", tr("&Page"));
+    m_backAction = addItem(mnuPage, "mnuPageBack", tr("&Back"), &MainWindow::onBackTriggered);
+    windowKeys(m_backAction, QKeySequence::keyBindings(QKeySequence::Back));
+    m_forwardAction =
+        addItem(mnuPage, "mnuPageForward", tr("&Forward"), &MainWindow::onForwardTriggered);
+    windowKeys(m_forwardAction, QKeySequence::keyBindings(QKeySequence::Forward));
+    windowKeys(
+        addItem(mnuPage, "mnuPageReload", tr("&Reload"), &MainWindow::onReloadTriggered),
+        QKeySequence::keyBindings(QKeySequence::Refresh));
+    m_stopAction = addItem(mnuPage, "mnuPageStop", tr("S&top"), &MainWindow::Stop);
+    // Esc is the page's own (a dialog of its own closes with it) but while
+    // a load is under way: the action is enabled only then.
+    windowKeys(m_stopAction, {QKeySequence(Qt::Key_Escape)});
+    m_stopAction->setEnabled(false);
+
+    QMenu *mnuHelp = addMenu("mnuHelp", tr("&Help"));
+    // The help that comes with the program is the start page.
+    windowKeys(addItem(mnuHelp, "mnuHelpStart", tr("&Start Page"),
+                       &MainWindow::onStartPageTriggered),
+               QKeySequence::keyBindings(QKeySequence::HelpContents));
+    addItem(mnuHelp, "mnuHelpOnline", tr("&Online Help"), &MainWindow::onOnlineHelpTriggered);
+    addItem(mnuHelp, "mnuHelpWeb", tr("&Home Page"), &MainWindow::onHomePageTriggered);
+    addItem(mnuHelp, "mnuRunAbout", tr("&About"), &MainWindow::onAboutTriggered);
 }
 
 void MainWindow::startUp()
@@ -305,6 +346,41 @@ void MainWindow::Navigate(const QString &address)
 void MainWindow::Stop()
 {
     browser->stop();
+}
+
+void MainWindow::onBackTriggered()
+{
+    browser->back();
+}
+
+void MainWindow::onForwardTriggered()
+{
+    browser->forward();
+}
+
+void MainWindow::onReloadTriggered()
+{
+    // A load stopped before its page came leaves the page before on
+    // display; the one asked for is what loads again.
+    if (m_pageStatus->load() == PageStatus::Load::Stopped &&
+        m_pageStatus->url() != browser->url()) {
+        browser->load(m_pageStatus->url());
+        return;
+    }
+    browser->reload();
+}
+
+void MainWindow::updatePageStatus()
+{
+    setWindowTitle(m_pageStatus->windowTitle());
+    m_pageLabel->setText(m_pageStatus->line());
+    m_pageLabel->setToolTip(m_pageStatus->url().toDisplayString(QUrl::RemoveUserInfo));
+    const bool loading = m_pageStatus->load() == PageStatus::Load::Loading;
+    m_stopAction->setEnabled(loading);
+    if (QWebEngineHistory *history = browser->history()) {
+        m_backAction->setEnabled(history->canGoBack());
+        m_forwardAction->setEnabled(history->canGoForward());
+    }
 }
 
 void MainWindow::onSiteListClicked()
@@ -472,12 +548,16 @@ void MainWindow::onExitTriggered()
 
 void MainWindow::onSelectProfileTriggered()
 {
+    const ArticleProfile before = CurrentProfile;
     {
         ArticleManagerDialog dialog(this);
         dialog.exec();
     }
     updateProfileStatus();
     m_submissions->updateMarks();
+    // The page on display is the one the author chose the profile for.
+    if (!(CurrentProfile == before) && !CurrentProfile.isEmpty() && m_fillSession)
+        m_fillSession->fillAgain();
 }
 
 void MainWindow::onOnlineHelpTriggered()
@@ -502,6 +582,12 @@ void MainWindow::onStartPageTriggered()
     Navigate(programFile(QStringLiteral("scrivolthelp.html")));
 }
 
+void MainWindow::onFillPageTriggered()
+{
+    if (m_fillSession)
+        m_fillSession->fillAgain();
+}
+
 void MainWindow::onUndoFillTriggered()
 {
     if (m_fillSession)
@@ -515,6 +601,8 @@ void MainWindow::followPage(QWebEnginePage *page)
         m_fillSession->deleteLater();
     }
     m_fillSession = new WebPageFillSession(page, this);
+    m_pageStatus->followPage(page);
+    connect(m_fillSession, &PageFillSession::fillUndone, this, &MainWindow::onFillUndone);
     m_submissions->followPage(page);
     connect(m_submissions->watch(), &PageSubmissionWatch::controlsSent, this,
             &MainWindow::onFormControlsSent);
@@ -552,8 +640,11 @@ void MainWindow::onFillReported(const FillReport &report)
         m_fillReportLabel->clear();
         return;
     }
-    if (report.boxes > 0 || !report.editors.isEmpty())
+    if (report.boxes > 0 || !report.editors.isEmpty()) {
         m_submissions->pageFilled();
+        // A password box may have come with a form the page rendered late.
+        m_pageStatus->checkPasswordBoxes();
+    }
     QStringList parts;
     if (report.boxes > 0)
         parts.append(report.boxes == 1 ? tr("1 box") : tr("%1 boxes").arg(report.boxes));
@@ -610,7 +701,18 @@ void MainWindow::onLoadProgress(int progress)
 
 void MainWindow::onLoadFinished(bool ok)
 {
+    // Nothing loads now: the bar is empty again.
+    ProgressChange(*m_progressDisplay, 0, 100);
     m_fillSession->pageLoaded(ok);
+}
+
+void MainWindow::onFillUndone(int restored)
+{
+    m_fillReportLabel->setText(
+        restored == 0 ? tr("Undo Fill put nothing back: every box filled has been typed into since")
+        : restored == 1
+            ? tr("Undo Fill put back what 1 box held before the fill")
+            : tr("Undo Fill put back what %1 boxes held before the fill").arg(restored));
 }
 
 void MainWindow::onClientResized()

@@ -19,6 +19,7 @@ class QWebEnginePage;
 namespace Scrivolt {
 
 class BrowserProfile;
+class PageStatus;
 class ListBox;
 class ProgressBar;
 class ProgressBarWidget;
@@ -76,7 +77,11 @@ private:
     void onHomePageTriggered();
     void onAboutTriggered();
     void onStartPageTriggered();
+    void onBackTriggered();
+    void onForwardTriggered();
+    void onReloadTriggered();
     void onUndoFillTriggered();
+    void onFillPageTriggered();
     void onSiteMemoryTriggered();
     void onForgetSiteMemoryTriggered();
     void onFormControlsSent(const QUrl &page, const QUrl &target, const QByteArray &watchAnswer);
@@ -84,6 +89,10 @@ private:
     void followPage(QWebEnginePage *page);
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
+    void onFillUndone(int restored);
+    // The window's title, the status line's page row and the page commands
+    // follow the page on display.
+    void updatePageStatus();
     void onClientResized();
 
     // Starts loading an address as typed: a web address, with or without
@@ -108,7 +117,13 @@ private:
     QLabel *m_profileLabel = nullptr;
     QLabel *m_fillReportLabel = nullptr;
     QLabel *m_submissionsLabel = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    PageStatus *m_pageStatus = nullptr;
+    QAction *m_backAction = nullptr;
+    QAction *m_forwardAction = nullptr;
+    QAction *m_stopAction = nullptr;
     QAction *m_undoFillAction = nullptr;
+    QAction *m_fillPageAction = nullptr;
     BrowserProfile *m_browserProfile = nullptr;
     PageFillSession *m_fillSession = nullptr;
     SiteSubmissions *m_submissions = nullptr;

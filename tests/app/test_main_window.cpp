@@ -37,10 +37,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -157,6 +159,8 @@ private Q_SLOTS:
     void clearMarkThatCannotBeRecordedIsTold();
     void unfinishedSavesAreNamedAtStart();
     void deletingTheProfileInUseAsks();
+    void pageIsNamedAndItsLoadTold();
+    void choosingAProfileFillsThePageOnScreen();
 
 private:
     void openWindow();
@@ -297,7 +301,8 @@ void TestMainWindow::startUpShowsStartPageOnly()
     QCOMPARE(m_list->row(m_list->selectedItems().first()), 0);
     QCOMPARE(m_window->currentSiteIndex(), 0);
     QVERIFY(m_next->isEnabled());
-    QCOMPARE(m_window->findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 100);
+    // Nothing loads: the bar is empty.
+    QCOMPARE(m_window->findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 0);
 
     QTest::qWait(200);
     QCOMPARE(siteRequests(), requestsBefore);
@@ -524,30 +529,49 @@ void TestMainWindow::linksSavedWithLineFeedsOnly()
 void TestMainWindow::menus()
 {
     openWindow();
+    struct Item
+    {
+        const char *name;
+        QString text;
+        QList<QKeySequence> shortcuts;
+    };
     struct Menu
     {
         const char *name;
         QString title;
-        QList<std::pair<const char *, QString>> items;
+        QList<Item> items;
     };
+    const auto keys = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
+    const auto ctrlAlt = [](Qt::Key key) {
+        return QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::ALT | key)};
+    };
+    // Each menu and item with its mnemonic; the platform's own keys where
+    // there are ones, and otherwise keys that no text box of a page uses.
     const QList<Menu> expected{
         {"mnuFile",
-         u"File"_s,
-         {{"mnuFileForgetLogins", u"Forget Site Logins..."_s},
-          {"mnuFileForgetMemory", u"Forget Site Memory..."_s},
-          {"mnuFileExit", u"Exit"_s}}},
+         u"&File"_s,
+         {{"mnuFileForgetLogins", u"Forget Site &Logins..."_s, {}},
+          {"mnuFileForgetMemory", u"Forget Site &Memory..."_s, {}},
+          {"mnuFileExit", u"E&xit"_s, keys(QKeySequence::Quit)}}},
         {"mnuConfig",
-         u"Information"_s,
-         {{"mnuConDetail", u"Select..."_s},
-          {"mnuConUndoFill", u"Undo Fill"_s},
-          {"mnuConNextNotSubmitted", u"Next Not Submitted"_s},
-          {"mnuConSiteMemory", u"Site Memory..."_s}}},
+         u"&Information"_s,
+         {{"mnuConDetail", u"&Select..."_s, ctrlAlt(Qt::Key_P)},
+          {"mnuConFillPage", u"&Fill This Page"_s, ctrlAlt(Qt::Key_F)},
+          {"mnuConUndoFill", u"&Undo Fill"_s, ctrlAlt(Qt::Key_Z)},
+          {"mnuConNextNotSubmitted", u"&Next Not Submitted"_s, ctrlAlt(Qt::Key_N)},
+          {"mnuConSiteMemory", u"Site &Memory..."_s, {}}}},
+        {"mnuPage",
+         u"&Page"_s,
+         {{"mnuPageBack", u"&Back"_s, keys(QKeySequence::Back)},
+          {"mnuPageForward", u"&Forward"_s, keys(QKeySequence::Forward)},
+          {"mnuPageReload", u"&Reload"_s, keys(QKeySequence::Refresh)},
+          {"mnuPageStop", u"S&top"_s, {QKeySequence(Qt::Key_Escape)}}}},
         {"mnuHelp",
-         u"Help"_s,
-         {{"mnuHelpStart", u"Start Page"_s},
-          {"mnuHelpOnline", u"Online Help"_s},
-          {"mnuHelpWeb", u"Home Page"_s},
-          {"mnuRunAbout", u"About"_s}}},
+         u"&Help"_s,
+         {{"mnuHelpStart", u"&Start Page"_s, keys(QKeySequence::HelpContents)},
+          {"mnuHelpOnline", u"&Online Help"_s, {}},
+          {"mnuHelpWeb", u"&Home Page"_s, {}},
+          {"mnuRunAbout", u"&About"_s, {}}}},
     };
 
     const QList<QAction *> bar = m_window->menuBar()->actions();
@@ -559,22 +583,36 @@ void TestMainWindow::menus()
         QCOMPARE(menu->title(), expected.at(i).title);
         const QList<QAction *> actions = menu->actions();
         QCOMPARE(actions.size(), expected.at(i).items.size());
+        QSet<QChar> mnemonics;
         for (qsizetype j = 0; j < actions.size(); ++j) {
-            QCOMPARE(actions.at(j)->objectName(),
-                     QLatin1StringView(expected.at(i).items.at(j).first));
-            QCOMPARE(actions.at(j)->text(), expected.at(i).items.at(j).second);
-            // Only Undo Fill and Next Not Submitted have keys, ones that no
-            // text box of a page uses.
-            const QString name = actions.at(j)->objectName();
-            const QKeySequence key =
-                name == u"mnuConUndoFill"_s           ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)
-                : name == u"mnuConNextNotSubmitted"_s ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)
-                                                      : QKeySequence();
-            QCOMPARE(actions.at(j)->shortcut(), key);
+            const auto &[name, text, shortcuts] = expected.at(i).items.at(j);
+            QCOMPARE(actions.at(j)->objectName(), QLatin1StringView(name));
+            QCOMPARE(actions.at(j)->text(), text);
+            QCOMPARE(actions.at(j)->shortcuts(), shortcuts);
+            if (!shortcuts.isEmpty())
+                QCOMPARE(actions.at(j)->shortcutContext(), Qt::WindowShortcut);
+            // No two items of a menu share their mnemonic.
+            const QChar mnemonic = text.at(text.indexOf(u'&') + 1).toLower();
+            QVERIFY2(!mnemonics.contains(mnemonic), name);
+            mnemonics.insert(mnemonic);
         }
     }
-    QCOMPARE(m_next->text(), u"Next"_s);
-    QCOMPARE(m_addLinks->text(), u"Add Links"_s);
+    QCOMPARE(m_next->text(), u"&Next"_s);
+    QCOMPARE(m_addLinks->text(), u"Add &Links"_s);
+
+    // Alt+I opens Information, and its S chooses Select....
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::AltModifier);
+    auto *information = m_window->findChild<QMenu *>(u"mnuConfig"_s);
+    QTRY_VERIFY(information->isVisible());
+    bool managerOpened = false;
+    whenOpened<ArticleManagerDialog>([&managerOpened](ArticleManagerDialog *manager) {
+        managerOpened = true;
+        manager->reject();
+    });
+    QTest::keyClick(information, Qt::Key_S);
+    QVERIFY(managerOpened);
     QCOMPARE(m_list->font().family(), u"Verdana"_s);
     QCOMPARE(m_list->font().pointSize(), 9);
 }
@@ -919,6 +957,16 @@ void TestMainWindow::fillsAreReportedAndUndone()
     QCOMPARE(evaluate(u"document.querySelector('[name=email]').value"_s).toString(),
              u"me@example.org!"_s);
     QTRY_VERIFY(!undo->isEnabled());
+    QTRY_COMPARE(fillLine->text(), u"Undo Fill put back what 3 boxes held before the fill"_s);
+
+    // Fill This Page fills it again; what the user typed stays.
+    m_window->findChild<QAction *>(u"mnuConFillPage"_s)->trigger();
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
+                 u"Ten Tips"_s);
+    QTRY_VERIFY(fillLine->text().startsWith(u"Filled "_s));
+    QCOMPARE(evaluate(u"document.querySelector('[name=email]').value"_s).toString(),
+             u"me@example.org!"_s);
+    QTRY_VERIFY(undo->isEnabled());
 
     // The page's own state follows the undo, as it followed the fill.
     openAndWait(u"/framework"_s);
@@ -1781,6 +1829,115 @@ void TestMainWindow::deletingTheProfileInUseAsks()
     QTRY_VERIFY(evaluate(u"document.readyState"_s).toString() == u"complete"_s);
     QTest::qWait(300);
     QCOMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(), QString());
+}
+
+// The window names the page on display and says how its load went: the
+// title in the window's title, the address in the status line, marked where
+// the page asks for a password without https; a slow load says so and can
+// be stopped with Esc and loaded again with F5; a failed one gives its
+// reason.
+void TestMainWindow::pageIsNamedAndItsLoadTold()
+{
+    m_server.setPage(u"/login"_s, "<html><head><title>Log in</title></head><body><form>"
+                                  "<input name=user><input name=pw type=password></form>"
+                                  "</body></html>");
+    m_server.setPage(u"/late"_s, "<html><body><form id=f></form><script>setTimeout(() => "
+                                 "document.getElementById('f').innerHTML = '<input name=email>"
+                                 "<input type=password name=pw>', 300);</script></body></html>");
+    writeProfile(u"Ten Tips"_s);
+    openWindow();
+    auto *pageLine = m_window->findChild<QLabel *>(u"pageLabel"_s);
+    auto *bar = m_window->findChild<QProgressBar *>(u"ProgressBar1"_s);
+    QAction *stop = m_window->findChild<QAction *>(u"mnuPageStop"_s);
+    QCOMPARE(pageLine->text(), programFile(u"scrivolthelp.html"_s));
+    QVERIFY(!stop->isEnabled());
+
+    openAndWait(u"/added"_s);
+    QTRY_COMPARE(pageLine->text(), siteUrl(u"/added"_s).toString());
+    QCOMPARE(m_window->windowTitle(), u"Scrivolt"_s);
+    QCOMPARE(bar->value(), 0);
+
+    openAndWait(u"/login"_s);
+    QTRY_COMPARE(m_window->windowTitle(), u"Log in - Scrivolt"_s);
+    QTRY_COMPARE(pageLine->text(),
+                 u"Not secure: this page asks for a password without https. "_s +
+                     siteUrl(u"/login"_s).toString());
+    // A password box that a script brings after the load, into a form that
+    // is filled.
+    chooseProfile(u"Ten Tips"_s);
+    openAndWait(u"/late"_s);
+    QTRY_VERIFY(pageLine->text().startsWith(u"Not secure: "_s));
+
+    // Back and Forward, by their keys.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/login"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Right, Qt::AltModifier);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/late"_s));
+
+    // A slow site: loading, until Esc stops it; F5 asks for it again.
+    m_server.hold(u"/slow"_s);
+    const auto release = qScopeGuard([this] { m_server.releaseHeld(); });
+    m_server.setPage(u"/slow"_s, "<html><body>slow</body></html>");
+    const int slowRequests = m_server.requestCount(u"/slow"_s);
+    m_browser->load(siteUrl(u"/slow"_s));
+    QTRY_COMPARE(pageLine->text(),
+                 u"Loading %1 ... (Esc stops it)"_s.arg(siteUrl(u"/slow"_s).toString()));
+    QVERIFY(stop->isEnabled());
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(pageLine->text(), u"Loading %1 was stopped. F5 loads it again."_s.arg(
+                                       siteUrl(u"/slow"_s).toString()));
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(bar->value(), 0);
+    m_server.releaseHeld();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_COMPARE(m_server.requestCount(u"/slow"_s), slowRequests + 2);
+    QTRY_COMPARE(pageLine->text(), siteUrl(u"/slow"_s).toString());
+
+    // A site that does not answer at all, and one that answers with an error.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QUrl nowhere(u"http://127.0.0.1:%1/"_s.arg(closed.serverPort()));
+    closed.close();
+    m_browser->load(nowhere);
+    QTRY_VERIFY_WITH_TIMEOUT(pageLine->text().startsWith(nowhere.toString() +
+                                                         u" could not be loaded: "_s),
+                             20000);
+    QVERIFY2(pageLine->text().endsWith(u". F5 tries again."_s), qPrintable(pageLine->text()));
+    QVERIFY2(pageLine->text().size() > nowhere.toString().size() + 40, qPrintable(pageLine->text()));
+    m_browser->load(siteUrl(u"/missing"_s));
+    QTRY_VERIFY2(pageLine->text().contains(u"error 404"_s), qPrintable(pageLine->text()));
+
+    // A list item's tooltip gives its address before it is opened.
+    QCOMPARE(m_list->item(3)->toolTip(), siteUrl(u"/ideamarketers"_s).toString());
+}
+
+// Choosing another profile fills the page on display from it, as it would
+// have been filled on its load.
+void TestMainWindow::choosingAProfileFillsThePageOnScreen()
+{
+    m_server.setPage(u"/form"_s, "<html><body><form><input name=title value=Draft>"
+                                 "<input name=email></form></body></html>");
+    writeProfile(u"Ten Tips"_s);
+    writeProfile(u"Other Article"_s);
+    openWindow();
+    openAndWait(u"/form"_s);
+    QTest::qWait(200);
+    QCOMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(), u"Draft"_s);
+
+    chooseProfile(u"Ten Tips"_s);
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
+                 u"Ten Tips"_s);
+    chooseProfile(u"Other Article"_s);
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
+                 u"Other Article"_s);
+    auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
+    QTRY_COMPARE(fillLine->text(), u"Filled 2 boxes from 'Other Article'"_s);
+    // Undo then puts back what the page held before any fill.
+    m_window->findChild<QAction *>(u"mnuConUndoFill"_s)->trigger();
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
+                 u"Draft"_s);
 }
 
 QTEST_MAIN(TestMainWindow)
