@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/window_settings.h"
+
 #include "sites/added_links_file.h"
 #include "browser/browser_profile.h"
 #include "browser/page_status.h"
@@ -24,6 +26,8 @@
 #include "support/built_in_settings.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QInputDialog>
@@ -61,12 +65,24 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
 
     Notices::setSink(
         [this](const QString &message, const QString &detail) { showNotice(message, detail); });
+    m_settings = std::make_unique<WindowSettings>();
+    if (const std::optional<int> width = m_settings->listWidth())
+        m_controls.List1.width = std::max(*width, MinimumListWidth);
     startUp();
 
     // A first guess at the window around the client area; showEvent() makes
     // it exact once the menu bar and the status line have their real sizes.
+    // Where the window was when the program last ended wins.
     resize(Twips::toPixels(Form1ClientWidth),
            Twips::toPixels(Form1ClientHeight) + menuBar()->sizeHint().height());
+    if (m_settings->restoreWindow(this))
+        m_clientSized = true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_settings->keepWindow(this, m_controls.List1.width);
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -134,6 +150,13 @@ void MainWindow::buildControls()
     addLinksButton = new QPushButton(tr("Add &Links"), client);
     addLinksButton->setObjectName(QStringLiteral("Command2"));
     connect(addLinksButton, &QPushButton::clicked, this, &MainWindow::onAddLinksClicked);
+
+    // The edge between the browser and the list, which the author drags to
+    // give the list more or less room.
+    m_listEdge = new QWidget(client);
+    m_listEdge->setObjectName(QStringLiteral("listEdge"));
+    m_listEdge->setCursor(Qt::SplitHCursor);
+    m_listEdge->installEventFilter(this);
 
     Twips::place(browser, m_controls.WebBrowser1);
     Twips::place(siteList, m_controls.List1);
@@ -298,6 +321,9 @@ void MainWindow::startUp()
     siteList->itemsChanged();
     updateNextButton();
     tellUnfinishedSaves();
+    // The profile in use when the program last ended.
+    m_settings->restoreProfile();
+    updateProfileStatus();
     m_submissions->updateMarks();
 }
 
@@ -321,6 +347,17 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         onClientResized();
+    if (watched == m_listEdge) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            m_listEdgeGrab = mouse->position().toPoint().x();
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+            moveListEdge(mouse->position().toPoint().x() - m_listEdgeGrab);
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -555,8 +592,11 @@ void MainWindow::onSelectProfileTriggered()
     }
     updateProfileStatus();
     m_submissions->updateMarks();
+    if (CurrentProfile == before)
+        return;
+    m_settings->keepProfile();
     // The page on display is the one the author chose the profile for.
-    if (!(CurrentProfile == before) && !CurrentProfile.isEmpty() && m_fillSession)
+    if (!CurrentProfile.isEmpty() && m_fillSession)
         m_fillSession->fillAgain();
 }
 
@@ -749,6 +789,25 @@ void MainWindow::onClientResized()
     Twips::place(progressBar, m_controls.ProgressBar1);
     Twips::place(nextButton, m_controls.Command1);
     Twips::place(addLinksButton, m_controls.Command2);
+    const QRect browserPlace = browser->geometry();
+    const QRect listPlace = siteList->geometry();
+    const int edgeWidth = std::max(listPlace.left() - browserPlace.right() - 1, 4);
+    m_listEdge->setGeometry(browserPlace.right() + 1, listPlace.top(), edgeWidth,
+                            listPlace.height());
+    m_listEdge->raise();
+}
+
+void MainWindow::moveListEdge(int pixels)
+{
+    // The list keeps room for its two buttons, the browser room to be used.
+    const int clientWidth = Twips::fromPixels(centralWidget()->width());
+    const int widest = std::max(MinimumListWidth, clientWidth - MinimumLayoutClientSize);
+    const int width =
+        std::clamp(m_controls.List1.width - Twips::fromPixels(pixels), MinimumListWidth, widest);
+    if (width == m_controls.List1.width)
+        return;
+    m_controls.List1.width = width;
+    onClientResized();
 }
 
 void MainWindow::updateNextButton()

@@ -19,6 +19,7 @@ class QWebEnginePage;
 namespace Scrivolt {
 
 class BrowserProfile;
+class WindowSettings;
 class PageStatus;
 class ListBox;
 class ProgressBar;
@@ -53,6 +54,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -94,6 +96,8 @@ private:
     // follow the page on display.
     void updatePageStatus();
     void onClientResized();
+    // The author drags the edge between the browser and the list.
+    void moveListEdge(int pixels);
 
     // Starts loading an address as typed: a web address, with or without
     // its scheme, or a local file path. The empty address shows a blank page.
@@ -131,6 +135,9 @@ private:
     ListBox *m_siteListBox = nullptr;
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;
     SiteCatalogue &m_catalogue;
+    std::unique_ptr<WindowSettings> m_settings;
+    QWidget *m_listEdge = nullptr;
+    int m_listEdgeGrab = 0;
     MainWindowControls m_controls = Form1StartGeometry;
     SiteNavigator m_navigator; // CurrentSiteIndex, and where Next goes
     bool m_clientSized = false;

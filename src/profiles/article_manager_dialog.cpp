@@ -11,6 +11,7 @@
 #include "profiles/profile_folder.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -62,8 +63,31 @@ ArticleManagerDialog::ArticleManagerDialog(QWidget *parent) : FixedDialog(parent
             m_listBox->setSelectedIndex(profileList->currentRow());
     });
 
+    // Enter on a profile, or a double click, chooses it as OK does.
+    profileList->installEventFilter(this);
+    connect(profileList, &QListWidget::itemDoubleClicked, this,
+            &ArticleManagerDialog::onOkClicked);
+
     loadProfileList();
     profileList->setFocus();
+    // At the first start there is no profile yet: the way to make one.
+    if (profileList->count() == 0) {
+        promptLabel->setText(tr("No profile yet: Add... makes your first one."));
+        promptLabel->resize(profileList->width(), promptLabel->height());
+        addProfileButton->setFocus();
+    }
+}
+
+bool ArticleManagerDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == profileList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_listBox->selectedIndex() >= 0) {
+            onOkClicked();
+            return true;
+        }
+    }
+    return FixedDialog::eventFilter(watched, event);
 }
 
 ArticleManagerDialog::~ArticleManagerDialog() = default;

@@ -23,6 +23,9 @@ public:
     explicit ArticleManagerDialog(QWidget *parent = nullptr);
     ~ArticleManagerDialog() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void loadProfileList();
     void onAddClicked();

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -161,6 +162,7 @@ private Q_SLOTS:
     void deletingTheProfileInUseAsks();
     void pageIsNamedAndItsLoadTold();
     void choosingAProfileFillsThePageOnScreen();
+    void whereTheAuthorLeftOffIsKept();
 
 private:
     void openWindow();
@@ -1938,6 +1940,58 @@ void TestMainWindow::choosingAProfileFillsThePageOnScreen()
     m_window->findChild<QAction *>(u"mnuConUndoFill"_s)->trigger();
     QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
                  u"Draft"_s);
+}
+
+// The profile in use, the window's place and size and the list's width are
+// there again at the next start; a settings file that is not in its form is
+// told of and left as it is.
+void TestMainWindow::whereTheAuthorLeftOffIsKept()
+{
+    writeProfile(u"Ten Tips"_s);
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    const int listWidth = m_list->width();
+    auto *edge = m_window->findChild<QWidget *>(u"listEdge"_s);
+    QVERIFY(edge);
+    const QPoint grip = edge->rect().center();
+    QTest::mousePress(edge, Qt::LeftButton, {}, grip);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(grip - QPoint(60, 0)),
+                     edge->mapToGlobal(QPointF(grip - QPoint(60, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edge, &drag);
+    QTest::mouseRelease(edge, Qt::LeftButton, {}, grip - QPoint(60, 0));
+    QTRY_VERIFY(qAbs(m_list->width() - (listWidth + 60)) <= 1);
+    const QSize size(m_window->width() - 40, m_window->height() - 30);
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
+    const int widened = m_list->width();
+    m_window->close();
+
+    const QByteArray kept = readBytes(programFile(u"settings.txt"_s));
+    QVERIFY2(kept.startsWith("Scrivolt settings 1\r\n"), kept.constData());
+    QVERIFY2(kept.contains("\r\nProfile=Ten Tips\r\n"), kept.constData());
+    m_window.reset();
+    CurrentProfile = ArticleProfile();
+
+    openWindow();
+    QCOMPARE(CurrentProfile.Title, u"Ten Tips"_s);
+    QCOMPARE(m_window->findChild<QLabel *>(u"profileLabel"_s)->text(), u"Profile: Ten Tips"_s);
+    QTRY_COMPARE(m_window->size(), size);
+    QTRY_COMPARE(m_list->width(), widened);
+    m_window->close();
+    m_window.reset();
+    CurrentProfile = ArticleProfile();
+
+    // Damaged: told, used for nothing, never written over.
+    const QByteArray damaged = "Scrivolt settings 1\r\nProfile=Ten Tips\r\nno value here\r\n";
+    writeBytes(programFile(u"settings.txt"_s), damaged);
+    openWindow();
+    const QString notices = m_window->findChild<QLabel *>(u"noticeLabel"_s)->text();
+    QVERIFY2(notices.contains(u"settings.txt is not a settings file"_s), qPrintable(notices));
+    QVERIFY(CurrentProfile.isEmpty());
+    chooseProfile(u"Ten Tips"_s);
+    m_window->close();
+    QCOMPARE(readBytes(programFile(u"settings.txt"_s)), damaged);
 }
 
 QTEST_MAIN(TestMainWindow)
