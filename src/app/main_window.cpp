@@ -411,7 +411,7 @@ void MainWindow::updatePageStatus()
 {
     setWindowTitle(m_pageStatus->windowTitle());
     m_pageLabel->setText(m_pageStatus->line());
-    m_pageLabel->setToolTip(m_pageStatus->url().toDisplayString(QUrl::RemoveUserInfo));
+    m_pageLabel->setToolTip(m_pageStatus->toolTip());
     const bool loading = m_pageStatus->load() == PageStatus::Load::Loading;
     m_stopAction->setEnabled(loading);
     if (QWebEngineHistory *history = browser->history()) {

@@ -154,7 +154,17 @@ QString PageStatus::line() const
     if (address.isEmpty())
         return {};
     if (passwordWithoutHttps())
-        return tr("Not secure: this page asks for a password without https. %1").arg(address);
+        return tr("Not secure: %1").arg(address);
+    return address;
+}
+
+QString PageStatus::toolTip() const
+{
+    const QString address = shownAddress(m_url);
+    if (m_load != Load::Loading && passwordWithoutHttps())
+        return tr("This page asks for a password, but it is not https: what is typed into it "
+                  "can be read on its way to the site.\n%1")
+            .arg(address);
     return address;
 }
 

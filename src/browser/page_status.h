@@ -43,8 +43,9 @@ public:
     // The window's title: the page's own title, where it has one, before
     // the program's name.
     QString windowTitle() const;
-    // The status line's words on the page.
+    // The status line's words on the page, and what its tooltip adds.
     QString line() const;
+    QString toolTip() const;
 
     // Asks the page again whether it holds a password box, as one may come
     // after it loaded (a form a script renders).

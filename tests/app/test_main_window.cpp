@@ -1862,13 +1862,15 @@ void TestMainWindow::pageIsNamedAndItsLoadTold()
     openAndWait(u"/login"_s);
     QTRY_COMPARE(m_window->windowTitle(), u"Log in - Scrivolt"_s);
     QTRY_COMPARE(pageLine->text(),
-                 u"Not secure: this page asks for a password without https. "_s +
+                 u"Not secure: "_s +
                      siteUrl(u"/login"_s).toString());
     // A password box that a script brings after the load, into a form that
     // is filled.
     chooseProfile(u"Ten Tips"_s);
     openAndWait(u"/late"_s);
     QTRY_VERIFY(pageLine->text().startsWith(u"Not secure: "_s));
+    QVERIFY2(pageLine->toolTip().contains(u"asks for a password, but it is not https"_s),
+             qPrintable(pageLine->toolTip()));
 
     // Back and Forward, by their keys.
     m_window->activateWindow();

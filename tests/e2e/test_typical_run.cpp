@@ -255,7 +255,7 @@ void TestTypicalRun::typicalRun()
     checkFilled(0, expected);
     // Its form takes a password, over http.
     E2E_TRY_COMPARE(m_program.pageLine(),
-                    u"Not secure: this page asks for a password without https. "_s +
+                    u"Not secure: "_s +
                         m_sites.at(0).url.toString(),
                     20000);
     for (int row = 1; row <= 4; ++row) {
