@@ -1,9 +1,12 @@
 #include "app/main_window.h"
 
+#include "app/window_settings.h"
+
 #include "sites/added_links_file.h"
 #include "browser/browser_page.h"
 #include "browser/browser_profile.h"
 #include "browser/page_stopped_bar.h"
+#include "browser/page_status.h"
 #include "browser/page_submission_watch.h"
 #include "sites/site_catalogue.h"
 #include "sites/site_lessons.h"
@@ -26,6 +29,8 @@
 #include "support/built_in_settings.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QInputDialog>
@@ -39,6 +44,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -63,12 +69,24 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
 
     Notices::setSink(
         [this](const QString &message, const QString &detail) { showNotice(message, detail); });
+    m_settings = std::make_unique<WindowSettings>();
+    if (const std::optional<int> width = m_settings->listWidth())
+        m_controls.List1.width = std::max(*width, MinimumListWidth);
     startUp();
 
     // A first guess at the window around the client area; showEvent() makes
     // it exact once the menu bar and the status line have their real sizes.
+    // Where the window was when the program last ended wins.
     resize(Twips::toPixels(Form1ClientWidth),
            Twips::toPixels(Form1ClientHeight) + menuBar()->sizeHint().height());
+    if (m_settings->restoreWindow(this))
+        m_clientSized = true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_settings->keepWindow(this, m_controls.List1.width);
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -114,13 +132,14 @@ void MainWindow::buildControls()
     connect(browser, &QWebEngineView::loadFinished, this, &MainWindow::onLoadFinished);
     // Made after the view, so that it outlives the view's page. The fill
     // follows the page the view shows, which forgetting the logins replaces.
+    m_pageStatus = new PageStatus(this);
+    connect(m_pageStatus, &PageStatus::changed, this, &MainWindow::updatePageStatus);
     m_browserProfile = new BrowserProfile(this);
     connect(m_browserProfile, &BrowserProfile::pageChanged, this, &MainWindow::followPage);
 
     siteList = new SiteList(client);
     m_siteListBox = &siteList->box();
-    siteList->setAddressFinder(
-        [this](const QString &text) { return m_catalogue.FindSiteUrl(text); });
+    siteList->setAddressFinder([this](int row) { return m_catalogue.addressOfItem(row); });
     siteList->setFirstAddedLinkRow(int(BuiltInSiteKeys.size()));
     connect(siteList, &SiteList::siteChosen, this, &MainWindow::onSiteListClicked);
     connect(siteList, &SiteList::editLinkRequested, this, &MainWindow::onEditLinkRequested);
@@ -134,13 +153,20 @@ void MainWindow::buildControls()
     progressBar->setAccessibleName(tr("Page loading"));
     m_progressDisplay = std::make_unique<ProgressBarWidget>(progressBar);
 
-    nextButton = new QPushButton(tr("Next"), client);
+    nextButton = new QPushButton(tr("&Next"), client);
     nextButton->setObjectName(QStringLiteral("Command1"));
     connect(nextButton, &QPushButton::clicked, this, &MainWindow::onNextClicked);
 
-    addLinksButton = new QPushButton(tr("Add Links"), client);
+    addLinksButton = new QPushButton(tr("Add &Links"), client);
     addLinksButton->setObjectName(QStringLiteral("Command2"));
     connect(addLinksButton, &QPushButton::clicked, this, &MainWindow::onAddLinksClicked);
+
+    // The edge between the browser and the list, which the author drags to
+    // give the list more or less room.
+    m_listEdge = new QWidget(client);
+    m_listEdge->setObjectName(QStringLiteral("listEdge"));
+    m_listEdge->setCursor(Qt::SplitHCursor);
+    m_listEdge->installEventFilter(this);
 
     Twips::place(browser, m_controls.WebBrowser1);
     Twips::place(siteList, m_controls.List1);
@@ -185,8 +211,17 @@ void MainWindow::buildStatusLine()
     rows->addWidget(m_pageStoppedBar);
 
     auto *statusRow = new QHBoxLayout;
-    // Room enough between the profile and the report to read them apart.
+    // Room enough between the page, the profile and the report to read
+    // them apart.
     statusRow->setSpacing(24);
+    // The page on display: where it is, and how its load goes (Page > Stop
+    // and Esc stop it). Cut at its end where the line is short; the tooltip
+    // has the whole address.
+    m_pageLabel = new QLabel(line);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setTextFormat(Qt::PlainText);
+    m_pageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusRow->addWidget(m_pageLabel, 2);
     m_profileLabel = new QLabel(line);
     m_profileLabel->setObjectName(QStringLiteral("profileLabel"));
     m_profileLabel->setTextFormat(Qt::PlainText);
@@ -203,8 +238,8 @@ void MainWindow::buildStatusLine()
     m_submissions = new SiteSubmissions(
         siteList, m_submissionsLabel,
         [this] {
-            const QString text = m_siteListBox->itemText(m_currentSiteIndex);
-            return SiteItem{text, m_catalogue.FindSiteUrl(text)};
+            const int row = m_navigator.current();
+            return SiteItem{m_siteListBox->itemText(row), m_catalogue.addressOfItem(row)};
         },
         this);
     rows->addLayout(statusRow);
@@ -229,35 +264,63 @@ void MainWindow::buildMenus()
         return action;
     };
 
-    QMenu *mnuFile = addMenu("mnuFile", tr("File"));
-    addItem(mnuFile, "mnuFileForgetLogins", tr("Forget Site Logins..."),
-            &MainWindow::onForgetLoginsTriggered);
-    addItem(mnuFile, "mnuFileForgetMemory", tr("Forget Site Memory..."),
-            &MainWindow::onForgetSiteMemoryTriggered);
-    addItem(mnuFile, "mnuFileExit", tr("Exit"), &MainWindow::onExitTriggered);
+    // Keys that no text box of a page uses, so each is left to the window
+    // wherever the focus is: Ctrl+Z and Ctrl+Shift+Z stay the page's own
+    // undo and redo.
+    const auto windowKeys = [](QAction *action, const QList<QKeySequence> &keys) {
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+    };
+    const auto withCtrlAlt = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
 
-    QMenu *mnuConfig = addMenu("mnuConfig", tr("Information"));
-    addItem(mnuConfig, "mnuConDetail", tr("Select..."), &MainWindow::onSelectProfileTriggered);
+    QMenu *mnuFile = addMenu("mnuFile", tr("&File"));
+    addItem(mnuFile, "mnuFileForgetLogins", tr("Forget Site &Logins..."),
+            &MainWindow::onForgetLoginsTriggered);
+    addItem(mnuFile, "mnuFileForgetMemory", tr("Forget Site &Memory..."),
+            &MainWindow::onForgetSiteMemoryTriggered);
+    windowKeys(addItem(mnuFile, "mnuFileExit", tr("E&xit"), &MainWindow::onExitTriggered),
+               QKeySequence::keyBindings(QKeySequence::Quit));
+
+    QMenu *mnuConfig = addMenu("mnuConfig", tr("&Information"));
+    windowKeys(addItem(mnuConfig, "mnuConDetail", tr("&Select..."),
+                       &MainWindow::onSelectProfileTriggered),
+               {withCtrlAlt(Qt::Key_P)});
+    m_fillPageAction = addItem(mnuConfig, "mnuConFillPage", tr("&Fill This Page"),
+                               &MainWindow::onFillPageTriggered);
+    windowKeys(m_fillPageAction, {withCtrlAlt(Qt::Key_F)});
     m_undoFillAction =
-        addItem(mnuConfig, "mnuConUndoFill", tr("Undo Fill"), &MainWindow::onUndoFillTriggered);
-    // Ctrl+Z and Ctrl+Shift+Z are the page's own undo and redo in its text
-    // boxes; this one is left to the window wherever the focus is.
-    m_undoFillAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    m_undoFillAction->setShortcutContext(Qt::WindowShortcut);
+        addItem(mnuConfig, "mnuConUndoFill", tr("&Undo Fill"), &MainWindow::onUndoFillTriggered);
+    windowKeys(m_undoFillAction, {withCtrlAlt(Qt::Key_Z)});
     m_undoFillAction->setEnabled(false);
-    QAction *nextNotSubmitted =
-        addItem(mnuConfig, "mnuConNextNotSubmitted", tr("Next Not Submitted"),
-                &MainWindow::onNextNotSubmittedTriggered);
-    nextNotSubmitted->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    nextNotSubmitted->setShortcutContext(Qt::WindowShortcut);
-    addItem(mnuConfig, "mnuConSiteMemory", tr("Site Memory..."),
+    windowKeys(addItem(mnuConfig, "mnuConNextNotSubmitted", tr("&Next Not Submitted"),
+                       &MainWindow::onNextNotSubmittedTriggered),
+               {withCtrlAlt(Qt::Key_N)});
+    addItem(mnuConfig, "mnuConSiteMemory", tr("Site &Memory..."),
             &MainWindow::onSiteMemoryTriggered);
 
-    QMenu *mnuHelp = addMenu("mnuHelp", tr("Help"));
-    addItem(mnuHelp, "mnuHelpStart", tr("Start Page"), &MainWindow::onStartPageTriggered);
-    addItem(mnuHelp, "mnuHelpOnline", tr("Online Help"), &MainWindow::onOnlineHelpTriggered);
-    addItem(mnuHelp, "mnuHelpWeb", tr("Home Page"), &MainWindow::onHomePageTriggered);
-    addItem(mnuHelp, "mnuRunAbout", tr("About"), &MainWindow::onAboutTriggered);
+    QMenu *mnuPage = addMenu("mnuPage", tr("&Page"));
+    m_backAction = addItem(mnuPage, "mnuPageBack", tr("&Back"), &MainWindow::onBackTriggered);
+    windowKeys(m_backAction, QKeySequence::keyBindings(QKeySequence::Back));
+    m_forwardAction =
+        addItem(mnuPage, "mnuPageForward", tr("&Forward"), &MainWindow::onForwardTriggered);
+    windowKeys(m_forwardAction, QKeySequence::keyBindings(QKeySequence::Forward));
+    windowKeys(
+        addItem(mnuPage, "mnuPageReload", tr("&Reload"), &MainWindow::onReloadTriggered),
+        QKeySequence::keyBindings(QKeySequence::Refresh));
+    m_stopAction = addItem(mnuPage, "mnuPageStop", tr("S&top"), &MainWindow::Stop);
+    // Esc is the page's own (a dialog of its own closes with it) but while
+    // a load is under way: the action is enabled only then.
+    windowKeys(m_stopAction, {QKeySequence(Qt::Key_Escape)});
+    m_stopAction->setEnabled(false);
+
+    QMenu *mnuHelp = addMenu("mnuHelp", tr("&Help"));
+    // The help that comes with the program is the start page.
+    windowKeys(addItem(mnuHelp, "mnuHelpStart", tr("&Start Page"),
+                       &MainWindow::onStartPageTriggered),
+               QKeySequence::keyBindings(QKeySequence::HelpContents));
+    addItem(mnuHelp, "mnuHelpOnline", tr("&Online Help"), &MainWindow::onOnlineHelpTriggered);
+    addItem(mnuHelp, "mnuHelpWeb", tr("&Home Page"), &MainWindow::onHomePageTriggered);
+    addItem(mnuHelp, "mnuRunAbout", tr("&About"), &MainWindow::onAboutTriggered);
 }
 
 void MainWindow::startUp()
@@ -268,8 +331,12 @@ void MainWindow::startUp()
     m_siteListBox->setSelectedIndex(0);
     m_catalogue.LoadCatalogue();
     m_catalogue.AppendAddedLinks(*m_siteListBox);
+    siteList->itemsChanged();
     updateNextButton();
     tellUnfinishedSaves();
+    // The profile in use when the program last ended.
+    m_settings->restoreProfile();
+    updateProfileStatus();
     m_submissions->updateMarks();
 }
 
@@ -294,12 +361,23 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         onClientResized();
+    if (watched == m_listEdge) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            m_listEdgeGrab = mouse->position().toPoint().x();
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+            moveListEdge(mouse->position().toPoint().x() - m_listEdgeGrab);
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::GoToSite(const QString &text)
+void MainWindow::GoToSite(int row)
 {
-    const QString address = m_catalogue.FindSiteUrl(text);
+    const QString address = m_catalogue.addressOfItem(row);
     if (const std::optional<QString> refusal = siteAddressRefusal(address)) {
         Notices::post(*refusal);
         return;
@@ -321,23 +399,62 @@ void MainWindow::Stop()
     browser->stop();
 }
 
+void MainWindow::onBackTriggered()
+{
+    browser->back();
+}
+
+void MainWindow::onForwardTriggered()
+{
+    browser->forward();
+}
+
+void MainWindow::onReloadTriggered()
+{
+    // A load stopped before its page came leaves the page before on
+    // display; the one asked for is what loads again.
+    if (m_pageStatus->load() == PageStatus::Load::Stopped &&
+        m_pageStatus->url() != browser->url()) {
+        browser->load(m_pageStatus->url());
+        return;
+    }
+    browser->reload();
+}
+
+void MainWindow::updatePageStatus()
+{
+    setWindowTitle(m_pageStatus->windowTitle());
+    m_pageLabel->setText(m_pageStatus->line());
+    m_pageLabel->setToolTip(m_pageStatus->toolTip());
+    const bool loading = m_pageStatus->load() == PageStatus::Load::Loading;
+    m_stopAction->setEnabled(loading);
+    if (QWebEngineHistory *history = browser->history()) {
+        m_backAction->setEnabled(history->canGoBack());
+        m_forwardAction->setEnabled(history->canGoForward());
+    }
+}
+
 void MainWindow::onSiteListClicked()
 {
-    m_currentSiteIndex = m_siteListBox->selectedIndex();
+    openSiteAt(m_siteListBox->selectedIndex());
+}
+
+void MainWindow::openSiteAt(int row)
+{
+    m_navigator.opened(row);
+    if (m_siteListBox->selectedIndex() != row)
+        m_siteListBox->setSelectedIndex(row);
     updateNextButton();
-    GoToSite(m_siteListBox->selectedText());
+    GoToSite(row);
 }
 
 void MainWindow::onNextClicked()
 {
     // On the last item there is nowhere to go; the button is disabled then,
     // and the current site stays the last one.
-    if (m_currentSiteIndex + 1 >= m_siteListBox->count())
-        return;
-    ++m_currentSiteIndex;
-    m_siteListBox->setSelectedIndex(m_currentSiteIndex);
-    updateNextButton();
-    GoToSite(m_siteListBox->itemText(m_currentSiteIndex));
+    if (const std::optional<int> row =
+            m_navigator.next(m_siteListBox->selectedIndex(), m_siteListBox->count()))
+        openSiteAt(*row);
 }
 
 void MainWindow::onAddLinksClicked()
@@ -353,10 +470,10 @@ void MainWindow::rebuildSiteList()
 {
     m_catalogue.RebuildSiteList(*m_siteListBox);
     m_siteListBox->setSelectedIndex(-1);
+    siteList->itemsChanged();
     // The list shrinks when a link is removed or addedlinks.txt has gone;
     // the current site must still be an item of it.
-    if (m_currentSiteIndex >= m_siteListBox->count())
-        m_currentSiteIndex = m_siteListBox->count() - 1;
+    m_navigator.listRebuilt(m_siteListBox->count());
     updateNextButton();
     m_submissions->updateMarks();
 }
@@ -364,19 +481,20 @@ void MainWindow::rebuildSiteList()
 void MainWindow::onNextNotSubmittedTriggered()
 {
     // From the selected site, or where "Next" stands when nothing is selected.
-    const int from =
-        m_siteListBox->selectedIndex() >= 0 ? m_siteListBox->selectedIndex() : m_currentSiteIndex;
-    const int next = siteList->nextUnmarkedRow(from);
-    if (next < 0) {
-        showNotice(tr("Every site below '%1' has a submission of '%2'.")
-                       .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
+    const int selected = m_siteListBox->selectedIndex();
+    const std::optional<int> next = m_navigator.nextNotSubmitted(
+        selected, m_siteListBox->count(), [this](int row) { return siteList->isMarked(row); });
+    if (!next) {
+        const int from = selected >= 0 ? selected : m_navigator.current();
+        showNotice(m_navigator.siteOpened()
+                       ? tr("Every site below '%1' has a submission of '%2'.")
+                             .arg(m_siteListBox->itemText(from), CurrentProfile.Title)
+                       : tr("Every site from '%1' on has a submission of '%2'.")
+                             .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
                    {});
         return;
     }
-    m_currentSiteIndex = next;
-    m_siteListBox->setSelectedIndex(next);
-    updateNextButton();
-    GoToSite(m_siteListBox->itemText(next));
+    openSiteAt(*next);
 }
 
 void MainWindow::onEditLinkRequested(int row)
@@ -428,8 +546,7 @@ void MainWindow::onRemoveLinkRequested(int row)
         return;
     }
     // "Next" goes on from the same site.
-    if (row < m_currentSiteIndex)
-        --m_currentSiteIndex;
+    m_navigator.rowRemoved(row);
     rebuildSiteList();
 }
 
@@ -482,12 +599,19 @@ void MainWindow::onExitTriggered()
 
 void MainWindow::onSelectProfileTriggered()
 {
+    const ArticleProfile before = CurrentProfile;
     {
         ArticleManagerDialog dialog(this);
         dialog.exec();
     }
     updateProfileStatus();
     m_submissions->updateMarks();
+    if (CurrentProfile == before)
+        return;
+    m_settings->keepProfile();
+    // The page on display is the one the author chose the profile for.
+    if (!CurrentProfile.isEmpty() && m_fillSession)
+        m_fillSession->fillAgain();
 }
 
 void MainWindow::onOnlineHelpTriggered()
@@ -512,6 +636,12 @@ void MainWindow::onStartPageTriggered()
     Navigate(programFile(QStringLiteral("scrivolthelp.html")));
 }
 
+void MainWindow::onFillPageTriggered()
+{
+    if (m_fillSession)
+        m_fillSession->fillAgain();
+}
+
 void MainWindow::onUndoFillTriggered()
 {
     if (m_fillSession)
@@ -525,6 +655,8 @@ void MainWindow::followPage(QWebEnginePage *page)
         m_fillSession->deleteLater();
     }
     m_fillSession = new WebPageFillSession(page, this);
+    m_pageStatus->followPage(page);
+    connect(m_fillSession, &PageFillSession::fillUndone, this, &MainWindow::onFillUndone);
     m_submissions->followPage(page);
     connect(m_submissions->watch(), &PageSubmissionWatch::controlsSent, this,
             &MainWindow::onFormControlsSent);
@@ -571,8 +703,11 @@ void MainWindow::onFillReported(const FillReport &report)
         m_fillReportLabel->clear();
         return;
     }
-    if (report.boxes > 0 || !report.editors.isEmpty())
+    if (report.boxes > 0 || !report.editors.isEmpty()) {
         m_submissions->pageFilled();
+        // A password box may have come with a form the page rendered late.
+        m_pageStatus->checkPasswordBoxes();
+    }
     QStringList parts;
     if (report.boxes > 0)
         parts.append(report.boxes == 1 ? tr("1 box") : tr("%1 boxes").arg(report.boxes));
@@ -629,7 +764,18 @@ void MainWindow::onLoadProgress(int progress)
 
 void MainWindow::onLoadFinished(bool ok)
 {
+    // Nothing loads now: the bar is empty again.
+    ProgressChange(*m_progressDisplay, 0, 100);
     m_fillSession->pageLoaded(ok);
+}
+
+void MainWindow::onFillUndone(int restored)
+{
+    m_fillReportLabel->setText(
+        restored == 0 ? tr("Undo Fill put nothing back: every box filled has been typed into since")
+        : restored == 1
+            ? tr("Undo Fill put back what 1 box held before the fill")
+            : tr("Undo Fill put back what %1 boxes held before the fill").arg(restored));
 }
 
 void MainWindow::onClientResized()
@@ -666,11 +812,31 @@ void MainWindow::onClientResized()
     Twips::place(progressBar, m_controls.ProgressBar1);
     Twips::place(nextButton, m_controls.Command1);
     Twips::place(addLinksButton, m_controls.Command2);
+    const QRect browserPlace = browser->geometry();
+    const QRect listPlace = siteList->geometry();
+    const int edgeWidth = std::max(listPlace.left() - browserPlace.right() - 1, 4);
+    m_listEdge->setGeometry(browserPlace.right() + 1, listPlace.top(), edgeWidth,
+                            listPlace.height());
+    m_listEdge->raise();
+}
+
+void MainWindow::moveListEdge(int pixels)
+{
+    // The list keeps room for its two buttons, the browser room to be used.
+    const int clientWidth = Twips::fromPixels(centralWidget()->width());
+    const int widest = std::max(MinimumListWidth, clientWidth - MinimumLayoutClientWidth);
+    const int width =
+        std::clamp(m_controls.List1.width - Twips::fromPixels(pixels), MinimumListWidth, widest);
+    if (width == m_controls.List1.width)
+        return;
+    m_controls.List1.width = width;
+    onClientResized();
 }
 
 void MainWindow::updateNextButton()
 {
-    nextButton->setEnabled(m_currentSiteIndex + 1 < m_siteListBox->count());
+    nextButton->setEnabled(
+        m_navigator.next(m_siteListBox->selectedIndex(), m_siteListBox->count()).has_value());
 }
 
 void MainWindow::updateProfileStatus()

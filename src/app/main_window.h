@@ -2,6 +2,7 @@
 
 #include "app/main_window_layout.h"
 #include "filler/page_fill_session.h"
+#include "sites/site_navigator.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -19,6 +20,8 @@ namespace Scrivolt {
 
 class BrowserProfile;
 class PageStoppedBar;
+class WindowSettings;
+class PageStatus;
 class ListBox;
 class ProgressBar;
 class ProgressBarWidget;
@@ -32,8 +35,8 @@ class SiteSubmissions;
 void ProgressChange(ProgressBar &bar, int Progress, int ProgressMax);
 
 // The main window: the embedded browser, the site list, the progress bar,
-// "Next" and "Add Links". Choosing a site opens the first address of the site
-// catalogue that contains the item's text.
+// "Next" and "Add Links". Choosing a site opens the address of its row: a
+// built-in key's catalogue address, an added link's own line.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -43,15 +46,16 @@ public:
     ~MainWindow() override;
 
     // The index in the site list of the current site.
-    int currentSiteIndex() const { return m_currentSiteIndex; }
+    int currentSiteIndex() const { return m_navigator.current(); }
 
-    // Opens the site behind a list item's text, abandoning whatever page is
+    // Opens the site of a row of the list, abandoning whatever page is
     // still loading.
-    void GoToSite(const QString &text);
+    void GoToSite(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -63,6 +67,8 @@ private:
 
     void onSiteListClicked();
     void onNextClicked();
+    // Makes the row the current site, selected, and opens it.
+    void openSiteAt(int row);
     void onNextNotSubmittedTriggered();
     void onEditLinkRequested(int row);
     void onRemoveLinkRequested(int row);
@@ -74,7 +80,11 @@ private:
     void onHomePageTriggered();
     void onAboutTriggered();
     void onStartPageTriggered();
+    void onBackTriggered();
+    void onForwardTriggered();
+    void onReloadTriggered();
     void onUndoFillTriggered();
+    void onFillPageTriggered();
     void onSiteMemoryTriggered();
     void onForgetSiteMemoryTriggered();
     void onFormControlsSent(const QUrl &page, const QUrl &target, const QByteArray &watchAnswer);
@@ -82,7 +92,13 @@ private:
     void followPage(QWebEnginePage *page);
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
+    void onFillUndone(int restored);
+    // The window's title, the status line's page row and the page commands
+    // follow the page on display.
+    void updatePageStatus();
     void onClientResized();
+    // The author drags the edge between the browser and the list.
+    void moveListEdge(int pixels);
 
     // Starts loading an address as typed: a web address, with or without
     // its scheme, or a local file path. The empty address shows a blank page.
@@ -107,7 +123,13 @@ private:
     QLabel *m_fillReportLabel = nullptr;
     QLabel *m_submissionsLabel = nullptr;
     PageStoppedBar *m_pageStoppedBar = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    PageStatus *m_pageStatus = nullptr;
+    QAction *m_backAction = nullptr;
+    QAction *m_forwardAction = nullptr;
+    QAction *m_stopAction = nullptr;
     QAction *m_undoFillAction = nullptr;
+    QAction *m_fillPageAction = nullptr;
     BrowserProfile *m_browserProfile = nullptr;
     PageFillSession *m_fillSession = nullptr;
     SiteSubmissions *m_submissions = nullptr;
@@ -115,8 +137,11 @@ private:
     ListBox *m_siteListBox = nullptr;
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;
     SiteCatalogue &m_catalogue;
+    std::unique_ptr<WindowSettings> m_settings;
+    QWidget *m_listEdge = nullptr;
+    int m_listEdgeGrab = 0;
     MainWindowControls m_controls = Form1StartGeometry;
-    int m_currentSiteIndex = 0; // CurrentSiteIndex
+    SiteNavigator m_navigator; // CurrentSiteIndex, and where Next goes
     bool m_clientSized = false;
     // The notices shown, each with what the tooltip adds to it.
     QList<std::pair<QString, QString>> m_notices;

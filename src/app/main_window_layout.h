@@ -37,6 +37,10 @@ inline constexpr MainWindowControls Form1StartGeometry{
 inline constexpr int MinimumLayoutClientWidth = 5000;
 inline constexpr int MinimumLayoutClientHeight = 2000;
 
+// The narrowest the author can make the site list: "Next" and "Add Links"
+// still stand under it.
+inline constexpr int MinimumListWidth = 3000;
+
 // The height a list box ends up with when asked for a height: the same one,
 // unless it fits itself to whole rows.
 using ListHeightFit = std::function<int(int requested)>;

@@ -163,9 +163,37 @@ void PageFillSession::undoFill()
     m_editorChecks.stop();
     ++m_era;
     m_busy = false;
-    m_document->undoFill([](int) {});
+    const quint64 era = m_era;
+    m_document->undoFill([session = QPointer<PageFillSession>(this), era](int restored) {
+        if (session && session->m_era == era)
+            Q_EMIT session->fillUndone(restored);
+    });
     clearReport();
     setUndoAvailable(false);
+}
+
+void PageFillSession::fillAgain()
+{
+    if (!m_document)
+        return;
+    endWatch();
+    m_editorChecks.stop();
+    ++m_era;
+    m_busy = false;
+    const quint64 era = m_era;
+    const auto fillNow = [session = QPointer<PageFillSession>(this), era](int) {
+        if (!session || session->m_era != era)
+            return;
+        session->m_watchEnd = std::chrono::steady_clock::now() + session->m_watchTime;
+        session->fill(ReadScope::WholePageAgain);
+    };
+    const bool undoFirst = m_undoAvailable;
+    clearReport();
+    setUndoAvailable(false);
+    if (undoFirst)
+        m_document->undoFill(fillNow);
+    else
+        fillNow(0);
 }
 
 void PageFillSession::clearReport()

@@ -62,6 +62,11 @@ public:
     void undoFill();
     bool canUndo() const { return m_undoAvailable; }
 
+    // Fills the page on display once more, from the profile in use now:
+    // what an earlier fill of it wrote is put back first (as Undo does),
+    // then every box is filled as on its load, and watched again.
+    void fillAgain();
+
     const FillReport &report() const { return m_report; }
 
 Q_SIGNALS:
@@ -70,6 +75,9 @@ Q_SIGNALS:
     // undo clears the report.
     void fillReported(const Scrivolt::FillReport &report);
     void undoAvailableChanged(bool available);
+    // Undo has put back what the fills had changed: `restored` boxes and
+    // editors took their earlier texts again.
+    void fillUndone(int restored);
 
 private:
     void fill(ReadScope scope);

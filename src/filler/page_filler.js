@@ -56,6 +56,8 @@
     // fill changed, for undoing it.
     const state = {
         token: null,
+        // Which reading of the page this is: a box is reported once in each.
+        reading: 1,
         pending: null,
         changes: [],
         // Written boxes that no editor covered yet, with their text: an
@@ -243,7 +245,7 @@
     // Takes one element of a read: reports it, with the field it asks
     // for, when a person could type into it now.
     function readElement(element, read) {
-        if (element[reportedMark] === true)
+        if (element[reportedMark] === state.reading)
             return;
         const tag = upperTag(element);
         const tagIndex = read.wanted.get(tag);
@@ -256,7 +258,7 @@
         // Still not shown: its form need not be read again for it.
         if (element[hiddenMark] === true && getClientRects.call(element).length === 0)
             return;
-        element[reportedMark] = true;
+        element[reportedMark] = state.reading;
         let field = 0;
         try {
             field = read.recognize(element, tag);
@@ -281,10 +283,10 @@
             // hidden from people until the editor shows its editing
             // area: it is asked about again at the next read.
             if (mayBeEditorSource(element)) {
-                element[reportedMark] = false;
+                element[reportedMark] = 0;
             } else if (read.hidden.has(element)) {
                 element[hiddenMark] = true;
-                element[reportedMark] = false;
+                element[reportedMark] = 0;
             }
             return;
         }
@@ -317,6 +319,9 @@
             checking = fillLateEditors();
         } else {
             state.watching = request.watch === true;
+            // Filled once more: every box counts as not reported yet.
+            if (request.again === true)
+                ++state.reading;
         }
         const documents = [];
         collectDocuments(documents);

@@ -62,6 +62,9 @@ enum class ReadScope
     WholePage,         // all that no earlier read of this page load reported
     WholePageAndWatch, // the same, and the page notes from now on whether it changes
     ChangesOnly,       // the same, but only when the page changed since the last read
+    // Every box of the page, those reported before in this page load too,
+    // and the page watched: for filling the page on display once more.
+    WholePageAgain,
 };
 
 // How writing into a page ended.

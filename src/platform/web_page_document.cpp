@@ -111,7 +111,8 @@ void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, Ele
         {u"op"_s, u"read"_s},
         {u"token"_s, m_token},
         {u"tags"_s, QJsonArray::fromStringList(tags)},
-        {u"watch"_s, scope == ReadScope::WholePageAndWatch},
+        {u"watch"_s, scope == ReadScope::WholePageAndWatch || scope == ReadScope::WholePageAgain},
+        {u"again"_s, scope == ReadScope::WholePageAgain},
         {u"changesOnly"_s, scope == ReadScope::ChangesOnly},
         {u"learned"_s, learned},
     };

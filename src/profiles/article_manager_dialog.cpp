@@ -13,6 +13,7 @@
 #include "profiles/profile_folder.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -67,8 +68,31 @@ ArticleManagerDialog::ArticleManagerDialog(QWidget *parent) : FixedDialog(parent
             m_listBox->setSelectedIndex(profileList->currentRow());
     });
 
+    // Enter on a profile, or a double click, chooses it as OK does.
+    profileList->installEventFilter(this);
+    connect(profileList, &QListWidget::itemDoubleClicked, this,
+            &ArticleManagerDialog::onOkClicked);
+
     loadProfileList();
     profileList->setFocus();
+    // At the first start there is no profile yet: the way to make one.
+    if (profileList->count() == 0) {
+        promptLabel->setText(tr("No profile yet: Add... makes your first one."));
+        promptLabel->resize(profileList->width(), promptLabel->height());
+        addProfileButton->setFocus();
+    }
+}
+
+bool ArticleManagerDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == profileList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_listBox->selectedIndex() >= 0) {
+            onOkClicked();
+            return true;
+        }
+    }
+    return FixedDialog::eventFilter(watched, event);
 }
 
 ArticleManagerDialog::~ArticleManagerDialog() = default;
@@ -143,6 +167,17 @@ void ArticleManagerDialog::onDeleteClicked()
     if (index < 0)
         return;
     const QString name = m_listBox->itemText(index);
+    // The pages being filled come from the profile in use: it goes only
+    // when the author says so, and then no profile is in use.
+    const bool inUse = !CurrentProfile.isEmpty() && CurrentProfile.Title == name;
+    if (inUse &&
+        QMessageBox::question(this, windowTitle(),
+                              tr("'%1' is the profile in use. Delete it? No profile is in use "
+                                 "then, and pages are not filled until you choose one.")
+                                  .arg(name),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
     const QFileInfo file(ProfileFilePath(name));
     QString noTrash;
     if ((file.exists() || file.isSymLink()) && !trashProfileFile(name, &noTrash)) {
@@ -162,6 +197,8 @@ void ArticleManagerDialog::onDeleteClicked()
             return;
         }
     }
+    if (inUse)
+        CurrentProfile = ArticleProfile();
     m_listBox->removeItem(index);
     m_listBox->setSelectedIndex(selectionAfterRemoval(index, m_listBox->count()));
 }

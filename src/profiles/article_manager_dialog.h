@@ -23,6 +23,9 @@ public:
     explicit ArticleManagerDialog(QWidget *parent = nullptr);
     ~ArticleManagerDialog() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void loadProfileList();
     // Says which files named like a profile are no plain file, and so are

@@ -80,6 +80,7 @@ void SiteCatalogue::LoadCatalogue(QByteArrayView fileBytes)
     }
     // The count changes only once the whole file has been read.
     m_siteUrlCount = stored;
+    m_catalogueCount = stored;
 }
 
 void SiteCatalogue::AppendAddedLinks(ListBox &list)
@@ -99,6 +100,9 @@ void SiteCatalogue::AppendAddedLinks(ListBox &list, QByteArrayView fileBytes)
 {
     const QList<QByteArray> lines = siteFileLines(fileBytes);
     for (const QByteArray &line : lines) {
+        // A stray empty line, as an editor leaves at the end, is no site.
+        if (line.trimmed().isEmpty())
+            continue;
         if (m_siteUrlCount == SiteUrlCapacity) {
             ++m_leftOut;
             continue;
@@ -145,6 +149,23 @@ QString SiteCatalogue::FindSiteUrl(QStringView text) const
     return {};
 }
 
+QString SiteCatalogue::addressOfItem(int row) const
+{
+    const int keys = int(BuiltInSiteKeys.size());
+    if (row < 0)
+        return {};
+    if (row < keys) {
+        const QLatin1StringView key = BuiltInSiteKeys[std::size_t(row)];
+        for (int i = 0; i < m_catalogueCount && i < m_siteUrlCount; ++i) {
+            const QString &entry = m_siteUrlTable.at(i);
+            if (!entry.isEmpty() && entry.contains(key))
+                return entry;
+        }
+        return {};
+    }
+    return siteUrl(m_catalogueCount + 1 + row - keys);
+}
+
 SiteCatalogue &siteCatalogue()
 {
     static SiteCatalogue catalogue;
@@ -179,6 +200,8 @@ AddedLinks sortAddedLinks(QStringView text)
     lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
     AddedLinks links;
     for (const QString &line : lines.split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty())
+            continue;
         if (siteAddressRefusal(line))
             links.refused.append(line);
         else

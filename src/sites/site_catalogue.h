@@ -35,8 +35,8 @@ inline constexpr std::array<QLatin1StringView, 10> BuiltInSiteKeys{
 
 // The site list and the addresses behind its items. The list shows the
 // built-in keys followed by the user's added links; SiteUrlTable holds the
-// decoded lines of art.txt followed by the added links, and an item opens
-// the first address that contains its text.
+// decoded lines of art.txt followed by the added links. A key opens the
+// first catalogue address that contains it, an added link its own line.
 //
 // Problems that leave the list short (an unreadable file, lines beyond the
 // table's capacity) never stop the program; they are posted as notices.
@@ -57,9 +57,9 @@ public:
     void LoadCatalogue(QByteArrayView fileBytes);
 
     // Appends each line of addedlinks.txt, as it stands, to the list and to
-    // the table. Lines beyond the table's capacity are left out of both, and
-    // the user is told once how many, counting those of the last catalogue
-    // load as well.
+    // the table; a blank line is no site and goes into neither. Lines beyond
+    // the table's capacity are left out of both, and the user is told once
+    // how many, counting those of the last catalogue load as well.
     void AppendAddedLinks(ListBox &list);
     void AppendAddedLinks(ListBox &list, QByteArrayView fileBytes);
 
@@ -71,12 +71,18 @@ public:
     // entry never matches. Empty when nothing matches.
     QString FindSiteUrl(QStringView text) const;
 
+    // The address the list's row opens, for a list the catalogue filled: a
+    // built-in key's is the first catalogue address that contains the key,
+    // an added link's is the link as it stands. Empty when there is none.
+    QString addressOfItem(int row) const;
+
 private:
     void store(int number, const QString &address);
     void reportLeftOut();
 
     QList<QString> m_siteUrlTable; // SiteUrlTable, entry k at index k - 1
     int m_siteUrlCount = 0;        // SiteUrlCount
+    int m_catalogueCount = 0;      // of the entries, those from art.txt
     int m_leftOut = 0;             // lines that found no room since the last catalogue load
 };
 
@@ -100,6 +106,7 @@ struct AddedLinks
     QStringList taken;
     QStringList refused;
 };
+// Blank lines are neither: they are no site, and are left out.
 AddedLinks sortAddedLinks(QStringView text);
 
 // The bytes that one confirmation of Add Links appends to addedlinks.txt:

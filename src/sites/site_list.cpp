@@ -119,9 +119,13 @@ void SiteList::applyMarks()
     for (int index = 0; index < count(); ++index) {
         QListWidgetItem *entry = item(index);
         const auto mark = m_marks.constFind(recordedSiteText(entry->text()));
+        // Where the item goes, so that a key and a link alike can be told
+        // apart before they are opened.
+        const QString address = addressOf(index);
+        const QString where = address.isEmpty() ? tr("No address") : address;
         if (mark == m_marks.cend()) {
             entry->setIcon(m_noIcon);
-            entry->setToolTip({});
+            entry->setToolTip(where);
             entry->setData(SubmittedRole, {});
             // A screen reader tells an unmarked site from a marked one by
             // what it says, as the eye does by the check.
@@ -130,7 +134,7 @@ void SiteList::applyMarks()
         }
         entry->setIcon(m_checkIcon);
         const QString submitted = tr("Submitted on %1").arg(mark->toString(u"yyyy-MM-dd HH:mm"_s));
-        entry->setToolTip(submitted);
+        entry->setToolTip(where + u'\n' + submitted);
         entry->setData(Qt::AccessibleDescriptionRole, submitted);
         entry->setData(SubmittedRole, *mark);
     }
@@ -161,7 +165,7 @@ int SiteList::nextUnmarkedRow(int row) const
 
 QString SiteList::addressOf(int row) const
 {
-    return m_findAddress ? m_findAddress(m_box->itemText(row)) : QString();
+    return m_findAddress && row >= 0 && row < count() ? m_findAddress(row) : QString();
 }
 
 void SiteList::showContextMenu(const QPoint &position)

@@ -29,8 +29,8 @@ public:
     // value for an item without a mark.
     static constexpr int SubmittedRole = Qt::UserRole + 1;
 
-    // Finds the address behind an item's text.
-    using AddressFinder = std::function<QString(const QString &text)>;
+    // Finds the address that a row opens.
+    using AddressFinder = std::function<QString(int row)>;
 
     explicit SiteList(QWidget *parent = nullptr);
     ~SiteList() override;
@@ -52,6 +52,9 @@ public:
     // items have been rebuilt.
     void setMarks(const SubmissionMarks &marks);
     bool isMarked(int row) const;
+    // Gives each item its tooltip again, its address and the date of its
+    // mark: after the items have been rebuilt.
+    void itemsChanged() { applyMarks(); }
     int markedCount() const;
     // The first row after `row` without a mark; -1 when there is none.
     int nextUnmarkedRow(int row) const;

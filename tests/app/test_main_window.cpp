@@ -32,15 +32,18 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -122,6 +125,7 @@ private Q_SLOTS:
     void selectingAnItemOpensItsAddress_data();
     void selectingAnItemOpensItsAddress();
     void textWithoutAddressShowsBlankPage();
+    void eachItemOpensItsOwnAddress();
     void nextStepsThroughTheList();
     void nextOnTheLastItem();
     void twoAddLinksRebuildTheList();
@@ -155,6 +159,10 @@ private Q_SLOTS:
     void editLinkShowsTheWholeAddress();
     void clearMarkThatCannotBeRecordedIsTold();
     void unfinishedSavesAreNamedAtStart();
+    void deletingTheProfileInUseAsks();
+    void pageIsNamedAndItsLoadTold();
+    void choosingAProfileFillsThePageOnScreen();
+    void whereTheAuthorLeftOffIsKept();
 
 private:
     void openWindow();
@@ -295,7 +303,8 @@ void TestMainWindow::startUpShowsStartPageOnly()
     QCOMPARE(m_list->row(m_list->selectedItems().first()), 0);
     QCOMPARE(m_window->currentSiteIndex(), 0);
     QVERIFY(m_next->isEnabled());
-    QCOMPARE(m_window->findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 100);
+    // Nothing loads: the bar is empty.
+    QCOMPARE(m_window->findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 0);
 
     QTest::qWait(200);
     QCOMPARE(siteRequests(), requestsBefore);
@@ -344,21 +353,97 @@ void TestMainWindow::selectingAnItemOpensItsAddress()
 
 void TestMainWindow::textWithoutAddressShowsBlankPage()
 {
+    // A catalogue without the line of the fourth key: an added link that
+    // holds the key is still no address of the key's.
+    QByteArray catalogue;
+    for (const QString &key : builtInKeys()) {
+        if (key != u"ideamarketers"_s)
+            catalogue +=
+                encodeCatalogueLine(siteUrl(u"/"_s + key).toEncoded(), CatalogueDepth) + "\r\n";
+    }
+    writeBytes(programFile(u"art.txt"_s), catalogue);
+    writeBytes(programFile(u"addedlinks.txt"_s),
+               "http://127.0.0.1:" + QByteArray::number(m_server.port()) + "/ideamarketers\r\n");
     openWindow();
     const int requestsBefore = siteRequests();
-    m_window->GoToSite(u"no site holds this"_s);
+    clickItem(3);
     QTRY_COMPARE(m_browser->url(), QUrl(u"about:blank"_s));
     QCOMPARE(siteRequests(), requestsBefore);
+    QCOMPARE(m_list->item(3)->toolTip(), u"No address"_s);
+}
+
+// Each item opens the address of its own line: an added link that a
+// catalogue address begins with, the same link twice, blank lines the
+// author's editor left.
+void TestMainWindow::eachItemOpensItsOwnAddress()
+{
+    m_server.setPage(u"/"_s, "<html><body>home</body></html>");
+    const QByteArray port = QByteArray::number(m_server.port());
+    const QByteArray home = "http://127.0.0.1:" + port + "/";
+    const QByteArray file = "127.0.0.1:" + port + "/added\r\n\r\n" + home + "\r\n   \r\n" + home +
+                            "more\n\r\n";
+    writeBytes(programFile(u"addedlinks.txt"_s), file);
+    writeProfile(u"Ten Tips"_s);
+    openWindow();
+
+    const QStringList links{u"127.0.0.1:%1/added"_s.arg(m_server.port()), QString::fromUtf8(home),
+                            QString::fromUtf8(home + "more")};
+    QCOMPARE(itemsOf(m_list), builtInKeys() + links);
+    QCOMPARE(siteCatalogue().siteUrlCount(), 10 + 3);
+    QCOMPARE(m_list->item(0)->toolTip(), siteUrl(u"/sooperarticles"_s).toString());
+    QCOMPARE(m_list->item(11)->toolTip(), QString::fromUtf8(home));
+
+    const int before = m_server.requestCount(u"/"_s);
+    const int firstKeyBefore = m_server.requestCount(u"/sooperarticles"_s);
+    clickItem(11);
+    QTRY_COMPARE(m_browser->url(), QUrl(QString::fromUtf8(home)));
+    QTRY_COMPARE(m_server.requestCount(u"/"_s), before + 1);
+    QCOMPARE(m_server.requestCount(u"/sooperarticles"_s), firstKeyBefore);
+    clickItem(12);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/more"_s));
+    clickItem(5);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/goarticles"_s));
+
+    // The record names the row's own address.
+    chooseProfile(u"Ten Tips"_s);
+    triggerInContextMenu(11, u"mnuListMarkSubmitted"_s);
+    QTRY_VERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
+    QVERIFY(!m_list->item(0)->data(SiteList::SubmittedRole).isValid());
+    const QList<Submission> records = submissions();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().siteText, QString::fromUtf8(home));
+    QCOMPARE(records.first().siteAddress, QString::fromUtf8(home));
+    QVERIFY(m_list->item(11)->toolTip().startsWith(QString::fromUtf8(home) + u"\nSubmitted on "_s));
+
+    // Blank lines count for nothing: no item, none to stop on, and the
+    // submitted count is of the sites listed.
+    QCOMPARE(m_window->findChild<QLabel *>(u"submissionsLabel"_s)->text(),
+             u"Submitted to 1 of 13 sites"_s);
+
+    // Add Links adds no blank line; removing a link keeps every other byte.
+    addLinks({u""_s, u"http://127.0.0.1:%1/added2"_s.arg(m_server.port()), u"  "_s, u""_s});
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)),
+             file + "http://127.0.0.1:" + port + "/added2\r\n");
+    QCOMPARE(m_list->count(), 14);
+    whenAsked([](QWidget *dialog) {
+        QTest::mouseClick(qobject_cast<QMessageBox *>(dialog)->button(QMessageBox::Yes),
+                          Qt::LeftButton);
+    });
+    triggerInContextMenu(12, u"mnuListRemoveLink"_s);
+    QCOMPARE(readBytes(programFile(u"addedlinks.txt"_s)),
+             "127.0.0.1:" + port + "/added\r\n\r\n" + home + "\r\n   \r\n\r\nhttp://127.0.0.1:" +
+                 port + "/added2\r\n");
 }
 
 void TestMainWindow::nextStepsThroughTheList()
 {
     openWindow();
-    const QStringList expected{u"/selfgrowth"_s, u"/isnare"_s, u"/ideamarketers"_s};
+    // The first Next opens the site marked at start-up, not the one after it.
+    const QStringList expected{u"/sooperarticles"_s, u"/selfgrowth"_s, u"/isnare"_s};
     for (int step = 0; step < expected.size(); ++step) {
         QTest::mouseClick(m_next, Qt::LeftButton);
-        QCOMPARE(m_window->currentSiteIndex(), step + 1);
-        QCOMPARE(m_list->currentRow(), step + 1);
+        QCOMPARE(m_window->currentSiteIndex(), step);
+        QCOMPARE(m_list->currentRow(), step);
         QVERIFY(m_list->currentItem()->isSelected());
         QTRY_COMPARE(m_browser->url(), siteUrl(expected.at(step)));
     }
@@ -393,8 +478,8 @@ void TestMainWindow::nextOnTheLastItem()
 void TestMainWindow::twoAddLinksRebuildTheList()
 {
     openWindow();
-    QTest::mouseClick(m_next, Qt::LeftButton);
-    QTest::mouseClick(m_next, Qt::LeftButton);
+    for (int step = 0; step < 3; ++step)
+        QTest::mouseClick(m_next, Qt::LeftButton);
     QTRY_COMPARE(m_browser->url(), siteUrl(u"/isnare"_s));
     QTRY_VERIFY(m_server.requestCount(u"/isnare"_s) > 0);
     const int requestsBefore = settledSiteRequests();
@@ -446,30 +531,49 @@ void TestMainWindow::linksSavedWithLineFeedsOnly()
 void TestMainWindow::menus()
 {
     openWindow();
+    struct Item
+    {
+        const char *name;
+        QString text;
+        QList<QKeySequence> shortcuts;
+    };
     struct Menu
     {
         const char *name;
         QString title;
-        QList<std::pair<const char *, QString>> items;
+        QList<Item> items;
     };
+    const auto keys = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
+    const auto ctrlAlt = [](Qt::Key key) {
+        return QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::ALT | key)};
+    };
+    // Each menu and item with its mnemonic; the platform's own keys where
+    // there are ones, and otherwise keys that no text box of a page uses.
     const QList<Menu> expected{
         {"mnuFile",
-         u"File"_s,
-         {{"mnuFileForgetLogins", u"Forget Site Logins..."_s},
-          {"mnuFileForgetMemory", u"Forget Site Memory..."_s},
-          {"mnuFileExit", u"Exit"_s}}},
+         u"&File"_s,
+         {{"mnuFileForgetLogins", u"Forget Site &Logins..."_s, {}},
+          {"mnuFileForgetMemory", u"Forget Site &Memory..."_s, {}},
+          {"mnuFileExit", u"E&xit"_s, keys(QKeySequence::Quit)}}},
         {"mnuConfig",
-         u"Information"_s,
-         {{"mnuConDetail", u"Select..."_s},
-          {"mnuConUndoFill", u"Undo Fill"_s},
-          {"mnuConNextNotSubmitted", u"Next Not Submitted"_s},
-          {"mnuConSiteMemory", u"Site Memory..."_s}}},
+         u"&Information"_s,
+         {{"mnuConDetail", u"&Select..."_s, ctrlAlt(Qt::Key_P)},
+          {"mnuConFillPage", u"&Fill This Page"_s, ctrlAlt(Qt::Key_F)},
+          {"mnuConUndoFill", u"&Undo Fill"_s, ctrlAlt(Qt::Key_Z)},
+          {"mnuConNextNotSubmitted", u"&Next Not Submitted"_s, ctrlAlt(Qt::Key_N)},
+          {"mnuConSiteMemory", u"Site &Memory..."_s, {}}}},
+        {"mnuPage",
+         u"&Page"_s,
+         {{"mnuPageBack", u"&Back"_s, keys(QKeySequence::Back)},
+          {"mnuPageForward", u"&Forward"_s, keys(QKeySequence::Forward)},
+          {"mnuPageReload", u"&Reload"_s, keys(QKeySequence::Refresh)},
+          {"mnuPageStop", u"S&top"_s, {QKeySequence(Qt::Key_Escape)}}}},
         {"mnuHelp",
-         u"Help"_s,
-         {{"mnuHelpStart", u"Start Page"_s},
-          {"mnuHelpOnline", u"Online Help"_s},
-          {"mnuHelpWeb", u"Home Page"_s},
-          {"mnuRunAbout", u"About"_s}}},
+         u"&Help"_s,
+         {{"mnuHelpStart", u"&Start Page"_s, keys(QKeySequence::HelpContents)},
+          {"mnuHelpOnline", u"&Online Help"_s, {}},
+          {"mnuHelpWeb", u"&Home Page"_s, {}},
+          {"mnuRunAbout", u"&About"_s, {}}}},
     };
 
     const QList<QAction *> bar = m_window->menuBar()->actions();
@@ -481,22 +585,36 @@ void TestMainWindow::menus()
         QCOMPARE(menu->title(), expected.at(i).title);
         const QList<QAction *> actions = menu->actions();
         QCOMPARE(actions.size(), expected.at(i).items.size());
+        QSet<QChar> mnemonics;
         for (qsizetype j = 0; j < actions.size(); ++j) {
-            QCOMPARE(actions.at(j)->objectName(),
-                     QLatin1StringView(expected.at(i).items.at(j).first));
-            QCOMPARE(actions.at(j)->text(), expected.at(i).items.at(j).second);
-            // Only Undo Fill and Next Not Submitted have keys, ones that no
-            // text box of a page uses.
-            const QString name = actions.at(j)->objectName();
-            const QKeySequence key =
-                name == u"mnuConUndoFill"_s           ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)
-                : name == u"mnuConNextNotSubmitted"_s ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)
-                                                      : QKeySequence();
-            QCOMPARE(actions.at(j)->shortcut(), key);
+            const auto &[name, text, shortcuts] = expected.at(i).items.at(j);
+            QCOMPARE(actions.at(j)->objectName(), QLatin1StringView(name));
+            QCOMPARE(actions.at(j)->text(), text);
+            QCOMPARE(actions.at(j)->shortcuts(), shortcuts);
+            if (!shortcuts.isEmpty())
+                QCOMPARE(actions.at(j)->shortcutContext(), Qt::WindowShortcut);
+            // No two items of a menu share their mnemonic.
+            const QChar mnemonic = text.at(text.indexOf(u'&') + 1).toLower();
+            QVERIFY2(!mnemonics.contains(mnemonic), name);
+            mnemonics.insert(mnemonic);
         }
     }
-    QCOMPARE(m_next->text(), u"Next"_s);
-    QCOMPARE(m_addLinks->text(), u"Add Links"_s);
+    QCOMPARE(m_next->text(), u"&Next"_s);
+    QCOMPARE(m_addLinks->text(), u"Add &Links"_s);
+
+    // Alt+I opens Information, and its S chooses Select....
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::AltModifier);
+    auto *information = m_window->findChild<QMenu *>(u"mnuConfig"_s);
+    QTRY_VERIFY(information->isVisible());
+    bool managerOpened = false;
+    whenOpened<ArticleManagerDialog>([&managerOpened](ArticleManagerDialog *manager) {
+        managerOpened = true;
+        manager->reject();
+    });
+    QTest::keyClick(information, Qt::Key_S);
+    QVERIFY(managerOpened);
     QCOMPARE(m_list->font().family(), u"Verdana"_s);
     QCOMPARE(m_list->font().pointSize(), 9);
 }
@@ -841,6 +959,16 @@ void TestMainWindow::fillsAreReportedAndUndone()
     QCOMPARE(evaluate(u"document.querySelector('[name=email]').value"_s).toString(),
              u"me@example.org!"_s);
     QTRY_VERIFY(!undo->isEnabled());
+    QTRY_COMPARE(fillLine->text(), u"Undo Fill put back what 3 boxes held before the fill"_s);
+
+    // Fill This Page fills it again; what the user typed stays.
+    m_window->findChild<QAction *>(u"mnuConFillPage"_s)->trigger();
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
+                 u"Ten Tips"_s);
+    QTRY_VERIFY(fillLine->text().startsWith(u"Filled "_s));
+    QCOMPARE(evaluate(u"document.querySelector('[name=email]').value"_s).toString(),
+             u"me@example.org!"_s);
+    QTRY_VERIFY(undo->isEnabled());
 
     // The page's own state follows the undo, as it followed the fill.
     openAndWait(u"/framework"_s);
@@ -1015,8 +1143,8 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
     QVERIFY(qAbs(record.when.secsTo(QDateTime::currentDateTime())) < 120);
     QVERIFY(!readBytes(programFile(u"submissions.csv"_s)).contains("me@example.org"));
     QTRY_VERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
-    QCOMPARE(m_list->item(11)->toolTip(),
-             u"Submitted on "_s + record.when.toString(u"yyyy-MM-dd HH:mm"_s));
+    QCOMPARE(m_list->item(11)->toolTip(), siteUrl(u"/submit"_s).toString() + u"\nSubmitted on "_s +
+                                              record.when.toString(u"yyyy-MM-dd HH:mm"_s));
     QVERIFY(!m_list->item(10)->data(SiteList::SubmittedRole).isValid());
     QCOMPARE(submitted->text(), u"Submitted to 1 of 12 sites"_s);
 
@@ -1323,8 +1451,6 @@ void TestMainWindow::unfinishedSavesAreNamedAtStart()
     QCOMPARE(readBytes(programFile(u"Info/Dogs.txt.NKrxlu"_s)), newerSave);
     QCOMPARE(readBytes(programFile(u"Info/Dogs.txt"_s)), dogs);
 }
-
-QTEST_MAIN(TestMainWindow)
 
 void TestMainWindow::typeInto(const QString &selector, const QString &text)
 {
@@ -1646,4 +1772,230 @@ void TestMainWindow::damagedSiteMemoryIsToldAndKept()
     QCOMPARE(readBytes(memory), foreign);
 }
 
+// The profile in use goes to the trash only when the author says so, and
+// then no profile is in use: the status line says so and the next page is
+// not filled from it.
+void TestMainWindow::deletingTheProfileInUseAsks()
+{
+    // The desktop's trash in the test's own folder, on the profiles' volume.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_folder->filePath(u"home"_s)));
+    const auto restore = qScopeGuard([&] {
+        if (hadDataHome)
+            qputenv("XDG_DATA_HOME", dataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    });
+    m_server.setPage(u"/form"_s, "<html><body><form><input name=title></form></body></html>");
+    writeBytes(programFile(u"addedlinks.txt"_s),
+               "http://127.0.0.1:" + QByteArray::number(m_server.port()) + "/form\r\n");
+    writeProfile(u"Other Article"_s);
+    writeProfile(u"Ten Tips"_s);
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    auto *profile = m_window->findChild<QLabel *>(u"profileLabel"_s);
+    QCOMPARE(profile->text(), u"Profile: Ten Tips"_s);
+
+    QStringList asked;
+    const auto deleteInManager = [&](QMessageBox::StandardButton answer) {
+        whenOpened<ArticleManagerDialog>([&](ArticleManagerDialog *manager) {
+            auto *list = child<QListWidget>(manager, u"List1"_s);
+            QCOMPARE(list->currentItem()->text(), u"Ten Tips"_s);
+            whenAsked([&](QWidget *dialog) {
+                auto *box = qobject_cast<QMessageBox *>(dialog);
+                QVERIFY(box);
+                asked.append(box->text());
+                QTest::mouseClick(box->button(answer), Qt::LeftButton);
+            });
+            QTest::mouseClick(child<QPushButton>(manager, u"Command3"_s), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(manager, u"Command5"_s), Qt::LeftButton);
+        });
+        m_window->findChild<QAction *>(u"mnuConDetail"_s)->trigger();
+    };
+
+    deleteInManager(QMessageBox::No);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(u"'Ten Tips' is the profile in use"_s), qPrintable(asked.first()));
+    QVERIFY(QFileInfo::exists(ProfileFilePath(u"Ten Tips"_s)));
+    QCOMPARE(CurrentProfile.Title, u"Ten Tips"_s);
+    QCOMPARE(profile->text(), u"Profile: Ten Tips"_s);
+
+    deleteInManager(QMessageBox::Yes);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(!QFileInfo::exists(ProfileFilePath(u"Ten Tips"_s)));
+    QVERIFY(CurrentProfile.isEmpty());
+    QCOMPARE(profile->text(), u"No profile chosen: Information > Select... chooses one."_s);
+
+    clickItem(10);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/form"_s));
+    QTRY_VERIFY(evaluate(u"document.readyState"_s).toString() == u"complete"_s);
+    QTest::qWait(300);
+    QCOMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(), QString());
+}
+
+// The window names the page on display and says how its load went: the
+// title in the window's title, the address in the status line, marked where
+// the page asks for a password without https; a slow load says so and can
+// be stopped with Esc and loaded again with F5; a failed one gives its
+// reason.
+void TestMainWindow::pageIsNamedAndItsLoadTold()
+{
+    m_server.setPage(u"/login"_s, "<html><head><title>Log in</title></head><body><form>"
+                                  "<input name=user><input name=pw type=password></form>"
+                                  "</body></html>");
+    m_server.setPage(u"/late"_s, "<html><body><form id=f></form><script>setTimeout(() => "
+                                 "document.getElementById('f').innerHTML = '<input name=email>"
+                                 "<input type=password name=pw>', 300);</script></body></html>");
+    writeProfile(u"Ten Tips"_s);
+    openWindow();
+    auto *pageLine = m_window->findChild<QLabel *>(u"pageLabel"_s);
+    auto *bar = m_window->findChild<QProgressBar *>(u"ProgressBar1"_s);
+    QAction *stop = m_window->findChild<QAction *>(u"mnuPageStop"_s);
+    QCOMPARE(pageLine->text(), programFile(u"scrivolthelp.html"_s));
+    QVERIFY(!stop->isEnabled());
+
+    openAndWait(u"/added"_s);
+    QTRY_COMPARE(pageLine->text(), siteUrl(u"/added"_s).toString());
+    QCOMPARE(m_window->windowTitle(), u"Scrivolt"_s);
+    QCOMPARE(bar->value(), 0);
+
+    openAndWait(u"/login"_s);
+    QTRY_COMPARE(m_window->windowTitle(), u"Log in - Scrivolt"_s);
+    QTRY_COMPARE(pageLine->text(),
+                 u"Not secure: "_s +
+                     siteUrl(u"/login"_s).toString());
+    // A password box that a script brings after the load, into a form that
+    // is filled.
+    chooseProfile(u"Ten Tips"_s);
+    openAndWait(u"/late"_s);
+    QTRY_VERIFY(pageLine->text().startsWith(u"Not secure: "_s));
+    QVERIFY2(pageLine->toolTip().contains(u"asks for a password, but it is not https"_s),
+             qPrintable(pageLine->toolTip()));
+
+    // Back and Forward, by their keys.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/login"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Right, Qt::AltModifier);
+    QTRY_COMPARE(m_browser->url(), siteUrl(u"/late"_s));
+
+    // A slow site: loading, until Esc stops it; F5 asks for it again.
+    m_server.hold(u"/slow"_s);
+    const auto release = qScopeGuard([this] { m_server.releaseHeld(); });
+    m_server.setPage(u"/slow"_s, "<html><body>slow</body></html>");
+    const int slowRequests = m_server.requestCount(u"/slow"_s);
+    m_browser->load(siteUrl(u"/slow"_s));
+    QTRY_COMPARE(pageLine->text(),
+                 u"Loading %1 ... (Esc stops it)"_s.arg(siteUrl(u"/slow"_s).toString()));
+    QVERIFY(stop->isEnabled());
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(pageLine->text(), u"Loading %1 was stopped. F5 loads it again."_s.arg(
+                                       siteUrl(u"/slow"_s).toString()));
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(bar->value(), 0);
+    m_server.releaseHeld();
+    QTest::keyClick(m_window.get(), Qt::Key_F5);
+    QTRY_COMPARE(m_server.requestCount(u"/slow"_s), slowRequests + 2);
+    QTRY_COMPARE(pageLine->text(), siteUrl(u"/slow"_s).toString());
+
+    // A site that does not answer at all, and one that answers with an error.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QUrl nowhere(u"http://127.0.0.1:%1/"_s.arg(closed.serverPort()));
+    closed.close();
+    m_browser->load(nowhere);
+    QTRY_VERIFY_WITH_TIMEOUT(pageLine->text().startsWith(nowhere.toString() +
+                                                         u" could not be loaded: "_s),
+                             20000);
+    QVERIFY2(pageLine->text().endsWith(u". F5 tries again."_s), qPrintable(pageLine->text()));
+    QVERIFY2(pageLine->text().size() > nowhere.toString().size() + 40, qPrintable(pageLine->text()));
+    m_browser->load(siteUrl(u"/missing"_s));
+    QTRY_VERIFY2(pageLine->text().contains(u"error 404"_s), qPrintable(pageLine->text()));
+
+    // A list item's tooltip gives its address before it is opened.
+    QCOMPARE(m_list->item(3)->toolTip(), siteUrl(u"/ideamarketers"_s).toString());
+}
+
+// Choosing another profile fills the page on display from it, as it would
+// have been filled on its load.
+void TestMainWindow::choosingAProfileFillsThePageOnScreen()
+{
+    m_server.setPage(u"/form"_s, "<html><body><form><input name=title value=Draft>"
+                                 "<input name=email></form></body></html>");
+    writeProfile(u"Ten Tips"_s);
+    writeProfile(u"Other Article"_s);
+    openWindow();
+    openAndWait(u"/form"_s);
+    QTest::qWait(200);
+    QCOMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(), u"Draft"_s);
+
+    chooseProfile(u"Ten Tips"_s);
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
+                 u"Ten Tips"_s);
+    chooseProfile(u"Other Article"_s);
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
+                 u"Other Article"_s);
+    auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
+    QTRY_COMPARE(fillLine->text(), u"Filled 2 boxes from 'Other Article'"_s);
+    // Undo then puts back what the page held before any fill.
+    m_window->findChild<QAction *>(u"mnuConUndoFill"_s)->trigger();
+    QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
+                 u"Draft"_s);
+}
+
+// The profile in use, the window's place and size and the list's width are
+// there again at the next start; a settings file that is not in its form is
+// told of and left as it is.
+void TestMainWindow::whereTheAuthorLeftOffIsKept()
+{
+    writeProfile(u"Ten Tips"_s);
+    openWindow();
+    chooseProfile(u"Ten Tips"_s);
+    const int listWidth = m_list->width();
+    auto *edge = m_window->findChild<QWidget *>(u"listEdge"_s);
+    QVERIFY(edge);
+    const QPoint grip = edge->rect().center();
+    QTest::mousePress(edge, Qt::LeftButton, {}, grip);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(grip - QPoint(60, 0)),
+                     edge->mapToGlobal(QPointF(grip - QPoint(60, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edge, &drag);
+    QTest::mouseRelease(edge, Qt::LeftButton, {}, grip - QPoint(60, 0));
+    QTRY_VERIFY(qAbs(m_list->width() - (listWidth + 60)) <= 1);
+    const QSize size(m_window->width() - 40, m_window->height() - 30);
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
+    const int widened = m_list->width();
+    m_window->close();
+
+    const QByteArray kept = readBytes(programFile(u"settings.txt"_s));
+    QVERIFY2(kept.startsWith("Scrivolt settings 1\r\n"), kept.constData());
+    QVERIFY2(kept.contains("\r\nProfile=Ten Tips\r\n"), kept.constData());
+    m_window.reset();
+    CurrentProfile = ArticleProfile();
+
+    openWindow();
+    QCOMPARE(CurrentProfile.Title, u"Ten Tips"_s);
+    QCOMPARE(m_window->findChild<QLabel *>(u"profileLabel"_s)->text(), u"Profile: Ten Tips"_s);
+    QTRY_COMPARE(m_window->size(), size);
+    QTRY_COMPARE(m_list->width(), widened);
+    m_window->close();
+    m_window.reset();
+    CurrentProfile = ArticleProfile();
+
+    // Damaged: told, used for nothing, never written over.
+    const QByteArray damaged = "Scrivolt settings 1\r\nProfile=Ten Tips\r\nno value here\r\n";
+    writeBytes(programFile(u"settings.txt"_s), damaged);
+    openWindow();
+    const QString notices = m_window->findChild<QLabel *>(u"noticeLabel"_s)->text();
+    QVERIFY2(notices.contains(u"settings.txt is not a settings file"_s), qPrintable(notices));
+    QVERIFY(CurrentProfile.isEmpty());
+    chooseProfile(u"Ten Tips"_s);
+    m_window->close();
+    QCOMPARE(readBytes(programFile(u"settings.txt"_s)), damaged);
+}
+
+QTEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"

@@ -140,7 +140,25 @@ void LocalWebServer::serve(QTcpSocket *socket)
                                                         : path.indexOf(QLatin1Char('?')));
     m_requests[path] += 1;
     m_requestHeaders[path].append(request.left(request.indexOf("\r\n\r\n")));
+    if (m_holding.value(path)) {
+        m_held.append({QPointer<QTcpSocket>(socket), path});
+        return;
+    }
+    answer(socket, path);
+}
 
+void LocalWebServer::releaseHeld()
+{
+    m_holding.clear();
+    const auto held = std::exchange(m_held, {});
+    for (const auto &[socket, path] : held) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            answer(socket, path);
+    }
+}
+
+void LocalWebServer::answer(QTcpSocket *socket, const QString &path)
+{
     QByteArray response;
     Page page;
     const auto fixed = m_pages.constFind(path);

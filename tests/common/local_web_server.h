@@ -6,8 +6,12 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
+
+#include <utility>
 
 // A tiny HTTP server on the loopback interface that serves fixed pages, so
 // tests can load real pages over real origins: 127.0.0.1 and localhost on the
@@ -44,6 +48,12 @@ public:
     // http://<host>:<port><path>, for a second origin on the same server.
     QUrl urlOnHost(const QString &host, const QString &path) const;
 
+    // Requests for the path get no answer until releaseHeld(), as from a
+    // site that is slow to answer.
+    void hold(const QString &path) { m_holding.insert(path, true); }
+    // Answers the requests held so far, and those to come.
+    void releaseHeld();
+
     int requestCount(const QString &path) const;
     // The value of a request header in each request for the path so far, in
     // order; empty where a request had no such header.
@@ -58,6 +68,7 @@ private:
     };
 
     void serve(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QString &path);
     bool readFromFolder(const QString &path, Page *page) const;
 
     QTcpServer m_server;
@@ -66,4 +77,6 @@ private:
     QHash<QString, int> m_delays;
     QHash<QString, int> m_requests;
     QHash<QString, QList<QByteArray>> m_requestHeaders;
+    QHash<QString, bool> m_holding;
+    QList<std::pair<QPointer<QTcpSocket>, QString>> m_held;
 };

@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "platform/program_folder.h"
+#include "profiles/article_profile.h"
 
 #include "common/dialog_driver.h"
 #include "common/file_bytes.h"
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -124,6 +126,24 @@ struct ProgramWindow
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(waitUntil([&] { return loaded.count() > 0; }));
+    }
+
+    // Ends the program as its user does, by closing the window, and starts
+    // it again on the same program folder: only what the files keep is
+    // there.
+    void restart()
+    {
+        window->close();
+        window.reset();
+        Scrivolt::CurrentProfile = Scrivolt::ArticleProfile();
+        open();
+    }
+
+    // What the status line says of the page on display.
+    QString pageLine() const
+    {
+        auto *label = window->findChild<QLabel *>(QStringLiteral("pageLabel"));
+        return label ? label->text() : QString();
     }
 
     QWebEnginePage *page() const { return browser->page(); }

@@ -219,6 +219,9 @@ void TestTypicalRun::typicalRun()
     whenOpened<ArticleManagerDialog>([&](ArticleManagerDialog *manager) {
         auto *list = child<QListWidget>(manager, u"List1"_s);
         QCOMPARE(list->count(), 0);
+        // The first start says how to make the first profile.
+        QCOMPARE(child<QLabel>(manager, u"Label1"_s)->text(),
+                 u"No profile yet: Add... makes your first one."_s);
         whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             for (int field = 1; field <= ProfileFieldCount; ++field)
                 typeInto(child(editor, u"Text%1"_s.arg(field)), typed.field(field));
@@ -245,10 +248,16 @@ void TestTypicalRun::typicalRun()
     QVERIFY(stored.startsWith("\"{\"\r\n\"Growing tomatoes on a balcony\"\r\n"));
     QVERIFY(!stored.contains("s3cret"));
 
-    // 4-6. The site marked at start-up, opened from the list, then "Next"
-    // from site to site; every page is filled as it loads.
-    m_program.clickItem(0);
+    // 4-6. The site marked at start-up, opened by the first "Next", then
+    // "Next" from site to site; every page is filled as it loads, and the
+    // status line names it.
+    QTest::mouseClick(m_program.next, Qt::LeftButton);
     checkFilled(0, expected);
+    // Its form takes a password, over http.
+    E2E_TRY_COMPARE(m_program.pageLine(),
+                    u"Not secure: "_s +
+                        m_sites.at(0).url.toString(),
+                    20000);
     for (int row = 1; row <= 4; ++row) {
         QTest::mouseClick(m_program.next, Qt::LeftButton);
         checkFilled(row, expected);
@@ -283,6 +292,13 @@ void TestTypicalRun::typicalRun()
     // Every site was asked for once, when its turn came.
     for (const Site &site : std::as_const(m_sites))
         QCOMPARE(m_server.requestCount(site.url.path()), 1);
+
+    // The next day: the profile is in use again, and the next page is
+    // filled from it with no choosing.
+    m_program.restart();
+    QCOMPARE(CurrentProfile, expected);
+    m_program.clickItem(2);
+    checkFilled(2, expected);
 }
 
 QTEST_MAIN(TestTypicalRun)

@@ -181,6 +181,8 @@ private Q_SLOTS:
     void deleteSelectsNeighbour_data();
     void deleteSelectsNeighbour();
     void cancelAndCloseBoxKeepCurrentProfile();
+    void enterOrDoubleClickChooses_data();
+    void enterOrDoubleClickChooses();
     void deleteGoesToTheTrash_data();
     void deleteGoesToTheTrash();
 
@@ -495,8 +497,7 @@ void TestArticleDialogs::keysDoNotStandForButtons()
 {
     writeProfiles({QStringLiteral("Dogs")});
     const auto manager = openManager();
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
-        QTest::keyClick(manager->focusWidget(), key);
+    QTest::keyClick(manager->focusWidget(), Qt::Key_Escape);
     QVERIFY(manager->isVisible());
 
     whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
@@ -510,6 +511,46 @@ void TestArticleDialogs::keysDoNotStandForButtons()
     click(manager.get(), "Command1");
     QCOMPARE(filesOnDisk(), QStringList{QStringLiteral("Dogs.txt")});
     QCOMPARE(items(*manager), QStringList{QStringLiteral("Dogs")});
+}
+
+// Enter on a profile, or a double click on it, chooses it as OK does; at
+// the first start the manager says how to make one.
+void TestArticleDialogs::enterOrDoubleClickChooses_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << false << int(Qt::Key_Return);
+    QTest::newRow("Enter") << false << int(Qt::Key_Enter);
+    QTest::newRow("double click") << true << 0;
+}
+
+void TestArticleDialogs::enterOrDoubleClickChooses()
+{
+    QFETCH(bool, doubleClick);
+    QFETCH(int, key);
+
+    const auto empty = openManager();
+    QCOMPARE(child<QLabel>(empty.get(), u"Label1"_s)->text(),
+             u"No profile yet: Add... makes your first one."_s);
+    QCOMPARE(empty->focusWidget(), child<QWidget>(empty.get(), u"Command1"_s));
+
+    writeProfiles({u"Cats"_s, u"Dogs"_s});
+    CurrentProfile = ArticleProfile();
+    const auto manager = openManager();
+    auto *list = child<QListWidget>(manager.get(), u"List1"_s);
+    QCOMPARE(child<QLabel>(manager.get(), u"Label1"_s)->text(), u"Select An Article"_s);
+    QTest::keyClick(list, Qt::Key_Down);
+    if (doubleClick) {
+        const QPoint centre = list->visualItemRect(list->item(1)).center();
+        // A double click is a click, then a second press that doubles it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    } else {
+        QTest::keyClick(list, Qt::Key(key));
+    }
+    QTRY_VERIFY(!manager->isVisible());
+    QCOMPARE(manager->result(), int(QDialog::Accepted));
+    QCOMPARE(CurrentProfile.Title, u"Dogs"_s);
 }
 
 void TestArticleDialogs::emptyFolder()
@@ -660,7 +701,8 @@ void TestArticleDialogs::deleteGoesToTheTrash()
     TemporaryDataHome dataHome(!trash);
     writeProfiles({u"Cats"_s, u"Dogs"_s});
     const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
-    CurrentProfile.Title = u"Dogs"_s;
+    // Selects Dogs on opening, and is not the profile in use.
+    CurrentProfile.Title = u"Dog"_s;
     const auto manager = openManager();
 
     QString question;
@@ -1004,7 +1046,8 @@ void TestArticleDialogs::replacingAnotherProfileIsAsked()
     writeProfiles({u"Cats"_s, u"Dogs"_s});
     const QByteArray cats = readBytes(infoPath(u"Cats.txt"_s));
     const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
-    CurrentProfile.Title = u"Dogs"_s;
+    // Selects Dogs on opening, and is not the profile in use.
+    CurrentProfile.Title = u"Dog"_s;
     const auto manager = openManager();
     QString question;
     whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {

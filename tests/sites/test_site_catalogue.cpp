@@ -58,6 +58,8 @@ private Q_SLOTS:
     void catalogueLines();
     void findSiteUrl_data();
     void findSiteUrl();
+    void addressOfEachItem_data();
+    void addressOfEachItem();
     void listAndTableAfterTwoAddLinks();
     void missingFilesLeaveTheKeys();
     void linesBeyondCapacityAreLeftOut_data();
@@ -178,8 +180,8 @@ void TestSiteCatalogue::findSiteUrl_data()
         << u"http://x.example/"_s << u"http://x.example/long"_s;
     QTest::newRow("empty text: first non-empty entry")
         << (QStringList{QString()} + sites) << QByteArray() << QString() << sites.at(0);
-    QTest::newRow("empty added line: first non-empty entry")
-        << QStringList{QString()} << QByteArray("\r\nhttp://y.example/\r\n") << QString()
+    QTest::newRow("empty added line is no entry")
+        << QStringList{QString()} << QByteArray("\r\n \r\nhttp://y.example/\r\n") << QString()
         << u"http://y.example/"_s;
 }
 
@@ -197,6 +199,52 @@ void TestSiteCatalogue::findSiteUrl()
     QCOMPARE(sites.FindSiteUrl(text), address);
 }
 
+void TestSiteCatalogue::addressOfEachItem_data()
+{
+    QTest::addColumn<QStringList>("catalogue");
+    QTest::addColumn<QByteArray>("addedLinks");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("address");
+
+    const QStringList sites{u"https://www.hubpages.com/a"_s, u"https://hubpages.com/b"_s,
+                            u"http://127.0.0.1:9701/register.html"_s};
+    const int hubpages = int(builtInKeys().indexOf(u"hubpages"_s));
+    const int firstLink = int(BuiltInSiteKeys.size());
+
+    QTest::newRow("key: its first catalogue address")
+        << sites << QByteArray() << hubpages << sites.at(0);
+    QTest::newRow("key without a catalogue address: none, though a link holds it")
+        << QStringList{} << QByteArray("http://hubpages.example/\r\n") << hubpages << QString();
+    QTest::newRow("link that a catalogue address begins with: the link")
+        << sites << QByteArray("http://127.0.0.1:9701/\r\n") << firstLink
+        << u"http://127.0.0.1:9701/"_s;
+    QTest::newRow("later of two links, the first holding the second")
+        << sites << QByteArray("http://x.example/long\r\nhttp://x.example/\r\n") << firstLink + 1
+        << u"http://x.example/"_s;
+    QTest::newRow("blank lines take no row")
+        << sites << QByteArray("\r\n\t\r\nhttp://y.example/\n\nz.example") << firstLink + 1
+        << u"z.example"_s;
+    QTest::newRow("past the last row") << sites << QByteArray("a.example\r\n") << firstLink + 1
+                                       << QString();
+}
+
+void TestSiteCatalogue::addressOfEachItem()
+{
+    QFETCH(QStringList, catalogue);
+    QFETCH(QByteArray, addedLinks);
+    QFETCH(int, row);
+    QFETCH(QString, address);
+
+    SiteCatalogue sites;
+    MemoryListBox list;
+    sites.FillSiteList(list);
+    sites.LoadCatalogue(storedCatalogue(catalogue));
+    sites.AppendAddedLinks(list, addedLinks);
+    QCOMPARE(sites.addressOfItem(row), address);
+    if (!address.isEmpty() && row >= int(BuiltInSiteKeys.size()))
+        QCOMPARE(list.itemText(row), address);
+}
+
 void TestSiteCatalogue::listAndTableAfterTwoAddLinks()
 {
     writeBytes(programFile(u"art.txt"_s),
@@ -211,13 +259,14 @@ void TestSiteCatalogue::listAndTableAfterTwoAddLinks()
 
     QVERIFY(writeAddedLinks(u"http://second.example/\nthird.example"_s, nullptr));
     catalogue.RebuildSiteList(list);
+    // An empty line in the file is listed as no site.
     QVERIFY(writeAddedLinks(u""_s, nullptr));
     catalogue.RebuildSiteList(list);
 
     const QStringList added{u"http://first.example/"_s, u"http://second.example/"_s,
-                            u"third.example"_s, QString()};
+                            u"third.example"_s};
     QCOMPARE(list.items, builtInKeys() + added);
-    QCOMPARE(catalogue.siteUrlCount(), 2 + 4);
+    QCOMPARE(catalogue.siteUrlCount(), 2 + 3);
     QCOMPARE(tableOf(catalogue),
              QStringList({u"https://www.isnare.com/"_s, u"https://hubpages.com/"_s}) + added);
     QCOMPARE(catalogue.FindSiteUrl(u"third.example"_s), u"third.example"_s);
@@ -320,8 +369,10 @@ void TestSiteCatalogue::onlyWebAddressesOpen()
 
     // Add Links takes the line, or leaves it out, by the same test.
     const AddedLinks links = sortAddedLinks(u"http://kept.example/\r\n"_s + address);
-    QCOMPARE(links.taken, opens ? QStringList({u"http://kept.example/"_s, address})
-                                : QStringList{u"http://kept.example/"_s});
+    // A blank line is no site, and is neither taken nor refused.
+    const bool blank = address.trimmed().isEmpty();
+    QCOMPARE(links.taken, opens && !blank ? QStringList({u"http://kept.example/"_s, address})
+                                          : QStringList{u"http://kept.example/"_s});
     QCOMPARE(links.refused, opens ? QStringList() : QStringList{address});
 }
 

@@ -106,10 +106,15 @@ void TestSupportDialogs::addLinksAppendsTypedText_data()
         << QByteArray("")
         << QStringList{u"http://a.example/"_s, u"http://b.example/"_s, u"http://c.example/"_s}
         << QByteArray("http://a.example/\r\nhttp://b.example/\r\nhttp://c.example/\r\n");
-    QTest::newRow("text ending in a line break leaves an empty line")
+    // A blank line is no site: none is added.
+    QTest::newRow("text ending in a line break adds no empty line")
         << QByteArray("") << QStringList{u"http://a.example/"_s, u""_s}
-        << QByteArray("http://a.example/\r\n\r\n");
-    QTest::newRow("empty box") << QByteArray("x\r\n") << QStringList{} << QByteArray("x\r\n\r\n");
+        << QByteArray("http://a.example/\r\n");
+    QTest::newRow("blank lines between links")
+        << QByteArray("") << QStringList{u""_s, u"http://a.example/"_s, u"  "_s, u"b.example"_s}
+        << QByteArray("http://a.example/\r\nb.example\r\n");
+    QTest::newRow("empty box writes nothing")
+        << QByteArray("x\r\n") << QStringList{} << QByteArray("x\r\n");
     QTest::newRow("no scheme, spaces and a duplicate go as typed")
         << QByteArray("http://a.example/\r\n")
         << QStringList{u" a.example "_s, u"http://a.example/"_s}
