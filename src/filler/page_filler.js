@@ -65,6 +65,13 @@
         editorJobs: [],
         // The windows of the documents of the last read.
         views: [],
+        // The forms the fill wrote into, and the boxes whose editor it
+        // found no way to type into.
+        filledForms: new Set(),
+        undrivableBoxes: [],
+        // The editing areas of the forms written are still to be looked
+        // over: at the next check, out of the fill's own way.
+        areasDue: false,
     };
 
     function upperTag(element) {
@@ -106,6 +113,54 @@
     function mayBeEditorSource(element) {
         try {
             return richText.mayBeSource(element) === true;
+        } catch (e) {
+            return false;
+        }
+    }
+
+    function formOf(element) {
+        try {
+            return richText.formOf(element);
+        } catch (e) {
+            return null;
+        }
+    }
+
+    // The editing areas of the forms written that no fill reached, by
+    // their editors' names: the author is told to paste the article there.
+    // Those of editors still to start over a box written, or over a box
+    // still to be written (`coming`), are not named.
+    function areasLeft(coming = []) {
+        try {
+            const covered = [];
+            for (const change of state.changes) {
+                if (change.editor !== undefined)
+                    covered.push(...richText.partsOf(change.editor));
+            }
+            for (const candidate of state.editorCandidates) {
+                if (!candidate.counted || mayBeEditorSource(candidate.element))
+                    covered.push(richText.placeOf(candidate.element));
+            }
+            for (const box of state.undrivableBoxes.concat(coming))
+                covered.push(richText.placeOf(box));
+            const documents = [];
+            for (const view of state.views) {
+                try {
+                    documents.push(view.document);
+                } catch (e) {
+                    // A window gone with its frame holds nothing.
+                }
+            }
+            return richText.unfilledAreas(documents, state.filledForms, covered,
+                (element) => element[typedMark] === true).map(String);
+        } catch (e) {
+            return [];
+        }
+    }
+
+    function showsEditorSource(element) {
+        try {
+            return richText.showsSource(element) === true;
         } catch (e) {
             return false;
         }
@@ -309,7 +364,7 @@
         if (changesOnly) {
             if (!state.watching)
                 return { token: null, tags: [], fields: [], passwordBoxes: [], editors: [], checking: 0,
-                         learned: [] };
+                         learned: [], notFilled: [] };
             checking = fillLateEditors();
         } else {
             state.watching = request.watch === true;
@@ -359,9 +414,13 @@
         }
         state.token = String(request.token);
         state.pending = elements;
+        // An editing area that came with the page's changes (a dialog, a
+        // tab, a component) and that nothing of this read will fill.
+        const notFilled = changesOnly && state.filledForms.size > 0
+            ? areasLeft(elements.filter((element) => upperTag(element) !== 'SELECT')) : [];
         // Flat lists keep the answer small and quick to read on the other side.
         return { token: state.token, tags: tagIndexes, fields: fields, passwordBoxes: passwordBoxes,
-                 editors: [], checking: checking, learned: learned };
+                 editors: [], checking: checking, learned: learned, notFilled: notFilled };
     }
 
     function valueOf(element, tag) {
@@ -480,6 +539,9 @@
                 return false;
             state.changes.push({ element: element, editor: editor, saved: saved });
             element.ownerDocument[filledDocumentMark] = true;
+            const form = formOf(element);
+            if (form !== null)
+                state.filledForms.add(form);
             state.editorJobs.push({ job: job, name: String(richText.name(editor)), overBox: overCountedBox });
             return true;
         } catch (e) {
@@ -512,6 +574,11 @@
                 notFilled.push(entry.name);
         }
         state.editorJobs = going;
+        // Once every editor has ended, the areas none of them was are named.
+        if (going.length === 0 && (state.areasDue || filled.length > 0 || notFilled.length > 0)) {
+            state.areasDue = false;
+            notFilled.push(...areasLeft());
+        }
         return { filled: filled, notFilled: notFilled, pending: going.length, boxesTaken: boxesTaken };
     }
 
@@ -532,6 +599,13 @@
         if (doc !== pass.notedDocument) {
             doc[filledDocumentMark] = true;
             pass.notedDocument = doc;
+        }
+        const form = element.form;
+        if (form !== pass.notedForm) {
+            pass.notedForm = form;
+            const outer = form || formOf(element);
+            if (outer !== null)
+                state.filledForms.add(outer);
         }
         if (pass.fromMemory.has(i))
             ++pass.remembered;
@@ -591,6 +665,10 @@
         if (undrivable !== '') {
             boxText = String(richText.markupOf(text));
             pass.notFilled.push(undrivable);
+            state.undrivableBoxes.push(element);
+        } else if (tag === 'TEXTAREA' && showsEditorSource(element)) {
+            // A visual editor's source shown in place of its view.
+            boxText = String(richText.markupOf(text));
         }
         try {
             const before = valueOf(element, tag);
@@ -619,7 +697,7 @@
         // counted as such (`fromMemory`).
         const pass = { secret: new Set(request.passwordBoxesOnly),
             fromMemory: new Set(Array.isArray(request.learned) ? request.learned : []), notedDocument: null,
-            remembered: 0, notFilled: [], checking: 0, written: 0, outcome: 'completed' };
+            remembered: 0, notFilled: [], checking: 0, written: 0, outcome: 'completed', notedForm: undefined };
         const count = Math.min(fields.length, elements.length);
         withoutTypingWatch(state.views, () => {
             for (let i = 0; i < count; ++i) {
@@ -627,8 +705,13 @@
                     break;
             }
         });
+        // The check that looks over the forms' editing areas counts as one
+        // more editor being checked.
+        if (pass.written > 0 || pass.checking > 0)
+            state.areasDue = true;
         return { outcome: pass.outcome, written: pass.written, editors: [], notFilled: pass.notFilled,
-                 checking: pass.checking, remembered: pass.remembered };
+                 checking: pass.checking + (state.areasDue && pass.checking === 0 ? 1 : 0),
+                 remembered: pass.remembered };
     }
 
     // Ends the watch: the page's later changes are its own, and the texts
@@ -648,6 +731,9 @@
         const changes = state.changes;
         state.changes = [];
         state.editorJobs = [];
+        state.filledForms = new Set();
+        state.undrivableBoxes = [];
+        state.areasDue = false;
         let restored = 0;
         for (let i = changes.length - 1; i >= 0; --i) {
             const change = changes[i];
