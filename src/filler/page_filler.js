@@ -22,6 +22,9 @@
     const matches = Element.prototype.matches;
     const getClientRects = Element.prototype.getClientRects;
     const querySelectorAll = Document.prototype.querySelectorAll;
+    const fragmentQueryAll = DocumentFragment.prototype.querySelectorAll;
+    const shadowRootOf = Object.getOwnPropertyDescriptor(Element.prototype, 'shadowRoot').get;
+    const localNameOf = Object.getOwnPropertyDescriptor(Element.prototype, 'localName').get;
     const dispatch = EventTarget.prototype.dispatchEvent;
     const stringify = JSON.stringify;
 
@@ -270,6 +273,25 @@
         }
     }
 
+    // The open shadow roots of the web components in a document (or in a
+    // shadow root), those inside them too: their boxes are the page's as
+    // much as the document's own. A component is a custom element, whose
+    // name has a hyphen.
+    function collectShadowRoots(root, roots) {
+        const all = root.nodeType === Node.DOCUMENT_NODE ? querySelectorAll.call(root, '*')
+            : fragmentQueryAll.call(root, '*');
+        for (let k = 0, count = all.length; k < count; ++k) {
+            const element = all[k];
+            if (localNameOf.call(element).indexOf('-') < 0)
+                continue;
+            const shadow = shadowRootOf.call(element);
+            if (shadow !== null) {
+                roots.push(shadow);
+                collectShadowRoots(shadow, roots);
+            }
+        }
+    }
+
     // Late editors: a box written earlier that an editor has since covered
     // gets the text through the editor, once.
     function fillLateEditors() {
@@ -411,6 +433,13 @@
             const found = querySelectorAll.call(current, selector);
             for (let k = 0, count = found.length; k < count; ++k)
                 readElement(found[k], read);
+            const shadows = [];
+            collectShadowRoots(current, shadows);
+            for (const shadow of shadows) {
+                const inside = fragmentQueryAll.call(shadow, selector);
+                for (let k = 0, count = inside.length; k < count; ++k)
+                    readElement(inside[k], read);
+            }
         }
         state.token = String(request.token);
         state.pending = elements;

@@ -1001,6 +1001,39 @@ const QByteArray shadowEditorPage =
     "window.editorReady = true;"
     "</script></body></html>";
 
+// A web component of the form whose boxes stand in its open shadow root;
+// the component hands their values to the form as its own.
+const QByteArray shadowBoxesPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Submit an article</title></head>"
+    "<body><form id=\"article\" action=\"/sent\" method=\"post\">"
+    "<article-fields></article-fields>"
+    "<p><button type=\"submit\">Send</button></p></form><script>"
+    "class ArticleFields extends HTMLElement {"
+    "  static formAssociated = true;"
+    "  constructor() {"
+    "    super();"
+    "    const internals = this.attachInternals();"
+    "    const root = this.attachShadow({ mode: 'open' });"
+    "    root.innerHTML = '<p><label>Title <input name=\"title\" id=\"title\"></label></p>'"
+    "      + '<p><label>Article <textarea name=\"body\" id=\"body\" rows=\"8\"></textarea></label></p>';"
+    "    const save = () => {"
+    "      const data = new FormData();"
+    "      for (const box of root.querySelectorAll('[name]')) data.append(box.name, box.value);"
+    "      internals.setFormValue(data);"
+    "    };"
+    "    root.addEventListener('input', save);"
+    "    save();"
+    "  }"
+    "}"
+    "customElements.define('article-fields', ArticleFields);"
+    "function submitted(name) {"
+    "  const form = document.getElementById('article');"
+    "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+    "  form.requestSubmit();"
+    "  return new FormData(form).get(name);"
+    "}"
+    "</script></body></html>";
+
 // Quill made when a dialog of the form opens, a while after the page has
 // loaded; the page adds the editor's content to the form's data as it is
 // gathered, and the editor has no box of its own.
@@ -1073,6 +1106,7 @@ private Q_SLOTS:
     void blockEditorSendsThePost();
     void formSendsWhatTheReportSays_data();
     void formSendsWhatTheReportSays();
+    void boxesInAShadowRootAreFilledAndUndone();
 
 private:
     void addEditorColumns();
@@ -1996,6 +2030,25 @@ void TestWebLibraryPages::formSendsWhatTheReportSays()
         (box) => box.value).filter((value) => value !== '' && value !== 'How to plant a tree').join())"_s)
                  .toString(),
              QString());
+}
+
+// The boxes of a web component's open shadow root are read, filled and
+// undone as the document's own, and the form sends what they hold.
+void TestWebLibraryPages::boxesInAShadowRootAreFilledAndUndone()
+{
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Article = articleText;
+    WebPageFillSession session(m_page);
+    connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
+    QVERIFY(load(serve(shadowBoxesPage)));
+    QTRY_COMPARE(session.report().boxes, 2);
+    disconnect(m_page, nullptr, &session, nullptr);
+    QCOMPARE(mainWorld(u"submitted('title')"_s).toString(), u"How to plant a tree"_s);
+    QString typed = articleText;
+    typed.replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(mainWorld(u"submitted('body').replace(/\\r\\n/g, '\\n')"_s).toString(), typed);
+    session.undoFill();
+    QTRY_COMPARE(mainWorld(u"submitted('title') + submitted('body')"_s).toString(), QString());
 }
 
 QTEST_MAIN(TestWebLibraryPages)
