@@ -23,6 +23,7 @@ libraries=(
     "vue vue@3.4.38"
     "jquery jquery@3.7.1"
     "jquery-validation jquery-validation@1.22.1"
+    "tinymce-4 tinymce@4.9.11"
     "tinymce-6 tinymce@6.8.6"
     "tinymce-7 tinymce@7.9.1"
     "tinymce-8 tinymce@8.11.1"
@@ -87,6 +88,7 @@ bundled=(
     vue@3.5.49 @ckeditor/ckeditor5-vue@8.1.1 @tinymce/tinymce-vue@6.3.0 @tinymce/tinymce-react@6.3.0
     @vueup/vue-quill@1.5.5 react-quill-new@3.8.3 quill-delta@5.1.0
     @uiw/react-md-editor@4.2.6 md-editor-v3@7.0.0
+    jodit-react@5.5.18 jodit@4.18.7
     esbuild@0.28.2
 )
 

@@ -186,13 +186,15 @@ void write(const std::shared_ptr<Planning> &planning)
 {
     const FillCallback &done = planning->done;
     if (planning->plan.items.isEmpty()) {
-        finish(done, FillResult::Outcome::Filled, 0, planning->content.editorsChecking);
+        finish(done, FillResult::Outcome::Filled, 0, planning->content.editorsChecking,
+               planning->content.editorsNotFilled);
         return;
     }
     planning->document->assignValues(
-        planning->plan, [done, late = planning->content.editorsChecking](AssignResult result) {
+        planning->plan, [done, late = planning->content.editorsChecking,
+                         lateNotFilled = planning->content.editorsNotFilled](AssignResult result) {
             const int all = late + result.editorsChecking;
-            const QStringList &notFilled = result.editorsNotFilled;
+            const QStringList notFilled = lateNotFilled + result.editorsNotFilled;
             const int remembered = result.remembered;
             switch (result.outcome) {
             case AssignResult::Outcome::Completed:

@@ -22,6 +22,9 @@
     const matches = Element.prototype.matches;
     const getClientRects = Element.prototype.getClientRects;
     const querySelectorAll = Document.prototype.querySelectorAll;
+    const fragmentQueryAll = DocumentFragment.prototype.querySelectorAll;
+    const shadowRootOf = Object.getOwnPropertyDescriptor(Element.prototype, 'shadowRoot').get;
+    const localNameOf = Object.getOwnPropertyDescriptor(Element.prototype, 'localName').get;
     const dispatch = EventTarget.prototype.dispatchEvent;
     const stringify = JSON.stringify;
 
@@ -68,6 +71,13 @@
         editorJobs: [],
         // The windows of the documents of the last read.
         views: [],
+        // The forms the fill wrote into, and the boxes whose editor it
+        // found no way to type into.
+        filledForms: new Set(),
+        undrivableBoxes: [],
+        // The editing areas of the forms written are still to be looked
+        // over: at the next check, out of the fill's own way.
+        areasDue: false,
     };
 
     function upperTag(element) {
@@ -109,6 +119,54 @@
     function mayBeEditorSource(element) {
         try {
             return richText.mayBeSource(element) === true;
+        } catch (e) {
+            return false;
+        }
+    }
+
+    function formOf(element) {
+        try {
+            return richText.formOf(element);
+        } catch (e) {
+            return null;
+        }
+    }
+
+    // The editing areas of the forms written that no fill reached, by
+    // their editors' names: the author is told to paste the article there.
+    // Those of editors still to start over a box written, or over a box
+    // still to be written (`coming`), are not named.
+    function areasLeft(coming = []) {
+        try {
+            const covered = [];
+            for (const change of state.changes) {
+                if (change.editor !== undefined)
+                    covered.push(...richText.partsOf(change.editor));
+            }
+            for (const candidate of state.editorCandidates) {
+                if (!candidate.counted || mayBeEditorSource(candidate.element))
+                    covered.push(richText.placeOf(candidate.element));
+            }
+            for (const box of state.undrivableBoxes.concat(coming))
+                covered.push(richText.placeOf(box));
+            const documents = [];
+            for (const view of state.views) {
+                try {
+                    documents.push(view.document);
+                } catch (e) {
+                    // A window gone with its frame holds nothing.
+                }
+            }
+            return richText.unfilledAreas(documents, state.filledForms, covered,
+                (element) => element[typedMark] === true).map(String);
+        } catch (e) {
+            return [];
+        }
+    }
+
+    function showsEditorSource(element) {
+        try {
+            return richText.showsSource(element) === true;
         } catch (e) {
             return false;
         }
@@ -221,6 +279,25 @@
         }
     }
 
+    // The open shadow roots of the web components in a document (or in a
+    // shadow root), those inside them too: their boxes are the page's as
+    // much as the document's own. A component is a custom element, whose
+    // name has a hyphen.
+    function collectShadowRoots(root, roots) {
+        const all = root.nodeType === Node.DOCUMENT_NODE ? querySelectorAll.call(root, '*')
+            : fragmentQueryAll.call(root, '*');
+        for (let k = 0, count = all.length; k < count; ++k) {
+            const element = all[k];
+            if (localNameOf.call(element).indexOf('-') < 0)
+                continue;
+            const shadow = shadowRootOf.call(element);
+            if (shadow !== null) {
+                roots.push(shadow);
+                collectShadowRoots(shadow, roots);
+            }
+        }
+    }
+
     // Late editors: a box written earlier that an editor has since covered
     // gets the text through the editor, once.
     function fillLateEditors() {
@@ -315,7 +392,7 @@
         if (changesOnly) {
             if (!state.watching)
                 return { token: null, tags: [], fields: [], passwordBoxes: [], editors: [], checking: 0,
-                         learned: [] };
+                         learned: [], notFilled: [] };
             checking = fillLateEditors();
         } else {
             state.watching = request.watch === true;
@@ -365,12 +442,23 @@
             const found = querySelectorAll.call(current, selector);
             for (let k = 0, count = found.length; k < count; ++k)
                 readElement(found[k], read);
+            const shadows = [];
+            collectShadowRoots(current, shadows);
+            for (const shadow of shadows) {
+                const inside = fragmentQueryAll.call(shadow, selector);
+                for (let k = 0, count = inside.length; k < count; ++k)
+                    readElement(inside[k], read);
+            }
         }
         state.token = String(request.token);
         state.pending = elements;
+        // An editing area that came with the page's changes (a dialog, a
+        // tab, a component) and that nothing of this read will fill.
+        const notFilled = changesOnly && state.filledForms.size > 0
+            ? areasLeft(elements.filter((element) => upperTag(element) !== 'SELECT')) : [];
         // Flat lists keep the answer small and quick to read on the other side.
         return { token: state.token, tags: tagIndexes, fields: fields, passwordBoxes: passwordBoxes,
-                 editors: [], checking: checking, learned: learned };
+                 editors: [], checking: checking, learned: learned, notFilled: notFilled };
     }
 
     function valueOf(element, tag) {
@@ -489,6 +577,9 @@
                 return false;
             state.changes.push({ element: element, editor: editor, saved: saved });
             element.ownerDocument[filledDocumentMark] = true;
+            const form = formOf(element);
+            if (form !== null)
+                state.filledForms.add(form);
             state.editorJobs.push({ job: job, name: String(richText.name(editor)), overBox: overCountedBox });
             return true;
         } catch (e) {
@@ -521,6 +612,11 @@
                 notFilled.push(entry.name);
         }
         state.editorJobs = going;
+        // Once every editor has ended, the areas none of them was are named.
+        if (going.length === 0 && (state.areasDue || filled.length > 0 || notFilled.length > 0)) {
+            state.areasDue = false;
+            notFilled.push(...areasLeft());
+        }
         return { filled: filled, notFilled: notFilled, pending: going.length, boxesTaken: boxesTaken };
     }
 
@@ -541,6 +637,13 @@
         if (doc !== pass.notedDocument) {
             doc[filledDocumentMark] = true;
             pass.notedDocument = doc;
+        }
+        const form = element.form;
+        if (form !== pass.notedForm) {
+            pass.notedForm = form;
+            const outer = form || formOf(element);
+            if (outer !== null)
+                state.filledForms.add(outer);
         }
         if (pass.fromMemory.has(i))
             ++pass.remembered;
@@ -600,6 +703,10 @@
         if (undrivable !== '') {
             boxText = String(richText.markupOf(text));
             pass.notFilled.push(undrivable);
+            state.undrivableBoxes.push(element);
+        } else if (tag === 'TEXTAREA' && showsEditorSource(element)) {
+            // A visual editor's source shown in place of its view.
+            boxText = String(richText.markupOf(text));
         }
         try {
             const before = valueOf(element, tag);
@@ -628,7 +735,7 @@
         // counted as such (`fromMemory`).
         const pass = { secret: new Set(request.passwordBoxesOnly),
             fromMemory: new Set(Array.isArray(request.learned) ? request.learned : []), notedDocument: null,
-            remembered: 0, notFilled: [], checking: 0, written: 0, outcome: 'completed' };
+            remembered: 0, notFilled: [], checking: 0, written: 0, outcome: 'completed', notedForm: undefined };
         const count = Math.min(fields.length, elements.length);
         withoutTypingWatch(state.views, () => {
             for (let i = 0; i < count; ++i) {
@@ -636,8 +743,13 @@
                     break;
             }
         });
+        // The check that looks over the forms' editing areas counts as one
+        // more editor being checked.
+        if (pass.written > 0 || pass.checking > 0)
+            state.areasDue = true;
         return { outcome: pass.outcome, written: pass.written, editors: [], notFilled: pass.notFilled,
-                 checking: pass.checking, remembered: pass.remembered };
+                 checking: pass.checking + (state.areasDue && pass.checking === 0 ? 1 : 0),
+                 remembered: pass.remembered };
     }
 
     // Ends the watch: the page's later changes are its own, and the texts
@@ -657,6 +769,9 @@
         const changes = state.changes;
         state.changes = [];
         state.editorJobs = [];
+        state.filledForms = new Set();
+        state.undrivableBoxes = [];
+        state.areasDue = false;
         let restored = 0;
         for (let i = changes.length - 1; i >= 0; --i) {
             const change = changes[i];

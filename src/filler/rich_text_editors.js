@@ -229,7 +229,8 @@
                 return;
             }
             const parent = parentOf(element);
-            if (isEditable(element) && !(parent && isEditable(parent)) && isRendered(element))
+            if (isEditable(element) && !(parent && isEditable(parent)) && isRendered(element)
+                && !isEditorHelper(element))
                 found.push({ host: element, anchor: element });
         };
         consider(root);
@@ -247,6 +248,22 @@
             blockEditors.add(editor);
             return true;
         });
+    }
+
+    // An editor's own helpers are editable too: a catcher that takes the
+    // clipboard's content for the editor to read, an area that measures
+    // text. They stand out of sight (beyond the page's left or top edge, or
+    // a few pixels small) and are never the editor a person types into.
+    const helperClasses = '.ql-clipboard';
+
+    function isEditorHelper(element) {
+        if (matchesSelector(element, helperClasses))
+            return true;
+        const rect = element.getBoundingClientRect();
+        if (rect.width < 4 || rect.height < 4)
+            return true;
+        const view = viewOf(element);
+        return rect.right + view.scrollX <= 0 || rect.bottom + view.scrollY <= 0;
     }
 
     function sameOriginBody(frame) {
@@ -323,7 +340,8 @@
         if (tagOf(box) !== 'INPUT')
             return false;
         const value = String(box.value);
-        if (value === '' || /[\s<]/.test(value))
+        // An editor that keeps its state as JSON keeps it in its box too.
+        if (value === '' || /[\s<]/.test(value) || /^[[{]/.test(value))
             return false;
         return !editable || editable.host.textContent.trim() !== value.trim();
     }
@@ -416,7 +434,7 @@
         }
         let survey = surveysByDocument.get(doc);
         if (survey === undefined) {
-            survey = { classed: null, classes: null, places: null, frames: null };
+            survey = { classed: null, classes: null, places: null, frames: null, visualFrames: undefined };
             surveysByDocument.set(doc, survey);
         }
         return survey;
@@ -1151,7 +1169,7 @@
         // background runs its timers seldom) may show it by now: the text
         // is not put in twice.
         if (index > 0 && holdsText(job)) {
-            finish('filled');
+            settle(job, finish);
             return;
         }
         // A block editor may have replaced the block it was given with
@@ -1189,7 +1207,7 @@
             // Nor when it shows it by the time the selection has settled.
             if (index > 0 && holdsText(job)) {
                 restoreFocusAndScroll(kept);
-                finish('filled');
+                settle(job, finish);
                 return;
             }
             job.inserted = true;
@@ -1242,11 +1260,241 @@
             }
             later(() => {
                 if (holdsText(job))
-                    finish('filled');
+                    settle(job, finish);
                 else
                     next();
             }, confirmDelay);
         }, delays[check] - (check > 0 ? delays[check - 1] : 0));
+    }
+
+    // Once the editor shows the text, the filler leaves it as a person
+    // would: the focus comes into it, stays a moment, and moves on, with
+    // the events of that, as components that take the editor's content when
+    // it loses the focus wait for. The focus went back at once after the
+    // text came, before some editors had taken it in, and an editor that
+    // follows the selection a moment after it changed hears of no leaving
+    // unless it heard of the coming first. Runs `done` once it has left.
+    const stayDelay = 120;
+
+    function userIsIn(handle) {
+        const kept = keepFocusAndScroll(handle.input || handle.host);
+        const top = kept[kept.length - 1];
+        return Boolean(top && top.active && top.active !== top.view.document.body && insideEditor(handle, top.active));
+    }
+
+    // A person who leaves for no other box clicks beside the editor, and
+    // the selection leaves it too (editors that follow the selection learn
+    // of the leaving so); a selection of theirs outside it stays.
+    function selectionsOutside(handle, kept) {
+        return kept.map(({ view }) => {
+            const selection = view.getSelection();
+            const ranges = [];
+            for (let k = 0; selection && k < selection.rangeCount; ++k) {
+                const range = selection.getRangeAt(k);
+                if (!insideEditor(handle, range.commonAncestorContainer) && range.commonAncestorContainer !== handle.host)
+                    ranges.push(range);
+            }
+            return ranges;
+        });
+    }
+
+    function clearSelections(handle, kept, outside) {
+        kept.forEach(({ view, active }, k) => {
+            if (active && active !== view.document.body)
+                return;
+            const selection = view.getSelection();
+            if (!selection || selection.rangeCount === 0)
+                return;
+            const range = selection.getRangeAt(0);
+            if (!insideEditor(handle, range.commonAncestorContainer) && range.commonAncestorContainer !== handle.host)
+                return;
+            selection.removeAllRanges();
+            for (const one of outside[k])
+                selection.addRange(one);
+        });
+    }
+
+    function leave(job, done) {
+        const handle = job.handle;
+        const target = handle.input || handle.host;
+        // The user was in the editor: it is theirs to leave.
+        if (!target.isConnected || job.userIn) {
+            done();
+            return;
+        }
+        const kept = keepFocusAndScroll(target);
+        const top = kept[kept.length - 1];
+        // Where the focus was before the fill, unless the editor took it
+        // back since.
+        for (const one of kept) {
+            if (one.active && one.active !== one.view.document.body && insideEditor(handle, one.active))
+                one.active = null;
+        }
+        const outside = selectionsOutside(handle, kept);
+        focusArea(target);
+        later(() => {
+            let left = false;
+            const note = () => {
+                left = true;
+            };
+            try {
+                const active = top.view.document.activeElement;
+                // Unless the user has gone on elsewhere meanwhile.
+                if (active === top.active || !active || active === top.view.document.body || insideEditor(handle, active)) {
+                    target.addEventListener('blur', note, { capture: true, once: true });
+                    restoreFocusAndScroll(kept);
+                    target.removeEventListener('blur', note, { capture: true });
+                    clearSelections(handle, kept, outside);
+                    // A window without the system's focus moves it without a word.
+                    if (!left) {
+                        const view = viewOf(target);
+                        target.dispatchEvent(new FocusEvent('blur', { composed: true, view: view }));
+                        target.dispatchEvent(new FocusEvent('focusout', { bubbles: true, composed: true, view: view }));
+                    }
+                }
+            } catch (e) {
+                // The form is read all the same.
+            }
+            done();
+        }, stayDelay);
+    }
+
+    // What the form of the editor's box would send now, by name, each
+    // name's values joined: the form's own boxes, those its page keeps in
+    // step with the editor, and what the page adds as the form's data is
+    // gathered (a handler of the form's formdata event). Null for a box in
+    // no form, whose page sends the editor's content with a script of its
+    // own.
+    function formEntries(box) {
+        const form = box ? box.form : null;
+        if (!form)
+            return null;
+        let data = null;
+        try {
+            data = new FormData(form);
+        } catch (e) {
+            return null;
+        }
+        const entries = new Map();
+        for (const [key, value] of data) {
+            if (typeof value !== 'string')
+                continue;
+            entries.set(key, entries.has(key) ? entries.get(key) + '\n' + value : value);
+        }
+        return entries;
+    }
+
+    // The text a value of a form stands for: markup read as its text, an
+    // editor's state kept as JSON read as the texts it holds.
+    function textsOfValue(value) {
+        const texts = [value];
+        const trimmed = value.trim();
+        if (/^[\[{]/.test(trimmed)) {
+            try {
+                const found = [];
+                const walk = (node, key) => {
+                    if (typeof node === 'string') {
+                        if (key === 'text' || key === 'insert')
+                            found.push(node);
+                    } else if (Array.isArray(node)) {
+                        node.forEach((item) => walk(item, key));
+                    } else if (node && typeof node === 'object') {
+                        for (const inner of Object.keys(node))
+                            walk(node[inner], inner);
+                    }
+                };
+                walk(JSON.parse(trimmed), '');
+                texts.push(found.join('\n'));
+            } catch (e) {
+                // Not JSON after all.
+            }
+        }
+        if (value.includes('<')) {
+            const doc = new DOMParser().parseFromString(value, 'text/html');
+            texts.push(doc.body ? doc.body.textContent : '');
+        }
+        return texts;
+    }
+
+    const valueReader = { kind: otherEditor };
+
+    function valueHolds(value, wanted, previous) {
+        return textsOfValue(value).some((text) => showsText(valueReader, text, wanted, previous));
+    }
+
+    function valueHoldsOld(value, wanted, previous) {
+        const before = lettersOf(previous);
+        if (before === '' || lettersOf(wanted).includes(before))
+            return false;
+        return textsOfValue(value).some((text) => lettersOf(text).includes(before));
+    }
+
+    // Whether the form sends the text for the editor: 'yes', 'no', or ''
+    // where it cannot tell before it is sent. The box's own value, and any
+    // other that changed while the editor was filled, are the page's copies
+    // of the editor: one that holds the text and none of what the editor
+    // held before says the editor is filled; the box changed to anything
+    // else, or a copy still holding the old content, says it is not. A page
+    // that copies the editor into its box only as the form is sent leaves
+    // the form as it was: there the editor's own read-back stands.
+    function formSends(job) {
+        const before = job.formBefore;
+        const after = formEntries(job.handle.box);
+        if (!before || !after)
+            return '';
+        const name = String(attributeOf(job.handle.box, 'name') || '');
+        let stale = false;
+        for (const [key, value] of after) {
+            const changed = before.get(key) !== value;
+            if (!changed && key !== name)
+                continue;
+            if (valueHolds(value, job.text, job.previous) && !valueHoldsOld(value, job.text, job.previous))
+                return 'yes';
+            if (changed && (key === name || valueHoldsOld(value, job.text, job.previous)))
+                stale = true;
+        }
+        return stale ? 'no' : '';
+    }
+
+    // The page keeps its copy in step a moment after the editor changed
+    // (a framework's state, an editor saving at most once a moment).
+    const formReadDelays = [30, 200, 600, 1500];
+
+    // Ends a job whose editor shows the text: filled when the form sends it.
+    function settle(job, finish) {
+        try {
+            leave(job, () => readForm(job, finish));
+        } catch (e) {
+            readForm(job, finish);
+        }
+    }
+
+    function readForm(job, finish) {
+        if (job.saved === undefined || job.formBefore === null) {
+            finish('filled');
+            return;
+        }
+        const look = (attempt) => {
+            later(() => {
+                if (job.cancelled) {
+                    finish('cancelled');
+                    return;
+                }
+                let sends = '';
+                try {
+                    sends = formSends(job);
+                } catch (e) {
+                    sends = '';
+                }
+                if (sends === 'yes' || (sends === '' && attempt + 1 >= formReadDelays.length))
+                    finish('filled');
+                else if (attempt + 1 < formReadDelays.length)
+                    look(attempt + 1);
+                else
+                    finish('failed');
+            }, formReadDelays[attempt] - (attempt > 0 ? formReadDelays[attempt - 1] : 0));
+        };
+        look(0);
     }
 
     // An editor that puts pasted paragraphs after the empty one its old
@@ -1359,8 +1607,20 @@
         } catch (e) {
             previous = '';
         }
+        let formBefore = null;
+        try {
+            formBefore = saved === undefined ? null : formEntries(handle.box);
+        } catch (e) {
+            formBefore = null;
+        }
+        let userIn = false;
+        try {
+            userIn = userIsIn(handle);
+        } catch (e) {
+            userIn = false;
+        }
         const job = { handle: handle, text: text, html: html, previous: previous, ways: waysFor(handle, typed, text),
-            outcome: '', saved: saved };
+            outcome: '', saved: saved, formBefore: formBefore, userIn: userIn };
         queue.jobs.push(job);
         runNextJob();
         return job;
@@ -1493,6 +1753,171 @@
         return '';
     }
 
+    // A visual editor's source shown in place of its view: WordPress's Text
+    // tab under its quicktags, a Source tab showing the box while the
+    // visual editor beside it is hidden. The box holds markup, and gets the
+    // article as markup of its paragraphs, its own text escaped. A code or
+    // markdown editor's view hidden beside a box says nothing of it.
+    const visualFrames = '.tox-tinymce, .mce-tinymce, .ck-editor, .cke, .ql-container, .note-editor, .sun-editor, '
+        + '.jodit-container, .fr-box, .redactor-box, .trumbowyg-box, .wysihtml5-sandbox, .quicktags-toolbar';
+
+    function showsSource(box) {
+        if (!box || !box.isConnected || tagOf(box) !== 'TEXTAREA' || box.disabled)
+            return false;
+        const doc = documentOf(box);
+        const survey = surveyOf(doc);
+        if (survey.visualFrames === undefined) {
+            survey.visualFrames = editorFramesOf(doc).filter((frame) => matchesSelector(frame, visualFrames))
+                .concat(Array.from(doc.getElementsByClassName('quicktags-toolbar')));
+        }
+        const near = containers(box);
+        const widest = near[near.length - 1];
+        if (!widest || !survey.visualFrames.some((frame) => contains(widest, frame) && !contains(frame, box)))
+            return false;
+        if (isHiddenSourceBox(box))
+            return false;
+        const id = String(idOf(box));
+        if (id !== '' && doc.getElementById('qt_' + id + '_toolbar'))
+            return true;
+        for (const container of near) {
+            for (const frame of findAll(container, visualFrames)) {
+                if (contains(frame, box))
+                    continue;
+                if (matchesSelector(frame, '.quicktags-toolbar') || !isRendered(frame))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The editing areas a person sees in the forms the fill wrote into,
+    // that no fill reached: in the documents given, their same-origin
+    // frames and open shadow roots. Each is named once, by its editor's
+    // name; an editor's helpers are none. `covered` holds the parts of the
+    // editors the fill took (and the places of those still to come),
+    // `typed` tells the elements the user typed into.
+    const areaSelector = '[contenteditable], [role=textbox][aria-multiline=true], iframe, frame, '
+        + '.cm-editor, .CodeMirror, .ace_editor, .monaco-editor';
+    const codeViews = '.cm-editor, .CodeMirror, .ace_editor, .monaco-editor';
+    const namedMark = Symbol.for('scrivolt: editing area named as not filled');
+
+    function formOf(element) {
+        for (let node = element; node;) {
+            const form = closest(node, 'form');
+            if (form)
+                return form;
+            const root = node.getRootNode();
+            if (root && root.host) {
+                node = root.host;
+                continue;
+            }
+            let frame = null;
+            try {
+                frame = viewOf(node).frameElement;
+            } catch (e) {
+                frame = null;
+            }
+            node = frame;
+        }
+        return null;
+    }
+
+    // The element and those that hold it across shadow roots and frames.
+    function holdersOf(element) {
+        const holders = [];
+        for (let node = element; node;) {
+            holders.push(node);
+            const root = node.getRootNode();
+            if (root && root.host) {
+                node = root.host;
+                continue;
+            }
+            let frame = null;
+            try {
+                frame = viewOf(node).frameElement;
+            } catch (e) {
+                frame = null;
+            }
+            node = frame;
+        }
+        return holders;
+    }
+
+    function areasIn(root, areas, depth) {
+        for (const element of root.querySelectorAll(areaSelector)) {
+            const tag = tagOf(element);
+            if (tag === 'IFRAME' || tag === 'FRAME') {
+                if (!isRendered(element))
+                    continue;
+                const body = frameEditable(element);
+                if (body)
+                    areas.push(body);
+                else if (depth < 2 && sameOriginBody(element))
+                    areasIn(sameOriginBody(element).ownerDocument, areas, depth + 1);
+                continue;
+            }
+            const parent = parentOf(element);
+            if (parent && closest(parent, codeViews))
+                continue;
+            if (!matchesSelector(element, codeViews) && parent && isEditable(parent))
+                continue;
+            if (matchesSelector(element, '[contenteditable]') && !isEditable(element))
+                continue;
+            areas.push(element);
+        }
+        // Open shadow roots: components are custom elements.
+        for (const element of root.querySelectorAll('*')) {
+            if (String(element.localName).includes('-') && element.shadowRoot)
+                areasIn(element.shadowRoot, areas, depth);
+        }
+    }
+
+    function unfilledAreas(documents, forms, covered, typed) {
+        if (forms.size === 0)
+            return [];
+        // An editor over a box of its form is that box's: the box is read
+        // and filled as it shows, or asks for no article.
+        covered = covered.slice();
+        for (const form of forms) {
+            for (const box of findAll(form, 'input[type=hidden][name], textarea[name]')) {
+                const handle = editorFor(box);
+                if (handle !== null)
+                    covered.push(...partsOf(handle));
+                else if (awaitsEditor(box))
+                    covered.push(placeOf(box));
+            }
+        }
+        const areas = [];
+        for (const doc of documents)
+            areasIn(doc, areas, 0);
+        const names = [];
+        for (const area of areas) {
+            if (area[namedMark] === true || typed(area) || !forms.has(formOf(area)))
+                continue;
+            if (!isRendered(area) || isStyledHidden(area) || isEditorHelper(area))
+                continue;
+            const holders = holdersOf(area);
+            if (covered.some((part) => part && holders.some((holder) => holder === part
+                || (documentOf(holder) === documentOf(part) && (contains(part, holder) || contains(holder, part))))))
+                continue;
+            area[namedMark] = true;
+            names.push(kindOf(area).name);
+        }
+        return names;
+    }
+
+    // The parts of an editor the fill took, by which its areas are known.
+    function partsOf(handle) {
+        return handle ? [handle.host, handle.anchor, handle.input, handle.blocks].filter((part) => part) : [];
+    }
+
+    // The place of an editor still to come over a box, or of one the filler
+    // cannot type into: the box's widest container.
+    function placeOf(box) {
+        const near = containers(box);
+        return near.length > 0 ? near[near.length - 1] : box;
+    }
+
     // The article as the paragraphs of escaped markup that a paste shows.
     function markupOf(text) {
         return textHtml(String(text).replace(/\r\n?/g, '\n'), otherEditor);
@@ -1502,5 +1927,6 @@
         editorFor: editorFor, fill: fill, snapshot: snapshot, restore: restore, name: name,
         undrivable: undrivable, markupOf: markupOf, outcome: outcome, awaitsEditor: awaitsEditor,
         mayBeSource: (box) => mayBeSourceBox(box) && !box.disabled && isHiddenSourceBox(box),
+        showsSource: showsSource, unfilledAreas: unfilledAreas, partsOf: partsOf, placeOf: placeOf, formOf: formOf,
     };
 })()

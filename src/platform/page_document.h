@@ -54,6 +54,9 @@ struct PageContent
     // began to take the boxes' texts during the read; checkEditors() tells
     // how that ended.
     int editorsChecking = 0;
+    // Editing areas that came with the page's changes and that nothing of
+    // this read will fill, by their editors' names.
+    QStringList editorsNotFilled;
 };
 
 // Which elements a read reports.

@@ -149,6 +149,8 @@ void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, Ele
                 content.elements[index].learned = learned.at(i + 1).toInt(-1);
         }
         content.editorsChecking = object.value(u"checking"_s).toInt();
+        for (const QJsonValue &editor : object.value(u"notFilled"_s).toArray())
+            content.editorsNotFilled.append(editor.toString());
         done(std::move(content));
     });
 }

@@ -41,10 +41,10 @@ public:
         std::optional<Scrivolt::PageContent> content;
         if (scope != Scrivolt::ReadScope::ChangesOnly) {
             if (elements)
-                content = Scrivolt::PageContent{*elements, {}};
+                content = Scrivolt::PageContent{*elements, {}, {}};
         } else {
             content = Scrivolt::PageContent{std::exchange(lateElements, {}),
-                                            std::exchange(lateEditors, 0)};
+                                            std::exchange(lateEditors, 0), {}};
         }
         answerWith([done, content] { done(content); });
     }

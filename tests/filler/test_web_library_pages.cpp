@@ -917,6 +917,160 @@ QByteArray wordPressBlockEditorPage(bool afterLoad)
            "</script></body></html>";
 }
 
+// WordPress's classic editor as WordPress renders it: the post's content
+// box under a quicktags toolbar and the tabs between the Visual editor
+// (TinyMCE 4, as WordPress ships it) and the Text tab, which shows the box
+// itself with the post's HTML source. The page opens on one of the tabs.
+QByteArray wordPressClassicEditorPage(bool textTab)
+{
+    const QByteArray tab = textTab ? "html" : "tmce";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Add New Post</title>"
+           "<script src=\"/lib/tinymce-4/tinymce.min.js\"></script></head><body>"
+           "<form id=\"article\" action=\"/sent\" method=\"post\">"
+           "<p><input name=\"title\" id=\"title\"></p>"
+           "<div id=\"wp-content-wrap\" class=\"wp-core-ui wp-editor-wrap " +
+           tab +
+           "-active\"><div id=\"wp-content-editor-tools\" class=\"wp-editor-tools\">"
+           "<div class=\"wp-editor-tabs\">"
+           "<button type=\"button\" id=\"content-tmce\" class=\"wp-switch-editor switch-tmce\">"
+           "Visual</button>"
+           "<button type=\"button\" id=\"content-html\" class=\"wp-switch-editor switch-html\">"
+           "Text</button></div></div>"
+           "<div id=\"wp-content-editor-container\" class=\"wp-editor-container\">"
+           "<div id=\"ed_toolbar\" class=\"quicktags-toolbar\">"
+           "<input type=\"button\" id=\"qt_content_strong\" class=\"ed_button button button-small\" "
+           "value=\"b\"><input type=\"button\" id=\"qt_content_em\" class=\"ed_button button "
+           "button-small\" value=\"i\"><input type=\"button\" id=\"qt_content_link\" "
+           "class=\"ed_button button button-small\" value=\"link\"></div>"
+           "<textarea class=\"wp-editor-area\" rows=\"20\" autocomplete=\"off\" cols=\"40\" "
+           "name=\"content\" id=\"content\">&lt;p&gt;orig1&lt;/p&gt;</textarea></div></div>"
+           "<p><button type=\"submit\">Publish</button></p></form>"
+           "<script>"
+           "function submitted(name) {"
+           "  const form = document.getElementById('article');"
+           "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+           "  form.requestSubmit();"
+           "  return new FormData(form).get(name);"
+           "}"
+           "window.editorReady = false;"
+           "tinymce.init({ selector: '#content', menubar: false, branding: false,"
+           "  setup: (editor) => {"
+           // As WordPress's own plugin for the editor does: while the Text
+           // tab shows, the box's own text is what the form sends.
+           "    editor.on('SaveContent', (event) => {"
+           "      if (editor.isHidden()) event.content = event.element.value;"
+           "    });"
+           "    editor.on('init', () => {"
+           "      if (document.getElementById('wp-content-wrap').classList.contains('html-active'))"
+           "        editor.hide();"
+           "      window.editorReady = true;"
+           "    });"
+           "  } });"
+           "</script></body></html>";
+}
+
+// A web component whose editing area stands in its open shadow root and
+// whose content the form sends through the component itself.
+const QByteArray shadowEditorPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>editor</title></head><body>"
+    "<form id=\"article\" action=\"/sent\" method=\"post\">"
+    "<p><input name=\"title\" id=\"title\"></p>"
+    "<rich-editor name=\"body\"></rich-editor>"
+    "<p><button type=\"submit\">Send</button></p></form><script>"
+    "class RichEditor extends HTMLElement {"
+    "  static formAssociated = true;"
+    "  constructor() {"
+    "    super();"
+    "    this.internals = this.attachInternals();"
+    "    const root = this.attachShadow({ mode: 'open' });"
+    "    root.innerHTML = '<div class=\"toolbar\"><button type=\"button\">B</button></div>'"
+    "      + '<div class=\"area\" contenteditable style=\"min-height: 8em\"><p>orig1</p></div>';"
+    "    const area = root.querySelector('.area');"
+    "    const save = () => this.internals.setFormValue(area.innerHTML);"
+    "    area.addEventListener('input', save);"
+    "    save();"
+    "  }"
+    "}"
+    "customElements.define('rich-editor', RichEditor);"
+    "function submitted(name) {"
+    "  const form = document.getElementById('article');"
+    "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+    "  form.requestSubmit();"
+    "  return new FormData(form).get(name);"
+    "}"
+    "window.editorReady = true;"
+    "</script></body></html>";
+
+// A web component of the form whose boxes stand in its open shadow root;
+// the component hands their values to the form as its own.
+const QByteArray shadowBoxesPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Submit an article</title></head>"
+    "<body><form id=\"article\" action=\"/sent\" method=\"post\">"
+    "<article-fields></article-fields>"
+    "<p><button type=\"submit\">Send</button></p></form><script>"
+    "class ArticleFields extends HTMLElement {"
+    "  static formAssociated = true;"
+    "  constructor() {"
+    "    super();"
+    "    const internals = this.attachInternals();"
+    "    const root = this.attachShadow({ mode: 'open' });"
+    "    root.innerHTML = '<p><label>Title <input name=\"title\" id=\"title\"></label></p>'"
+    "      + '<p><label>Article <textarea name=\"body\" id=\"body\" rows=\"8\"></textarea></label></p>';"
+    "    const save = () => {"
+    "      const data = new FormData();"
+    "      for (const box of root.querySelectorAll('[name]')) data.append(box.name, box.value);"
+    "      internals.setFormValue(data);"
+    "    };"
+    "    root.addEventListener('input', save);"
+    "    save();"
+    "  }"
+    "}"
+    "customElements.define('article-fields', ArticleFields);"
+    "function submitted(name) {"
+    "  const form = document.getElementById('article');"
+    "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+    "  form.requestSubmit();"
+    "  return new FormData(form).get(name);"
+    "}"
+    "</script></body></html>";
+
+// Quill made when a dialog of the form opens, a while after the page has
+// loaded; the page adds the editor's content to the form's data as it is
+// gathered, and the editor has no box of its own.
+const QByteArray quillInDialogPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>editor</title>"
+    "<link rel=\"stylesheet\" href=\"/lib/quill/dist/quill.snow.css\">"
+    "<script src=\"/lib/quill/dist/quill.js\"></script></head><body>"
+    "<form id=\"article\" action=\"/sent\" method=\"post\">"
+    "<p><input name=\"title\" id=\"title\"></p>"
+    "<dialog id=\"compose\"><div id=\"editor\"></div></dialog>"
+    "<p><button type=\"submit\">Send</button></p></form><script>"
+    "let quill = null;"
+    "const form = document.getElementById('article');"
+    "form.addEventListener('formdata', (event) => {"
+    "  if (quill) event.formData.set('body', quill.getSemanticHTML());"
+    "});"
+    "function submitted(name) {"
+    "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+    "  form.requestSubmit();"
+    "  return new FormData(form).get(name);"
+    "}"
+    "window.editorReady = false;"
+    "window.addEventListener('load', () => setTimeout(() => {"
+    "  document.getElementById('compose').show();"
+    "  quill = new Quill('#editor', { theme: 'snow' });"
+    "  window.editorReady = true;"
+    "}, 1500));"
+    "</script></body></html>";
+
+// What a form sends of an editor that keeps its state as JSON, as markup of
+// its paragraphs.
+const QString lexicalStateAsHtml = uR"((function (state) {
+    const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+    return JSON.parse(state).root.children.map((block) => '<p>' + block.children.map(
+        (node) => node.type === 'linebreak' ? '<br>' : escape(node.text)).join('') + '</p>').join('');
+})(submitted('body')))"_s;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Blocks)
@@ -950,6 +1104,9 @@ private Q_SLOTS:
     void keyAndFocusScriptsSeeTheTyping();
     void blockEditorSendsThePost_data();
     void blockEditorSendsThePost();
+    void formSendsWhatTheReportSays_data();
+    void formSendsWhatTheReportSays();
+    void boxesInAShadowRootAreFilledAndUndone();
 
 private:
     void addEditorColumns();
@@ -1777,6 +1934,121 @@ void TestWebLibraryPages::blockEditorSendsThePost()
     QVERIFY2(!content.contains(u"old draft"_s), qPrintable(content));
     QCOMPARE(mainWorld(u"submitted('post_title')"_s).toString(), CurrentProfile.Title);
     QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
+}
+
+
+void TestWebLibraryPages::formSendsWhatTheReportSays_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<QStringList>("notFilled");
+    QTest::addColumn<bool>("readyFirst");
+
+    const QString body = u"submitted('body')"_s;
+    const QByteArray draft = escapedHtml(u"<p>orig1</p>"_s);
+    const QString byLine = paragraphsOfText(articleText, Blocks::LinePerParagraph);
+    const QString byParagraph = paragraphsOfText(articleText, Blocks::Paragraphs);
+    // The component's state is the form's hidden box, kept in step; the
+    // editor's own clipboard catcher beside its area is never taken for it.
+    QTest::newRow("react-quill, a hidden box in step")
+        << editorPage(bundledPage("kept_in_step", "startReactQuillInStep", draft)) << body
+        << byLine << QStringList{u"Quill"_s} << QStringList() << false;
+    // The component takes the editor's content only when it loses the focus.
+    QTest::newRow("react-quill, content taken on blur")
+        << editorPage(bundledPage("kept_in_step", "startReactQuillOnBlur", draft)) << body
+        << byLine << QStringList{u"Quill"_s} << QStringList() << false;
+    QTest::newRow("Jodit's React component, content taken on blur")
+        << editorPage(bundledPage("kept_in_step", "startJoditOnBlur", draft)) << body
+        << byParagraph << QStringList{u"Jodit"_s} << QStringList() << false;
+    QTest::newRow("Lexical's rich-text plugin, its state as JSON in step")
+        << editorPage(bundledPage("kept_in_step", "startLexicalJson", draft)) << lexicalStateAsHtml
+        << byParagraph << QStringList{u"Lexical"_s} << QStringList() << false;
+    // The Text tab shows the post's HTML source: the article arrives as its
+    // paragraphs, its own markup as text.
+    QTest::newRow("WordPress classic editor, Text tab")
+        << wordPressClassicEditorPage(true) << u"submitted('content')"_s << byParagraph
+        << QStringList() << QStringList() << true;
+    QTest::newRow("WordPress classic editor, Visual tab")
+        << wordPressClassicEditorPage(false) << u"submitted('content')"_s << byParagraph
+        << QStringList{u"TinyMCE"_s} << QStringList() << true;
+    // Editing areas the fill cannot reach are named for the author.
+    QTest::newRow("editor in a web component's shadow root")
+        << shadowEditorPage << body << uR"([["orig1"]])"_s << QStringList()
+        << QStringList{u"rich-text editor"_s} << false;
+    QTest::newRow("Quill made in a dialog after the load, sent by the form's data")
+        << quillInDialogPage << body << uR"([])"_s << QStringList() << QStringList{u"Quill"_s}
+        << false;
+}
+
+// The fill session of a real page, each editor set up as its documentation
+// shows: the report calls an editor filled only when its form sends the
+// article, and names each editing area of the form that was left.
+void TestWebLibraryPages::formSendsWhatTheReportSays()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, sent);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, filled);
+    QFETCH(QStringList, notFilled);
+    QFETCH(bool, readyFirst);
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Article = articleText;
+    // The boxes of an editor's own link, image and video dialogs ask for
+    // addresses and titles too.
+    CurrentProfile.WebsiteUrl = u"https://example.org/trees"_s;
+    CurrentProfile.WebsiteTitle = u"Trees"_s;
+
+    // The page's editor starts as the page loads, and the session follows
+    // the page from the load; or the fill comes once the editor is ready.
+    page.replace("</body>", "<script>if (window.startEditor) startEditor();</script></body>");
+    WebPageFillSession session(m_page);
+    if (readyFirst) {
+        QVERIFY(load(serve(page)));
+        QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"window.editorReady"_s).toBool(), 20000);
+        session.pageLoaded(true);
+    } else {
+        connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
+        QVERIFY(load(serve(page)));
+    }
+    const auto reported = [&session] {
+        const FillReport &report = session.report();
+        return report.editors.size() + report.editorsNotFilled.size();
+    };
+    QVERIFY(QTest::qWaitFor([&] { return reported() >= filled.size() + notFilled.size(); }, 30000));
+    QTest::qWait(2000);
+    disconnect(m_page, nullptr, &session, nullptr);
+    QCOMPARE(session.report().editors, filled);
+    QCOMPARE(session.report().editorsNotFilled, notFilled);
+    QCOMPARE(paragraphsOf(mainWorld(sent)), expected);
+    QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
+    // The editor's own boxes are the editor's: none is written.
+    QCOMPARE(mainWorld(uR"(Array.from(document.querySelectorAll('input:not([type]), input[type=text], input[type=url]'),
+        (box) => box.value).filter((value) => value !== '' && value !== 'How to plant a tree').join())"_s)
+                 .toString(),
+             QString());
+}
+
+// The boxes of a web component's open shadow root are read, filled and
+// undone as the document's own, and the form sends what they hold.
+void TestWebLibraryPages::boxesInAShadowRootAreFilledAndUndone()
+{
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Article = articleText;
+    WebPageFillSession session(m_page);
+    connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
+    QVERIFY(load(serve(shadowBoxesPage)));
+    QTRY_COMPARE(session.report().boxes, 2);
+    disconnect(m_page, nullptr, &session, nullptr);
+    QCOMPARE(mainWorld(u"submitted('title')"_s).toString(), u"How to plant a tree"_s);
+    QString typed = articleText;
+    typed.replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(mainWorld(u"submitted('body').replace(/\\r\\n/g, '\\n')"_s).toString(), typed);
+    session.undoFill();
+    QTRY_COMPARE(mainWorld(u"submitted('title') + submitted('body')"_s).toString(), QString());
 }
 
 QTEST_MAIN(TestWebLibraryPages)
