@@ -114,10 +114,11 @@ namespace {
 
 // A write that the disk takes only in part leaves Qt without an error of its
 // own to report.
-QString writeError(const QFileDevice &file)
+QString writeError(const QIODevice &device)
 {
-    const QString reason = file.errorString();
-    if (file.error() == QFileDevice::NoError || reason.isEmpty() ||
+    const QString reason = device.errorString();
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if ((file && file->error() == QFileDevice::NoError) || reason.isEmpty() ||
         reason == QLatin1StringView("Unknown error"))
         return QCoreApplication::translate("TextFile",
                                            "The disk took only part of the data; it may be full.");
@@ -125,6 +126,15 @@ QString writeError(const QFileDevice &file)
 }
 
 } // namespace
+
+bool writeWhole(QIODevice *device, QByteArrayView bytes, QString *error)
+{
+    if (bytes.isEmpty() || device->write(bytes.data(), bytes.size()) == bytes.size())
+        return true;
+    if (error)
+        *error = writeError(*device);
+    return false;
+}
 
 bool commitWhole(QSaveFile &file, QString *error)
 {
@@ -142,7 +152,8 @@ bool commitWhole(QSaveFile &file, QString *error)
     return true;
 }
 
-bool replaceFile(const QString &path, QByteArrayView bytes, QString *error)
+bool saveWhole(const QString &path, const ContentWriter &write, QString *error,
+               std::optional<QFileDevice::Permissions> permissions)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -150,13 +161,33 @@ bool replaceFile(const QString &path, QByteArrayView bytes, QString *error)
             *error = file.errorString();
         return false;
     }
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        if (error)
-            *error = writeError(file);
+    if (permissions)
+        file.setPermissions(*permissions);
+    QString reason;
+    if (!write(&file, &reason)) {
         file.cancelWriting();
+        if (error)
+            *error = reason;
         return false;
     }
     return commitWhole(file, error);
+}
+
+bool replaceFile(const QString &path, QByteArrayView bytes, QString *error)
+{
+    return saveWhole(
+        path, [bytes](QIODevice *device, QString *why) { return writeWhole(device, bytes, why); },
+        error);
+}
+
+bool writeAppended(QIODevice *device, QByteArrayView bytes, QByteArrayView lines, QString *error)
+{
+    if (!writeWhole(device, bytes, error))
+        return false;
+    if (!bytes.isEmpty() && !bytes.endsWith('\r') && !bytes.endsWith('\n') &&
+        !writeWhole(device, LineEnd, error))
+        return false;
+    return writeWhole(device, lines, error);
 }
 
 bool appendLines(const QString &path, QByteArrayView lines, QString *error)
@@ -168,10 +199,12 @@ bool appendLines(const QString &path, QByteArrayView lines, QString *error)
         if (!readFile(path, &bytes, error))
             return false;
     }
-    if (!bytes.isEmpty() && !bytes.endsWith('\r') && !bytes.endsWith('\n'))
-        bytes += LineEnd;
-    bytes += lines;
-    return replaceFile(path, bytes, error);
+    return saveWhole(
+        path,
+        [&bytes, lines](QIODevice *device, QString *why) {
+            return writeAppended(device, bytes, lines, why);
+        },
+        error);
 }
 
 QStringList unfinishedReplacements(const QString &folder, const QString &targetEnd,

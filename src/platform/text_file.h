@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class QSaveFile;
@@ -43,9 +45,32 @@ bool readAll(QIODevice *device, QByteArray *bytes, QString *error);
 bool readFile(const QString &path, QByteArray *bytes, QString *error);
 QString notPlainFile();
 
+// Writes all of bytes to the device. On failure returns false and says why:
+// the device's own reason, or, where a write was taken only in part and the
+// device names no reason, that the disk took only part of the data.
+bool writeWhole(QIODevice *device, QByteArrayView bytes, QString *error);
+
+// Writes a file's whole content to the device it is handed. On failure
+// returns false and says why.
+using ContentWriter = std::function<bool(QIODevice *device, QString *error)>;
+
+// Replaces the file at path as a whole with what `write` puts on a save file
+// beside it, and only once all of it is on the disk (see commitWhole). Where
+// the save file cannot be opened, `write` fails or the content cannot be put
+// in place, the old file stays untouched, nothing is left beside it, and
+// error gives the reason alone, for the caller to put in its own words.
+// Permissions, where given, are the new file's from before any byte of it is
+// written, where the file system keeps them.
+bool saveWhole(const QString &path, const ContentWriter &write, QString *error,
+               std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
 // Replaces the file as a whole: the old file stays untouched unless the new
 // content has been written completely.
 bool replaceFile(const QString &path, QByteArrayView bytes, QString *error);
+
+// Writes a file's bytes followed by lines, as appendLines() leaves the file:
+// a last line without its line end gets one first.
+bool writeAppended(QIODevice *device, QByteArrayView bytes, QByteArrayView lines, QString *error);
 
 // Adds lines after the last line of the file, creating it when missing. A
 // last line that has no line end (a file cut short, or edited by hand) gets

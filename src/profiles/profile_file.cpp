@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -195,21 +194,14 @@ bool WriteProfileFile(const ArticleProfile &profile, QString *error,
         return fail(error, tr("The password could not be protected: %1").arg(reason));
     stored.Password = *protectedPassword;
 
-    const auto writeFailed = [&](const QString &why) {
-        return fail(error, tr("The profile file \"%1\" could not be written: %2")
-                               .arg(QDir::toNativeSeparators(path), why));
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailed(file.errorString());
     const ProfileFormat::ProfileValueBytes kept =
         asRead ? keptBytes(profile, *asRead) : ProfileFormat::ProfileValueBytes{};
-    if (!ProfileFormat::write(&file, stored, &reason, kept)) {
-        file.cancelWriting();
-        return writeFailed(reason);
-    }
-    if (!TextFile::commitWhole(file, &reason))
-        return writeFailed(reason);
+    const auto writeStored = [&stored, &kept](QIODevice *device, QString *why) {
+        return ProfileFormat::write(device, stored, why, kept);
+    };
+    if (!TextFile::saveWhole(path, writeStored, &reason))
+        return fail(error, tr("The profile file \"%1\" could not be written: %2")
+                               .arg(QDir::toNativeSeparators(path), reason));
     return true;
 }
 

@@ -21,6 +21,8 @@ std::optional<QString> checkProfileForSave(const ArticleProfile &profile);
 
 // Writes the profile to the file of its title, replacing it as a whole: the
 // previous file stays intact unless the new one was written completely.
+// The password is sealed first, and the content is what ProfileFormat::write
+// puts on the save file (see TextFile::saveWhole).
 // Given the profile as it was read (see readProfileWithBytes), each field
 // whose text is still the one read goes back as the bytes it was read from,
 // and a password left as it was keeps its sealed form.

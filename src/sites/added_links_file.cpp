@@ -14,15 +14,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("AddedLinksFile", text);
 }
 
-// A line of the file: where its text starts, how long the text is, and how
-// many bytes of line end follow it.
-struct LinePlace
-{
-    qsizetype start = 0;
-    qsizetype length = 0;
-    qsizetype endLength = 0;
-};
-
 QList<LinePlace> linePlaces(QByteArrayView bytes)
 {
     QList<LinePlace> places;
@@ -43,30 +34,51 @@ QList<LinePlace> linePlaces(QByteArrayView bytes)
 
 } // namespace
 
+std::optional<LinePlace> findLine(QByteArrayView bytes, const QString &lineText, int occurrence)
+{
+    int seen = 0;
+    for (const LinePlace &line : linePlaces(bytes)) {
+        if (TextFile::fromSystemCodePage(bytes.sliced(line.start, line.length)) != lineText)
+            continue;
+        if (seen++ >= occurrence)
+            return line;
+    }
+    return std::nullopt;
+}
+
+bool writeChanged(QIODevice *device, QByteArrayView bytes, const LinePlace &line,
+                  const std::optional<QString> &replacement, QString *error)
+{
+    if (!TextFile::writeWhole(device, bytes.first(line.start), error))
+        return false;
+    if (replacement &&
+        (!TextFile::writeWhole(device, TextFile::toSystemCodePage(*replacement), error) ||
+         !TextFile::writeWhole(device, bytes.sliced(line.start + line.length, line.endLength),
+                               error)))
+        return false;
+    return TextFile::writeWhole(device, bytes.sliced(line.start + line.length + line.endLength),
+                                error);
+}
+
 bool changeLine(const QString &path, const QString &lineText, int occurrence,
                 const std::optional<QString> &replacement, QString *error)
 {
     QByteArray bytes;
     if (!TextFile::readFile(path, &bytes, error))
         return false;
-    int seen = 0;
-    for (const LinePlace &line : linePlaces(bytes)) {
-        if (TextFile::fromSystemCodePage(QByteArrayView(bytes).sliced(line.start, line.length)) !=
-            lineText)
-            continue;
-        if (seen++ < occurrence)
-            continue;
-        QByteArray changed = bytes.first(line.start);
-        if (replacement)
-            changed += TextFile::toSystemCodePage(*replacement) +
-                       bytes.sliced(line.start + line.length, line.endLength);
-        changed += bytes.sliced(line.start + line.length + line.endLength);
-        return TextFile::replaceFile(path, changed, error);
+    const std::optional<LinePlace> line = findLine(bytes, lineText, occurrence);
+    if (!line) {
+        if (error)
+            *error = tr("%1 no longer holds the line \"%2\"; it may have been changed meanwhile.")
+                         .arg(QFileInfo(path).fileName(), lineText);
+        return false;
     }
-    if (error)
-        *error = tr("%1 no longer holds the line \"%2\"; it may have been changed meanwhile.")
-                     .arg(QFileInfo(path).fileName(), lineText);
-    return false;
+    return TextFile::saveWhole(
+        path,
+        [&](QIODevice *device, QString *why) {
+            return writeChanged(device, bytes, *line, replacement, why);
+        },
+        error);
 }
 
 QStringList unfinishedChanges(const QString &path)

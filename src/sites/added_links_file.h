@@ -1,11 +1,34 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+class QIODevice;
+
 namespace Scrivolt::AddedLinksFile {
+
+// A line of the file: where its text starts, how long the text is, and how
+// many bytes of line end follow it.
+struct LinePlace
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+    qsizetype endLength = 0;
+};
+
+// The occurrence-th line (from 0) of the file's bytes whose text is
+// lineText, lines ending as the site list reads them (CR LF, a lone CR or a
+// lone LF); nothing when there is none.
+std::optional<LinePlace> findLine(QByteArrayView bytes, const QString &lineText, int occurrence);
+
+// Writes the whole file as changeLine() leaves it: the bytes with the line
+// at `line` replaced, or removed with its line end when replacement has no
+// value. False, with error set, where the device takes only part of it.
+bool writeChanged(QIODevice *device, QByteArrayView bytes, const LinePlace &line,
+                  const std::optional<QString> &replacement, QString *error);
 
 // Replaces one line of the added-links file, or removes it with its line
 // end when replacement has no value. The line is the occurrence-th (from 0)

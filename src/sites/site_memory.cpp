@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -420,12 +419,7 @@ bool read(const QString &path, QList<LearnedBox> *boxes, QString *error)
 
 bool write(QIODevice *device, const QList<LearnedBox> &boxes, QString *error)
 {
-    const QByteArray bytes = format(boxes);
-    if (device->write(bytes) == bytes.size())
-        return true;
-    if (error)
-        *error = device->errorString();
-    return false;
+    return TextFile::writeWhole(device, format(boxes), error);
 }
 
 bool update(const QString &path, const std::function<void(QList<LearnedBox> &)> &change,
@@ -455,27 +449,16 @@ bool update(const QString &path, const std::function<void(QList<LearnedBox> &)> 
     if (boxes == before)
         return true;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = tr("%1 could not be written: %2").arg(FileName, file.errorString());
-        return false;
-    }
     // Site user names and sealed passwords are for the author's eyes alone.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QString why;
-    if (!write(&file, boxes, &why)) {
-        file.cancelWriting();
-        if (error)
-            *error = tr("%1 could not be written: %2").arg(FileName, why);
-        return false;
-    }
-    if (!TextFile::commitWhole(file, &why)) {
-        if (error)
-            *error = tr("%1 could not be written: %2").arg(FileName, why);
-        return false;
-    }
-    return true;
+    if (TextFile::saveWhole(
+            path,
+            [&boxes](QIODevice *device, QString *reason) { return write(device, boxes, reason); },
+            &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return true;
+    if (error)
+        *error = tr("%1 could not be written: %2").arg(FileName, why);
+    return false;
 }
 
 void learn(QList<LearnedBox> &boxes, const LearnedBox &lesson, const QString &author)

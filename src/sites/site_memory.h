@@ -116,6 +116,8 @@ QByteArray format(const QList<LearnedBox> &boxes);
 bool parse(QByteArrayView bytes, QList<LearnedBox> *boxes, QString *error);
 // A missing file holds nothing.
 bool read(const QString &path, QList<LearnedBox> *boxes, QString *error);
+// Writes the whole file for the boxes to the device, as update() puts it on
+// the disk; false, with why, where the device takes only part of it.
 bool write(QIODevice *device, const QList<LearnedBox> &boxes, QString *error);
 
 // Reads the file afresh under the lock, lets `change` change what it holds,

@@ -6,20 +6,12 @@
 #include <QByteArrayList>
 #include <QCoreApplication>
 #include <QFile>
-#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <optional>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -52,9 +44,6 @@ const std::array<QLatin1StringView, ColumnCount> ColumnNames{
 const std::array<QLatin1StringView, 3> ActionNames{"Submitted"_L1, "Marked"_L1, "Cleared"_L1};
 
 const QString DateFormat = u"yyyy-MM-dd HH:mm:ss"_s;
-
-// How much of the file's beginning is read for its header.
-constexpr off_t HeaderReadLimit = 64 * 1024;
 
 // Spreadsheets open UTF-8 text as such only when it says so.
 constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
@@ -360,91 +349,6 @@ ColumnPlaces filePlaces(QByteArrayView bytes)
     return places;
 }
 
-QString systemError(int code)
-{
-    if (code == ENOSPC || code == EFBIG || code == EDQUOT)
-        return tr("The disk is full.");
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-// Writes all of bytes with one write() where the system allows, which keeps
-// a small record in one piece; goes on after a partial write so that the
-// failure that follows it is the one reported.
-bool writeAll(int fd, QByteArrayView bytes, int *code)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(fd, bytes.data() + written, size_t(bytes.size() - written));
-        if (step < 0) {
-            if (errno == EINTR)
-                continue;
-            *code = errno;
-            return false;
-        }
-        if (step == 0) {
-            *code = ENOSPC;
-            return false;
-        }
-        written += step;
-    }
-    return true;
-}
-
-// The code openLocked() gives for a pipe, a device or a folder.
-constexpr int NotPlainFile = -1;
-
-// Opens the file for appending, making it when it is missing (created says
-// so), and locks it against other copies of Scrivolt. It never waits for a
-// pipe's reader, and takes a plain file alone. A file that was removed or
-// replaced while this call waited for the lock (another copy that made it
-// and could not write it takes it away again) is opened anew. -1, with
-// code set, on failure.
-int openLocked(const QByteArray &name, bool *created, int *code)
-{
-    constexpr int Attempts = 8;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        *created = false;
-        int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
-            fd = ::open(name.constData(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
-            if (fd < 0 && errno == EEXIST)
-                continue;
-            *created = fd >= 0;
-        }
-        if (fd < 0) {
-            *code = errno == ENXIO || errno == EISDIR ? NotPlainFile : errno;
-            return -1;
-        }
-        struct stat opened
-        {
-        };
-        const bool readStatus = ::fstat(fd, &opened) == 0;
-        if (!readStatus || !S_ISREG(opened.st_mode)) {
-            *code = readStatus ? NotPlainFile : errno;
-            ::close(fd);
-            return -1;
-        }
-        int locked = 0;
-        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (locked != 0) {
-            *code = errno;
-            ::close(fd);
-            return -1;
-        }
-        struct stat named
-        {
-        };
-        if (::stat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino)
-            return fd;
-        ::close(fd);
-    }
-    *code = EAGAIN;
-    return -1;
-}
-
 } // namespace
 
 QString defaultPath()
@@ -471,71 +375,34 @@ QByteArray recordLine(const Submission &submission)
     return recordLine(submission, ownPlaces);
 }
 
+bool writeAddition(QIODevice *device, const LockedAppend::Existing &file,
+                   const Submission &submission, QString *error)
+{
+    if (file.size == 0)
+        return TextFile::writeWhole(device, ByteOrderMark, error) &&
+               TextFile::writeWhole(device, headerLine(), error) &&
+               TextFile::writeWhole(device, recordLine(submission), error);
+    // The record goes into the columns where the file's header has them,
+    // and a last line the author left without its line end stays the line
+    // it is: the record starts on a line of its own.
+    if (file.last != '\n' && file.last != '\r' &&
+        !TextFile::writeWhole(device, TextFile::LineEnd, error))
+        return false;
+    return TextFile::writeWhole(device, recordLine(submission, filePlaces(file.start)), error);
+}
+
 bool append(const QString &path, const Submission &submission, QString *error)
 {
-    const auto fail = [&](const QString &why) {
-        if (error)
-            *error = tr("The submission could not be recorded in %1: %2").arg(FileName, why);
-        return false;
+    QString why;
+    const auto writeRecord = [&submission](const LockedAppend::Existing &file, QIODevice *device,
+                                           QString *reason) {
+        return writeAddition(device, file, submission, reason);
     };
-    const QByteArray name = QFile::encodeName(path);
-    bool created = false;
-    int code = 0;
-    const int fd = openLocked(name, &created, &code);
-    if (fd < 0)
-        return fail(code == NotPlainFile ? TextFile::notPlainFile() : systemError(code));
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat status
-    {
-    };
-    if (::fstat(fd, &status) != 0)
-        return fail(systemError(errno));
-    const off_t previousSize = status.st_size;
-
-    QByteArray bytes;
-    if (previousSize == 0) {
-        bytes += ByteOrderMark.toByteArray();
-        bytes += headerLine();
-        bytes += recordLine(submission);
-    } else {
-        // The record goes into the columns where the file's header has
-        // them, and a last line the author left without its line end stays
-        // the line it is: the record starts on a line of its own.
-        QByteArray start;
-        char last = '\n';
-        const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (reader >= 0) {
-            start.resize(qsizetype(std::min<off_t>(previousSize, HeaderReadLimit)));
-            const ssize_t got = ::pread(reader, start.data(), size_t(start.size()), 0);
-            start.resize(got > 0 ? qsizetype(got) : 0);
-            if (::pread(reader, &last, 1, previousSize - 1) != 1)
-                last = '\n';
-            ::close(reader);
-        }
-        if (last != '\n' && last != '\r')
-            bytes += TextFile::LineEnd.toByteArray();
-        bytes += recordLine(submission, filePlaces(start));
-    }
-
-    code = 0;
-    bool written = writeAll(fd, bytes, &code);
-    // A disk that runs out of room only when the data is flushed says so here.
-    if (written && ::fsync(fd) != 0) {
-        code = errno;
-        written = false;
-    }
-    if (!written) {
-        // Whatever part reached the file is taken back: the file is as it
-        // was, and one that this call made is gone again.
-        if (created && previousSize == 0) {
-            ::unlink(name.constData());
-            return fail(systemError(code));
-        }
-        while (::ftruncate(fd, previousSize) != 0 && errno == EINTR) {
-        }
-        return fail(systemError(code));
-    }
-    return true;
+    if (LockedAppend::append(path, HeaderReadLimit, writeRecord, &why))
+        return true;
+    if (error)
+        *error = tr("The submission could not be recorded in %1: %2").arg(FileName, why);
+    return false;
 }
 
 int parse(QByteArrayView bytes, const RecordTaker &take)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/locked_append.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -9,6 +11,8 @@
 #include <QStringView>
 
 #include <functional>
+
+class QIODevice;
 
 namespace Scrivolt {
 
@@ -93,10 +97,22 @@ QByteArray headerLine();
 // One record as a complete line, CR LF included.
 QByteArray recordLine(const Submission &submission);
 
+// How much of the file's beginning is read for its header.
+inline constexpr qint64 HeaderReadLimit = 64 * 1024;
+
+// Writes what append() adds to a file that holds `file`: the byte-order
+// mark and the header before the record where the file is empty; otherwise
+// a line end first where its last line has none, and the record in the
+// columns its header names. False, with error set, where the device takes
+// only part of it.
+bool writeAddition(QIODevice *device, const LockedAppend::Existing &file,
+                   const Submission &submission, QString *error);
+
 // Adds one record at the end of the file, creating it (with its header)
-// when it is missing or empty. The record lands whole or not at all, also
-// when another copy of Scrivolt appends at the same moment; on failure the
-// file is as it was and error says why.
+// when it is missing or empty (see writeAddition and LockedAppend::append).
+// The record lands whole or not at all, also when another copy of Scrivolt
+// appends at the same moment; on failure the file is as it was and error
+// says why.
 bool append(const QString &path, const Submission &submission, QString *error);
 
 // Reads the file; a missing file holds no records. Columns are found by

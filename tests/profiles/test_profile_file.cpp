@@ -7,6 +7,7 @@
 #include "profiles/profile_format.h"
 #include "test_config.h"
 
+#include "common/fail_after_device.h"
 #include "common/file_bytes.h"
 
 #include <QBuffer>
@@ -74,29 +75,6 @@ QByteArray entry(QByteArrayView content)
     return "\"{\"\r\n" + content.toByteArray() + "\r\n\"}\"\r\n";
 }
 
-// A device that takes the first bytes and then fails, as a full disk does.
-class FailAfterDevice final : public QIODevice
-{
-public:
-    explicit FailAfterDevice(qint64 capacity) : m_capacity(capacity) {}
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 size) override
-    {
-        if (m_written + size > m_capacity) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        m_written += size;
-        return size;
-    }
-
-private:
-    qint64 m_capacity;
-    qint64 m_written = 0;
-};
-
 } // namespace
 
 class TestProfileFile : public QObject
@@ -114,6 +92,8 @@ private Q_SLOTS:
     void readsMalformedFiles_data();
     void readsMalformedFiles();
     void fieldsWithoutValueKeepTheirTarget();
+    void cutShortWriteKeepsTheFile_data();
+    void cutShortWriteKeepsTheFile();
     void failedWriteKeepsThePreviousFile();
     void writeFailsWithoutInfoFolder();
     void titles_data();
@@ -318,20 +298,54 @@ void TestProfileFile::fieldsWithoutValueKeepTheirTarget()
     QCOMPARE(target, expected);
 }
 
+void TestProfileFile::cutShortWriteKeepsTheFile_data()
+{
+    addCutShortRows();
+}
+
+// The profile's content cut short anywhere on its way to the disk is told of
+// in words, and the file stays as it was, with nothing left beside it.
+void TestProfileFile::cutShortWriteKeepsTheFile()
+{
+    QFETCH(qint64, taken);
+    ArticleProfile profile = distinctProfile();
+    profile.Title = QStringLiteral("Kept");
+    QVERIFY(WriteProfileFile(profile));
+    const QString path = infoFile(QStringLiteral("Kept.txt"));
+    const QByteArray before = readBytes(path);
+    const QStringList filesBefore = filesBelow(m_folder->path());
+
+    ArticleProfile changed = profile;
+    changed.Article = QStringLiteral("A new article\r\nof two lines");
+    const QByteArray whole = ProfileFormat::encode(changed);
+    const qint64 capacity = capacityFor(taken, whole.size());
+    QString error;
+    const bool written = saveCutShort(
+        path, capacity,
+        [&changed](QIODevice *device, QString *why) {
+            return ProfileFormat::write(device, changed, why);
+        },
+        &error);
+
+    if (capacity >= whole.size()) {
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(readBytes(path), whole);
+        return;
+    }
+    QVERIFY(!written);
+    QVERIFY2(!error.isEmpty() && !error.contains(QStringLiteral("Unknown error")), qPrintable(error));
+    QCOMPARE(readBytes(path), before);
+    QCOMPARE(filesBelow(m_folder->path()), filesBefore);
+}
+
 void TestProfileFile::failedWriteKeepsThePreviousFile()
 {
     ArticleProfile profile = distinctProfile();
     profile.Title = QStringLiteral("Kept");
     profile.Password = QStringLiteral("secret-password");
 
-    // The writer tells when the device takes only part of the file.
-    FailAfterDevice device(100);
-    QVERIFY(device.open(QIODevice::WriteOnly));
-    QString error;
-    QVERIFY(!ProfileFormat::write(&device, profile, &error));
-    QVERIFY(!error.isEmpty());
-
 #ifdef Q_OS_UNIX
+    QString error;
     QVERIFY(WriteProfileFile(profile));
     const QByteArray before = readBytes(infoFile(QStringLiteral("Kept.txt")));
     const QStringList filesBefore = filesBelow(m_folder->path());

@@ -1,3 +1,4 @@
+#include "common/fail_after_device.h"
 #include "common/file_bytes.h"
 #include "profiles/article_profile.h"
 #include "profiles/fake_key_store.h"
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void fuzzSeedsRead();
     void damagedOrForeignFileIsKept_data();
     void damagedOrForeignFileIsKept();
+    void cutShortWriteKeepsTheFile_data();
+    void cutShortWriteKeepsTheFile();
     void twoCopiesLearnAtOnce();
     void killDuringWriteLeavesOldOrNew();
     void lockThatNamesNobodyIsTakenOver();
@@ -360,6 +363,47 @@ void TestSiteMemory::damagedOrForeignFileIsKept()
         &error));
     QVERIFY(error.contains(said));
     QCOMPARE(readBytes(memoryPath()), bytes);
+}
+
+void TestSiteMemory::cutShortWriteKeepsTheFile_data()
+{
+    addCutShortRows();
+}
+
+// The memory cut short anywhere on its way to the disk is told of in words,
+// and the file stays as it was, with nothing left beside it.
+void TestSiteMemory::cutShortWriteKeepsTheFile()
+{
+    QFETCH(qint64, taken);
+    QString error;
+    QVERIFY2(SiteMemory::update(
+                 memoryPath(),
+                 [](QList<LearnedBox> &boxes) { boxes.append(fieldBox(u"name=email"_s, 9)); },
+                 &error),
+             qPrintable(error));
+    const QByteArray before = readBytes(memoryPath());
+    const QStringList filesBefore = QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden);
+
+    const QList<LearnedBox> learned{fieldBox(u"name=email"_s, 9),
+                                    textBox(u"name=nick"_s, u"Ann"_s)};
+    const QByteArray whole = SiteMemory::format(learned);
+    const qint64 capacity = capacityFor(taken, whole.size());
+    const bool written = saveCutShort(
+        memoryPath(), capacity,
+        [&learned](QIODevice *device, QString *why) {
+            return SiteMemory::write(device, learned, why);
+        },
+        &error);
+
+    if (capacity >= whole.size()) {
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(readBytes(memoryPath()), whole);
+        return;
+    }
+    QVERIFY(!written);
+    QVERIFY2(!error.isEmpty() && !error.contains(u"Unknown error"_s), qPrintable(error));
+    QCOMPARE(readBytes(memoryPath()), before);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
 void TestSiteMemory::twoCopiesLearnAtOnce()

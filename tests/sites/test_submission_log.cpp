@@ -1,10 +1,13 @@
+#include "common/fail_after_device.h"
 #include "common/file_bytes.h"
 #include "common/pipe_watch.h"
 #include "e2e/limited_disk.h"
+#include "platform/locked_append.h"
 #include "platform/text_file.h"
 #include "sites/submission_log.h"
 #include "sites/submission_recorder.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -70,6 +73,8 @@ private Q_SLOTS:
     void twoCopiesAppendAtOnce();
     void fullDiskLeavesTheFileAsItWas_data();
     void fullDiskLeavesTheFileAsItWas();
+    void cutShortRecordLeavesTheFileAsItWas_data();
+    void cutShortRecordLeavesTheFileAsItWas();
     void notAPlainFileIsLeftAlone_data();
     void notAPlainFileIsLeftAlone();
     void onlyAFilledPageIsRecorded();
@@ -277,6 +282,65 @@ void TestSubmissionLog::fullDiskLeavesTheFileAsItWas()
         QVERIFY2(!QFileInfo::exists(logPath()), readBytes(logPath()).constData());
     QVERIFY2(error.contains(u"submissions.csv"_s) && error.contains(u"disk is full"_s),
              qPrintable(error));
+}
+
+void TestSubmissionLog::cutShortRecordLeavesTheFileAsItWas_data()
+{
+    // What the file held before; nothing for no file at all.
+    QTest::addColumn<std::optional<QByteArray>>("before");
+    QTest::addColumn<qint64>("taken");
+    const std::optional<QByteArray> files[] = {
+        header() + "2026-03-10 09:00:00,Ten Tips,goarticles,,,,Submitted", std::nullopt};
+    for (const std::optional<QByteArray> &before : files) {
+        const char *file = before ? "a file of records" : "no file yet";
+        for (const CutShort &cut : cutShortPoints())
+            QTest::addRow("%s, %s", file, cut.name) << before << cut.taken;
+    }
+}
+
+// The record's lines cut short anywhere on their way to the file are told of
+// in words, and the file is as it was: one this append made is gone again.
+void TestSubmissionLog::cutShortRecordLeavesTheFileAsItWas()
+{
+    QFETCH(std::optional<QByteArray>, before);
+    QFETCH(qint64, taken);
+    if (before)
+        writeBytes(logPath(), *before);
+    const Submission submission = record(u"hubpages"_s);
+
+    // What a whole append adds to the file.
+    LockedAppend::Existing existing;
+    if (before) {
+        existing.size = before->size();
+        existing.start = *before;
+        existing.last = before->back();
+    }
+    QBuffer addition;
+    addition.open(QIODevice::WriteOnly);
+    QVERIFY(SubmissionLog::writeAddition(&addition, existing, submission, nullptr));
+    const qint64 capacity = capacityFor(taken, addition.data().size());
+
+    QString error;
+    const bool appended = LockedAppend::append(
+        logPath(), SubmissionLog::HeaderReadLimit,
+        [&](const LockedAppend::Existing &file, QIODevice *into, QString *why) {
+            FailAfterDevice device(capacity, into);
+            device.open(QIODevice::WriteOnly);
+            return SubmissionLog::writeAddition(&device, file, submission, why);
+        },
+        &error);
+
+    if (capacity >= addition.data().size()) {
+        QVERIFY2(appended, qPrintable(error));
+        QCOMPARE(readBytes(logPath()), before.value_or(QByteArray()) + addition.data());
+        return;
+    }
+    QVERIFY(!appended);
+    QVERIFY2(!error.isEmpty() && !error.contains(u"Unknown error"_s), qPrintable(error));
+    if (before)
+        QCOMPARE(readBytes(logPath()), *before);
+    else
+        QVERIFY2(!QFileInfo::exists(logPath()), readBytes(logPath()).constData());
 }
 
 void TestSubmissionLog::notAPlainFileIsLeftAlone_data()
