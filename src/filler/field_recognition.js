@@ -279,44 +279,6 @@
         return result;
     }
 
-    // The name fragments of the original rules, for words nothing else
-    // explains. A fragment counts at the start of such a word; the long,
-    // unmistakable ones count anywhere in it.
-    const fragmentRules = [
-        [['DES', 'BOD', 'ART', 'CONT', 'MESSAGE'], F.article],
-        [['TIT', 'ARTICLENAME', 'ARTICLE_NAME'], F.title],
-        [['SUM'], F.summary],
-        [['KEY'], F.keywords],
-        [['URL'], F.websiteUrl],
-        [['RES', 'BIO', 'ABO'], F.bio],
-        [['NAM', 'AUTH'], F.fullName],
-        [['FIR', 'FNAME'], F.firstName],
-        [['LAS', 'LNAME'], F.lastName],
-        [['WEBTITLE', 'WEB_TITLE'], F.websiteTitle],
-        [['ZIP', 'POS'], F.zip],
-        [['ADD'], F.address1],
-        [['CIT'], F.city],
-        [['COUN'], F.country],
-        [['MAIL'], F.email],
-        [['USERNAME', 'LOGON'], F.username],
-        [['PASS'], F.password],
-    ];
-    const anywhere = new Set(['MAIL', 'USERNAME', 'LOGON', 'ARTICLENAME', 'WEBTITLE', 'FNAME', 'LNAME']);
-
-    function fieldByFragments(word) {
-        const upper = word.toUpperCase();
-        let field = null;
-        for (const [fragments, ruleField] of fragmentRules) {
-            for (const fragment of fragments) {
-                if (upper.startsWith(fragment) || (anywhere.has(fragment) && upper.includes(fragment))) {
-                    field = ruleField;
-                    break;
-                }
-            }
-        }
-        return field;
-    }
-
     // A run of letters of a script written without spaces, read as the
     // longest known word at each place; a letter alone counts only as the
     // whole run (名 is the given name, but 会社名 the company's name).
@@ -353,7 +315,7 @@
     }
 
     // The known words of a text, in the English words they stand for, with
-    // the words that nothing explains kept apart for the fragments. Where a
+    // the words that nothing explains kept apart in `unknown`. Where a
     // language puts the main word first ("Judul artikel", "Имя
     // пользователя") the words are read from the end, as English has them.
     function knownWords(text, unknown) {
@@ -447,16 +409,15 @@
         return veto ? 'veto' : searching ? 'none' : meaning;
     }
 
-    // Names whose meaning only the fragments gave: too weak to correct what
-    // a label says.
-    const weakNames = new Set();
     const inert = (text) => text.replace(/\d{3,}/g, '#');
-    // What a name or id says: its words, then the fragments of the words
-    // nothing else explains.
-    function meaningOfName(text, withoutFragments) {
+    // What a name or id says: its words, each matched whole or as a known
+    // joined word (articletitle, emailaddress). A piece of a longer word
+    // says nothing: "cont" of "control", "art" of "start" and "des" of
+    // "designation" are no words of a name.
+    function meaningOfName(text, withoutCache) {
         if (text === null || text === '')
             return null;
-        if (withoutFragments) {
+        if (withoutCache) {
             const words = knownWords(text, null);
             return words.length > 6 ? null : meaningOf(words);
         }
@@ -467,37 +428,15 @@
         const found = known.get(key);
         if (found !== undefined)
             return found;
-        const unknown = [];
-        let meaning = meaningOf(knownWords(text, unknown));
+        let meaning = meaningOf(knownWords(text, null));
         // Case that changes at random ("eMaIl") parts no words.
-        if (meaning === null && /[a-z][A-Z]/.test(text)) {
-            unknown.length = 0;
-            meaning = meaningOf(knownWords(text.toLowerCase(), unknown));
-        }
+        if (meaning === null && /[a-z][A-Z]/.test(text))
+            meaning = meaningOf(knownWords(text.toLowerCase(), null));
         if (meaning === null)
             meaning = inOtherReadings(text, (name) => meaningOfName(name, true));
-        const fromFragments = meaning === null;
-        if (meaning === null) {
-            for (const word of unknown) {
-                const field = fieldByFragments(word);
-                if (field !== null)
-                    meaning = field;
-            }
-            meaning = meaning === null ? null : fieldName(meaning);
-        }
         if (known.size < 20000)
             known.set(key, meaning);
-        if (fromFragments && weakNames.size < 20000)
-            weakNames.add(inert(text));
         return meaning;
-    }
-
-    function fieldName(number) {
-        for (const key in F) {
-            if (F[key] === number)
-                return key;
-        }
-        return null;
     }
 
     // What a label or other text for people says. Notes in brackets and
@@ -1090,7 +1029,7 @@
                         const exacts = [[name, fromName], [id, fromId], [bound, fromBinding],
                             [meaning === 'fullName' || meaning === 'address1' ? placeholder : null, fromPlaceholder]];
                         for (const [text, exact] of exacts) {
-                            if (finer.includes(exact) && (text === null || !weakNames.has(inert(text)))) {
+                            if (finer.includes(exact)) {
                                 meaning = exact;
                                 break;
                             }

@@ -225,6 +225,19 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     row("EMAIL", 9);
     row("Email", 9);
     row("eMaIl_AdDrEsS", 9);
+    row("emailaddress", 9);
+    row("authorbio", 18);
+    // A piece of a longer word says nothing of the box: "cont" of
+    // "control", "art" of "artist", "des" of "designation".
+    row("control", 0);
+    row("artist", 0);
+    row("designation", 0);
+    row("summit", 0);
+    row("restaurant", 0);
+    row("citation", 0);
+    row("keynote", 0);
+    row("orcid-control-en", 0);
+    row("givenName-control-en", 5);
     // The password is a secret: only a box that masks it receives it.
     row("password", 0);
     row("mail_pass", 0); // the password of a mail account is no e-mail address
