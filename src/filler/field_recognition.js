@@ -1201,6 +1201,7 @@
         const ownersFields = new Set(['password', 'username', 'title', 'article', 'summary']);
         const articleFields = new Set(['title', 'summary', 'keywords']);
         const editorFields = new Set([null, 'article', 'summary', 'bio']);
+        const multiLineFields = new Set(['article', 'bio']);
         const namePart = /^(.*?)0?([12])\]?$/;
         const postalFields = new Set(['address1', 'address2', 'city', 'state', 'zip', 'country', 'password',
             'email']);
@@ -1235,7 +1236,7 @@
             return reading;
         }
 
-        return function recognize(element, tag) {
+        function recognize(element, tag) {
             const form = formOf(element, tag);
             if (form.search || form.aside)
                 return F.none;
@@ -1329,10 +1330,21 @@
                     meaning = 'country';
                 return meaning === 'country' || meaning === 'state' ? F[meaning] : F.none;
             }
+            // The article and the author's bio are text of several lines:
+            // only a text area or an editor takes them, never a box of one
+            // line, whatever its words say.
+            if (multiLineFields.has(meaning) && tag !== 'TEXTAREA' && !coveredByEditor(element))
+                return F.none;
             if (meaning === null || meaning === 'none')
                 return F.none;
             return F[meaning] || F.none;
-        };
+        }
+
+        // Whether a person cannot see the box: a password or a value the
+        // author taught for it goes to no such box.
+        recognize.hiddenFromPeople = (element, tag) => tag !== 'PASSWORD' &&
+            isHiddenTrap(element, boxesIn, false, hiding) && !coveredByEditor(element);
+        return recognize;
 
         // Whether a box asks for a description rather than the article.
         function isDescription(element, own) {

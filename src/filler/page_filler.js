@@ -272,6 +272,16 @@
                 lesson = -1;
             }
         }
+        // What the author taught for a box is a value of theirs: a password
+        // among them never goes to a box that people cannot see.
+        if (lesson >= 0 && isPasswordBox(element, tag)) {
+            try {
+                if (read.recognize.hiddenFromPeople(element, tag))
+                    lesson = -1;
+            } catch (e) {
+                lesson = -1;
+            }
+        }
         if (field === 0 && lesson < 0) {
             // A box an editor has just hidden may be taken for one
             // hidden from people until the editor shows its editing
@@ -395,7 +405,13 @@
     // which is worse than what the page put there.
     let numberProbe = null;
     function takesText(element, tag, text) {
-        if (tag !== 'INPUT' || element.type !== 'number')
+        if (tag !== 'INPUT')
+            return true;
+        // A box of one line never takes a text of several: the browser
+        // would run its lines together.
+        if (/[\r\n]/.test(text))
+            return false;
+        if (element.type !== 'number')
             return true;
         if (numberProbe === null) {
             numberProbe = document.createElement('input');

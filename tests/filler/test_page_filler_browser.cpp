@@ -60,6 +60,8 @@ private Q_SLOTS:
     void formPurposeLeavesBoxesAlone();
     void dropDownListTakesTheMatchingOption_data();
     void dropDownListTakesTheMatchingOption();
+    void oneLineBoxNeverTakesSeveralLines_data();
+    void oneLineBoxNeverTakesSeveralLines();
     void valueArrivesExactlyAndNeverRuns_data();
     void valueArrivesExactlyAndNeverRuns();
     void fieldsWithoutValueLeaveBoxesAsThePageHasThem_data();
@@ -148,8 +150,14 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     QTest::addColumn<QByteArray>("element");
     QTest::addColumn<int>("field"); // 0: left as it was
 
+    // The article and the bio are asked for in text areas: a box of one
+    // line never takes them.
     const auto row = [](const char *name, int field) {
-        QTest::newRow(name) << "<input name=\"" + QByteArray(name) + "\" id=target value=before>"
+        QTest::newRow(name) << (field == 3 || field == 18
+                                    ? "<textarea name=\"" + QByteArray(name) +
+                                          "\" id=target>before</textarea>"
+                                    : "<input name=\"" + QByteArray(name) +
+                                          "\" id=target value=before>")
                             << field;
     };
     row("title", 1);
@@ -238,6 +246,16 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     row("keynote", 0);
     row("orcid-control-en", 0);
     row("givenName-control-en", 5);
+    const auto line = [](const char *name) {
+        QTest::addRow("one-line box %s", name)
+            << "<input name=" + QByteArray(name) + " id=target value=before>" << 0;
+    };
+    line("body");
+    line("article");
+    line("description");
+    line("post_content");
+    line("bio");
+    line("about_the_author");
     // The password is a secret: only a box that masks it receives it.
     row("password", 0);
     row("mail_pass", 0); // the password of a mail account is no e-mail address
@@ -939,6 +957,38 @@ void TestPageFillerBrowser::dropDownListTakesTheMatchingOption()
              u"input change"_s);
 }
 
+// The article and the bio go into text areas alone, and a box of one line
+// never takes a text of several lines, whatever its name says.
+void TestPageFillerBrowser::oneLineBoxNeverTakesSeveralLines_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<bool>("summaryInLine");
+
+    QTest::newRow("summary of several lines") << u"first line\r\nsecond line"_s << false;
+    QTest::newRow("summary of one line") << u"one line only"_s << true;
+}
+
+void TestPageFillerBrowser::oneLineBoxNeverTakesSeveralLines()
+{
+    QFETCH(QString, summary);
+    QFETCH(bool, summaryInLine);
+
+    CurrentProfile.Article = u"the article\r\nin two lines"_s;
+    CurrentProfile.BioBox = u"the bio"_s;
+    CurrentProfile.Summary = summary;
+    QVERIFY(load(serve(page(
+        "<form><input name=title><input name=article id=article value=before>"
+        "<input name=content id=content value=before><input name=author_bio id=bio value=before>"
+        "<input name=summary id=summary value=before><textarea name=body id=body></textarea>"
+        "<textarea name=about_the_author id=area-bio></textarea></form>"))));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    for (const QString &box : {u"#article"_s, u"#content"_s, u"#bio"_s})
+        QCOMPARE(valueOf(box), QVariant(u"before"_s));
+    QCOMPARE(valueOf(u"#summary"_s), QVariant(summaryInLine ? summary : u"before"_s));
+    QCOMPARE(valueOf(u"#body"_s), QVariant(u"the article\nin two lines"_s));
+    QCOMPARE(valueOf(u"#area-bio"_s), QVariant(u"the bio"_s));
+}
+
 void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns_data()
 {
     QTest::addColumn<QString>("text");
@@ -962,12 +1012,12 @@ void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns()
     QVERIFY(load(serve(page("<textarea name=body></textarea><input name=title>"))));
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
 
-    // A text area gives its lines back joined by LF; a one-line box drops
-    // line ends altogether.
+    // A text area gives its lines back joined by LF; a one-line box never
+    // takes a text of several lines.
     QString lines = text;
     lines.replace(u"\r\n"_s, u"\n"_s);
     QCOMPARE(valueOf(u"textarea"_s).toString(), lines);
-    QCOMPARE(valueOf(u"input"_s).toString(), QString(text).remove(u'\r').remove(u'\n'));
+    QCOMPARE(valueOf(u"input"_s).toString(), text.contains(u'\n') ? QString() : text);
 
     QCOMPARE(evaluate(u"typeof globalThis.ran"_s).toString(), u"undefined"_s);
     QCOMPARE(evaluate(u"typeof globalThis.ran"_s, QWebEngineScript::MainWorld).toString(),
