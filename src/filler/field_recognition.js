@@ -688,8 +688,10 @@
     // a site sets for robots. A box in a collapsed panel, a closed section or
     // a step not yet shown is one a person opens and fills.
     // Whether what hides a box is a part of the page that a person opens: a
-    // closed panel, another tab or step, a section toggled by a button, or
-    // any container of several boxes, rather than a trap for robots.
+    // closed panel, another tab or step, a section toggled by a button,
+    // rather than a trap for robots. A block that nothing on the page opens
+    // hides its boxes from people, however many it holds and whatever its
+    // labels say in whichever language.
     function panelHides(hider, element, boxesIn) {
         if (tagNameOf.call(hider) === 'DETAILS' || tagNameOf.call(hider) === 'FORM')
             return true;
@@ -716,7 +718,7 @@
         const parent = parentOf.call(hider);
         if (parent && /collaps|accordion|tab-?pane|panel/i.test(String(attribute(parent, 'class') || '')))
             return true;
-        return boxesIn(hider) > 1;
+        return false;
     }
 
     // `hiding` keeps, for one read, whether a container fades or clips

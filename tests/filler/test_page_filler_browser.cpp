@@ -60,6 +60,8 @@ private Q_SLOTS:
     void formPurposeLeavesBoxesAlone();
     void dropDownListTakesTheMatchingOption_data();
     void dropDownListTakesTheMatchingOption();
+    void hiddenBlockGetsNothingInAnyLanguage_data();
+    void hiddenBlockGetsNothingInAnyLanguage();
     void oneLineBoxNeverTakesSeveralLines_data();
     void oneLineBoxNeverTakesSeveralLines();
     void valueArrivesExactlyAndNeverRuns_data();
@@ -955,6 +957,48 @@ void TestPageFillerBrowser::dropDownListTakesTheMatchingOption()
     // The page hears the choice as it hears a person's.
     QCOMPARE(evaluate(u"heard.join(' ')"_s, QWebEngineScript::MainWorld).toString(),
              u"input change"_s);
+}
+
+// A block of boxes that nothing on the page opens is hidden from people: a
+// trap for robots. Its boxes get nothing, and a password least of all,
+// whatever the language of their labels.
+void TestPageFillerBrowser::hiddenBlockGetsNothingInAnyLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("passwordLabel");
+    QTest::addColumn<QByteArray>("againLabel");
+
+    QTest::newRow("en") << QByteArray("en") << QByteArray("Password")
+                        << QByteArray("Password again");
+    QTest::newRow("de") << QByteArray("de") << QByteArray("Passwort")
+                        << QByteArray("Passwort wiederholen");
+    QTest::newRow("fr") << QByteArray("fr") << QByteArray("Mot de passe")
+                        << QByteArray("Confirmer le mot de passe");
+    QTest::newRow("tr") << QByteArray("tr") << QByteArray("Şifre")
+                        << QByteArray("Şifre tekrar");
+    QTest::newRow("ja") << QByteArray("ja") << QByteArray("パスワード")
+                        << QByteArray("パスワード（確認）");
+}
+
+void TestPageFillerBrowser::hiddenBlockGetsNothingInAnyLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, passwordLabel);
+    QFETCH(QByteArray, againLabel);
+
+    QVERIFY(load(serve(
+        "<!DOCTYPE html><html lang=" + language +
+        "><head><meta charset=utf-8><title>form</title></head><body><form>"
+        "<label for=user>E-mail</label><input type=email id=user name=email>"
+        "<label for=pw>" + passwordLabel + "</label><input type=password id=pw name=pw>"
+        "<div class=extra-fields style=\"display: none\"><label for=again>" + againLabel +
+        "</label><input type=password id=again name=password_again value=before>"
+        "<label for=mail>E-mail</label><input type=email id=mail name=email2 value=before>"
+        "</div></form></body></html>")));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"#pw"_s), QVariant(CurrentProfile.field(20)));
+    QCOMPARE(valueOf(u"#again"_s), QVariant(u"before"_s));
+    QCOMPARE(valueOf(u"#mail"_s), QVariant(u"before"_s));
 }
 
 // The article and the bio go into text areas alone, and a box of one line
