@@ -530,8 +530,26 @@
     // ---------------------------------------------------------------------
     // What the page says of a box
 
-    // The text a label shows, without that of the controls inside it.
-    function textOf(node, budget, toBreak) {
+    // Parts of a page that hold commands rather than words about a box: a
+    // toolbar, a menu, a button, a link, a row of tabs. Their text ("Link",
+    // "Heading", "Bold") names what they do, never the box beside them.
+    const commandRoles = new Set(['toolbar', 'menu', 'menubar', 'menuitem', 'button', 'link', 'tablist', 'tab',
+        'navigation']);
+    const commandTags = new Set(['A', 'BUTTON', 'NAV', 'MENU']);
+    const commandClasses = /(^|[\s_-])(toolbar|tool-?bar|button-?bar|btn-toolbar|menu|menubar|tabs)([\s_-]|$)/i;
+    function isCommand(element, tag) {
+        if (commandTags.has(tag))
+            return true;
+        const role = attribute(element, 'role');
+        if (role !== null && commandRoles.has(role))
+            return true;
+        const classes = attribute(element, 'class');
+        return classes !== null && commandClasses.test(classes);
+    }
+
+    // The text a label shows, without that of the controls inside it; with
+    // `withoutCommands`, without that of toolbars, menus, buttons and links.
+    function textOf(node, budget, toBreak, withoutCommands) {
         let text = '';
         let ended = false;
         const walk = (current) => {
@@ -544,6 +562,8 @@
                     const tag = tagNameOf.call(child);
                     if (tag === 'SELECT' || tag === 'TEXTAREA' || tag === 'OPTION' || tag === 'SCRIPT' ||
                         tag === 'STYLE' || tag === 'BUTTON' || tag === 'INPUT')
+                        continue;
+                    if (withoutCommands && isCommand(child, tag))
                         continue;
                     // A hint under a label, in a table layout, is no part of it.
                     if (toBreak && (tag === 'BR' || tag === 'SMALL') && text.trim() !== '') {
@@ -644,12 +664,14 @@
                     const siblingTag = tagNameOf.call(sibling);
                     if (siblingTag === 'INPUT' || siblingTag === 'TEXTAREA' || siblingTag === 'SELECT')
                         break;
+                    if (isCommand(sibling, siblingTag))
+                        continue;
                     // Text alone needs no walk of its own.
                     const plain = childElementCountOf.call(sibling) === 0;
                     if (!plain && querySelectorAll.call(sibling, 'input,textarea,select').length > 0)
                         break;
                     text = (plain ? (textless.has(siblingTag) ? '' : textContentOf.call(sibling))
-                        : textOf(sibling, 80)) + ' ' + text;
+                        : textOf(sibling, 80, false, true)) + ' ' + text;
                     if (siblingTag === 'BR' || blockTags.has(siblingTag) || nearest) {
                         if (text.trim() !== '')
                             break;
@@ -984,6 +1006,12 @@
             const attributes = attributesOf(element);
             const markup = (name) => attributeIn(attributes, name);
             const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels, attributes);
+            // The legend of a group that holds this box alone names it.
+            if (labels.length === 0) {
+                const legend = loneLegend(element);
+                if (legend !== '')
+                    labels.push(legend);
+            }
             let fromLabels = null;
             for (const text of labels) {
                 const found = quiz.test(text) ? 'veto' : meaningOfText(text);
@@ -1071,6 +1099,17 @@
                     ? name.replace(/\d+/g, '') + '\n' + meaning : null };
             owns.set(element, own);
             return own;
+        }
+
+        function loneLegend(element) {
+            const group = closest.call(element, 'fieldset');
+            if (group === null || boxesIn(group) !== 1)
+                return '';
+            for (const child of childrenOf.call(group)) {
+                if (tagNameOf.call(child) === 'LEGEND')
+                    return textOf(child, 120);
+            }
+            return '';
         }
 
         // Takes one control of a form into what is known of the form.

@@ -497,6 +497,29 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
         << QByteArray("<form><input name=first_name id=target value=Jane>"
                       "<input name=city value=Springfield></form>")
         << 5;
+    // A label is what names the box, never the text of a toolbar, a
+    // button, a link or a menu beside it.
+    QTest::newRow("toolbar above a text area")
+        << QByteArray("<form><label for=t>Title</label><input id=t name=t><div class=editor>"
+                      "<div role=toolbar><a role=button>Link</a><span>Heading</span></div>"
+                      "<textarea id=target rows=12>before</textarea></div></form>")
+        << 3;
+    QTest::newRow("button before a box")
+        << QByteArray("<form><input name=title><button type=button>E-mail</button>"
+                      "<input id=target value=before><textarea name=body></textarea></form>")
+        << 0;
+    QTest::newRow("link before a box")
+        << QByteArray("<form><input name=title><p><a href=#>Your website</a> "
+                      "<input id=target value=before></p><textarea name=body></textarea></form>")
+        << 0;
+    QTest::newRow("menu before a box")
+        << QByteArray("<form><ul class=menu><li>Author</li></ul><input id=target value=before>"
+                      "<textarea name=body></textarea></form>")
+        << 0;
+    QTest::newRow("legend of the box's own group")
+        << QByteArray("<form><fieldset><legend>Your e-mail</legend><div><p>Where we reach you"
+                      "</p><input id=target value=before></div></fieldset><input name=title></form>")
+        << 9;
 }
 
 void TestPageFillerBrowser::boxIsReadInItsContext()
