@@ -1091,7 +1091,7 @@
             const own = { meaning: meaning, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
                 isAccountData(given, meaning, labels, placeholder),
                 mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()),
-                reading: boxReading, name: name, id: id, autocomplete: markup('autocomplete'),
+                reading: boxReading, name: name, id: id, named: named, autocomplete: markup('autocomplete'),
                 rows: markup('rows'), labels: labels, description: undefined,
                 // Boxes numbered down a form under one name: the name
                 // without its numbers, with what it asks for.
@@ -1143,6 +1143,16 @@
                 info.stems.set(own.stem, rows);
             }
             const rows = Number(own.rows || 0);
+            if (controlTag === 'TEXTAREA' && rows !== 1) {
+                const size = rows * 20 + getBoundingClientRect.call(control).height;
+                if (size >= 100) {
+                    ++info.largeAreas;
+                    if (size > info.largestAreaSize) {
+                        info.largestAreaSize = size;
+                        info.largestArea = control;
+                    }
+                }
+            }
             if (own.meaning === null && controlTag === 'TEXTAREA' && rows !== 1) {
                 const size = rows * 20 + getBoundingClientRect.call(control).height;
                 if (size > info.unknownAreaSize) {
@@ -1193,7 +1203,8 @@
             const page = pageOf(ownerDocumentOf.call(element));
             const info = { search: false, login: false, linkListing: page.linkListing, settings: false,
                 aside: false, aboutTheAuthor: false, bodies: 0, carriesLink: false, prefilled: 0,
-                unknownArea: null, unknownAreaSize: 0, unknownTitle: null, stems: new Map(), nameParts: new Map(),
+                unknownArea: null, unknownAreaSize: 0, unknownTitle: null, largestArea: null, largestAreaSize: 0,
+                largeAreas: 0, stems: new Map(), nameParts: new Map(),
                 meanings: new Map() };
             forms.set(key, info);
             const doc = ownerDocumentOf.call(element);
@@ -1243,6 +1254,7 @@
         const articleFields = new Set(['title', 'summary', 'keywords']);
         const editorFields = new Set([null, 'article', 'summary', 'bio']);
         const multiLineFields = new Set(['article', 'bio']);
+        const lineFields = new Set(['title', 'keywords', 'websiteTitle', 'fullName', 'websiteUrl', 'city', 'country']);
         const namePart = /^(.*?)0?([12])\]?$/;
         const postalFields = new Set(['address1', 'address2', 'city', 'state', 'zip', 'country', 'password',
             'email']);
@@ -1290,6 +1302,15 @@
             // name is where the article goes.
             if (meaning === null && element === form.unknownArea && !form.search &&
                 countIn(form, 'article') === 0 && form.unknownAreaSize >= 100)
+                meaning = 'article';
+            // So is the one large text area of a posting form whose own
+            // words ask for a field of one line that another box of the
+            // form answers ("Topic", "Headline"), or that only its
+            // placeholder asks for ("Write about your topic...").
+            if (meaning !== null && lineFields.has(meaning) && element === form.largestArea &&
+                form.largeAreas === 1 && countIn(form, 'article') === 0 &&
+                countIn(form, 'title') - (meaning === 'title' ? 1 : 0) > 0 &&
+                (countIn(form, meaning) > 1 || (!own.named && own.labels.length === 0)))
                 meaning = 'article';
             if (own.weak && element === form.unknownTitle && countIn(form, 'title') === 0 &&
                 countIn(form, 'article') === 0 && form.unknownAreaSize >= 100)

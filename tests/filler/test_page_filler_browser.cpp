@@ -900,6 +900,21 @@ void TestPageFillerBrowser::formPurposeLeavesBoxesAlone_data()
         << QByteArray("<form><label for=target>New Application Password Name</label>"
                       "<input id=target value=before><input name=first_name></form>")
         << 0;
+    // The one large text area of a posting form is its body, whatever it
+    // is named.
+    QTest::newRow("a composer's body named raw")
+        << QByteArray("<form><input name=title><textarea name=raw rows=12 id=target></textarea>"
+                      "</form>")
+        << 3;
+    QTest::newRow("a body named only by its placeholder")
+        << QByteArray("<div><input placeholder=\"Discussion Title\"><textarea id=target "
+                      "placeholder=\"Write a post about your topic...\" style=\"height: 240px\">"
+                      "</textarea></div>")
+        << 3;
+    QTest::newRow("tags in a large text area beside the body")
+        << QByteArray("<form><input name=title><textarea name=body rows=12></textarea>"
+                      "<textarea id=target name=tags rows=6></textarea></form>")
+        << 4;
     QTest::newRow("a composer's unnamed title")
         << QByteArray("<div class=composer><input id=target><textarea rows=12></textarea></div>")
         << 1;
