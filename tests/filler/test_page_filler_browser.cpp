@@ -56,6 +56,8 @@ private Q_SLOTS:
     void boxIsReadInItsContext();
     void wordsOfEachLanguage_data();
     void wordsOfEachLanguage();
+    void fieldsTheProfileLacksStayEmpty_data();
+    void fieldsTheProfileLacksStayEmpty();
     void formPurposeLeavesBoxesAlone_data();
     void formPurposeLeavesBoxesAlone();
     void dropDownListTakesTheMatchingOption_data();
@@ -852,6 +854,61 @@ void TestPageFillerBrowser::wordsOfEachLanguage()
         QCOMPARE(valueOf(u"#b"_s + QString::number(at)),
                  field == 0 ? QVariant(u"before"_s) : QVariant(CurrentProfile.field(field)));
     }
+}
+
+// Boxes for what the profile does not hold (a poll, a subtitle, a phone, a
+// birth date, a salutation, a researcher's identifier) are known in each
+// language and stay empty, though their names look like a field's
+// (poll_title, subtitle_name). The title beside them shows the page is read.
+void TestPageFillerBrowser::fieldsTheProfileLacksStayEmpty_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("boxes");
+
+    const auto row = [](const char *language, const char *title,
+                        std::initializer_list<const char *> labels) {
+        const char *names[] = {"poll_title", "subtitle_name", "phone_name", "birth_name",
+                               "salutation_name", "orcid_name"};
+        QByteArray body = "<form><label for=t>" + QByteArray(title) +
+                          "</label><input id=t name=article_title>";
+        int at = 0;
+        for (const char *label : labels) {
+            const QByteArray id = "b" + QByteArray::number(at);
+            body += "<p><label for=" + id + ">" + label + "</label><input id=" + id + " name=" +
+                    names[at] + " value=before>";
+            ++at;
+        }
+        QTest::newRow(language) << QByteArray("<!DOCTYPE html><html lang=") + language +
+                                       "><head><meta charset=utf-8><title>form</title></head>"
+                                       "<body>" +
+                                       body + "<textarea name=body></textarea></form></body></html>"
+                                << at;
+    };
+    row("en", "Title",
+        {"Poll question", "Subtitle", "Phone", "Date of birth", "Salutation", "ORCID iD"});
+    row("de", "Titel", {"Umfrage", "Untertitel", "Telefon", "Geburtsdatum", "Anrede", "ORCID iD"});
+    row("fr", "Titre",
+        {"Question du sondage", "Sous-titre", "Téléphone", "Date de naissance", "Civilité"});
+    row("es", "Título", {"Pregunta de la encuesta", "Subtítulo", "Teléfono", "Fecha de nacimiento"});
+    row("pt", "Título", {"Pergunta da enquete", "Subtítulo", "Telefone", "Data de nascimento"});
+    row("it", "Titolo", {"Domanda del sondaggio", "Sottotitolo", "Telefono", "Data di nascita"});
+    row("ru", "Заголовок", {"Вопрос опроса", "Подзаголовок", "Телефон", "Дата рождения"});
+    row("tr", "Başlık", {"Anket sorusu", "Alt başlık", "Telefon", "Doğum tarihi"});
+    row("el", "Τίτλος", {"Ερώτηση δημοσκόπησης", "Υπότιτλος", "Τηλέφωνο", "Ημερομηνία γέννησης"});
+    row("ja", "タイトル", {"アンケート", "サブタイトル", "電話番号", "生年月日"});
+    row("zh", "标题", {"投票", "副标题", "电话", "出生日期"});
+}
+
+void TestPageFillerBrowser::fieldsTheProfileLacksStayEmpty()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, boxes);
+
+    QVERIFY(load(serve(body)));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"#t"_s), QVariant(CurrentProfile.field(1)));
+    for (int at = 0; at < boxes; ++at)
+        QCOMPARE(valueOf(u"#b"_s + QString::number(at)), QVariant(u"before"_s));
 }
 
 // What a form is for leaves some boxes alone that would be written
