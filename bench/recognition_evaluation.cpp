@@ -7,7 +7,9 @@
 // told apart; each box's value is then traced back to the field it came from
 // and compared with the mark. Hidden inputs, check boxes, radio and submit
 // buttons carry no mark: any change to them is a box written where a person
-// writes nothing.
+// writes nothing. Each box scored wrong is listed with what the recognition
+// said decided it (its autocomplete token, a label, its name, its place in
+// the form, its type, the form's purpose, its being hidden).
 //
 //   recognition_evaluation [--forms DIR] [--only SUBSTRING] [--check]
 //
@@ -111,6 +113,8 @@ const QString ReadBoxesScript = uR"((() => {
                         expect: box.getAttribute('data-expect'), id: box.id,
                         lang: (box.closest('[lang]') || document.documentElement).lang || '',
                         name: box.getAttribute('name') || '' };
+        const decided = box[Symbol.for('scrivolt: what recognition decided')];
+        entry.reason = decided ? decided.reason : 'never read';
         if (tag === 'select') {
             const options = [...box.options];
             let initial = -1;
@@ -207,6 +211,7 @@ struct Miss
     QString box;
     QString expected;
     QString got;
+    QString reason;
 };
 
 class Evaluation
@@ -282,8 +287,9 @@ public:
         if (!m_misses.isEmpty())
             std::printf("\nmisses:\n");
         for (const Miss &miss : m_misses)
-            std::printf("%s  %s  expected=%s  got=%s\n", qPrintable(miss.page),
-                        qPrintable(miss.box), qPrintable(miss.expected), qPrintable(miss.got));
+            std::printf("%s  %s  expected=%s  got=%s  (%s)\n", qPrintable(miss.page),
+                        qPrintable(miss.box), qPrintable(miss.expected), qPrintable(miss.got),
+                        qPrintable(miss.reason));
         for (const QString &problem : m_collectionProblems)
             std::printf("collection: %s\n", qPrintable(problem));
         for (const QString &failure : m_failures)
@@ -439,7 +445,8 @@ private:
             ++tally.others;
             if (changed) {
                 ++tally.writtenWhereNone;
-                m_misses.append({page, label + u" ("_s + type + u')', NoField, got});
+                m_misses.append({page, label + u" ("_s + type + u')', NoField, got,
+                                 box[u"reason"_s].toString()});
             }
             return;
         }
@@ -479,7 +486,7 @@ private:
         } else {
             ++tally.wrong;
         }
-        m_misses.append({page, label, expected, got});
+        m_misses.append({page, label, expected, got, box[u"reason"_s].toString()});
     }
 
     LocalWebServer &m_server;

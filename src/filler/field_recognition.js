@@ -1046,13 +1046,18 @@
             const meanings = [fromAutocomplete, fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                 fromTitle, fromClass, fromNearby];
             let meaning = null;
+            let reason = 'nothing said';
             if (meanings.includes('veto')) {
                 meaning = 'veto';
+                reason = sourceNames[meanings.indexOf('veto')];
             } else {
                 meaning = fromAutocomplete;
+                reason = 'autocomplete';
                 if (meaning === null) {
-                    meaning = firstMeaning([fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
-                        fromTitle, fromClass, fromNearby]);
+                    const said = [fromLabels, fromName, fromId, fromBinding, fromPlaceholder, fromTitle, fromClass,
+                        fromNearby];
+                    meaning = firstMeaning(said);
+                    reason = meaning === null ? 'nothing said' : sourceNames[said.indexOf(meaning) + 1];
                     // A placeholder tells which part of a name or an address.
                     const finer = meaning === null ? undefined : refinements[meaning];
                     if (finer !== undefined) {
@@ -1061,12 +1066,14 @@
                         for (const [text, exact] of exacts) {
                             if (finer.includes(exact)) {
                                 meaning = exact;
+                                reason = text === placeholder ? 'placeholder' : 'name';
                                 break;
                             }
                         }
                     }
                 }
                 // What the box is says more than any word near it.
+                const told = meaning;
                 if (type === 'password' || tag === 'PASSWORD')
                     meaning = meaning === 'none' ? 'none' : 'password';
                 else if (type === 'email')
@@ -1075,12 +1082,16 @@
                     meaning = meaning === 'none' ? 'none' : 'websiteUrl';
                 else if (type === 'search' || type === 'tel' || type === 'number')
                     meaning = 'none';
+                if (meaning !== told)
+                    reason = 'type';
             }
             if (meaning !== 'veto') {
                 const fieldset = closest.call(element, 'fieldset');
                 const legend = fieldset ? querySelectorAll.call(fieldset, 'legend') : [];
-                if (legend.length > 0 && guardedSection.test(textOf(legend[0], 80)))
+                if (legend.length > 0 && guardedSection.test(textOf(legend[0], 80))) {
                     meaning = 'veto';
+                    reason = 'label';
+                }
             }
             const given = tag === 'TEXTAREA' ? String(element.defaultValue) :
                 String(markup('value') || '');
@@ -1088,7 +1099,7 @@
             // neighbour's.
             const weak = fromAutocomplete === null && fromLabels === null && !named && fromPlaceholder === null &&
                 fromTitle === null;
-            const own = { meaning: meaning, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
+            const own = { meaning: meaning, reason: reason, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
                 isAccountData(given, meaning, labels, placeholder),
                 mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()),
                 reading: boxReading, name: name, id: id, named: named, autocomplete: markup('autocomplete'),
@@ -1111,6 +1122,13 @@
             }
             return '';
         }
+
+        // Where each thing said of a box comes from, in the order of
+        // `meanings` in ownMeaning: the words of its name, id, binding and
+        // class count as its name, its title and the text before it as
+        // labels.
+        const sourceNames = ['autocomplete', 'label', 'name', 'name', 'name', 'placeholder', 'label', 'name',
+            'label'];
 
         // Takes one control of a form into what is known of the form.
         function weighControl(info, tally, form, control) {
@@ -1289,20 +1307,26 @@
             return reading;
         }
 
-        function recognize(element, tag) {
+        function decide(element, tag) {
+            decided = 'nothing said';
             const form = formOf(element, tag);
-            if (form.search || form.aside)
+            if (form.search || form.aside) {
+                decided = form.search ? 'form: a search' : 'form: beside the main one';
                 return F.none;
+            }
             const own = ownMeaning(element, tag);
             reading = own.reading;
             let meaning = own.meaning;
+            decided = own.reason;
             if (meaning === 'veto' || meaning === 'none')
                 return F.none;
             // The one large text area of a form that asks for no article by
             // name is where the article goes.
             if (meaning === null && element === form.unknownArea && !form.search &&
-                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100)
+                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100) {
                 meaning = 'article';
+                decided = 'place';
+            }
             // So is the one large text area of a posting form whose own
             // words ask for a field of one line that another box of the
             // form answers ("Topic", "Headline"), or that only its
@@ -1310,19 +1334,27 @@
             if (meaning !== null && lineFields.has(meaning) && element === form.largestArea &&
                 form.largeAreas === 1 && countIn(form, 'article') === 0 &&
                 countIn(form, 'title') - (meaning === 'title' ? 1 : 0) > 0 &&
-                (countIn(form, meaning) > 1 || (!own.named && own.labels.length === 0)))
+                (countIn(form, meaning) > 1 || (!own.named && own.labels.length === 0))) {
                 meaning = 'article';
+                decided = 'place';
+            }
             if (own.weak && element === form.unknownTitle && countIn(form, 'title') === 0 &&
-                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100)
+                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100) {
                 meaning = 'title';
+                decided = 'place';
+            }
             const page = pageOf(ownerDocumentOf.call(element));
             // The settings of a blog or an account: its own passwords, names,
             // description and messages are the owner's to change.
-            if (page.ownSettings && ownersFields.has(meaning))
+            if (page.ownSettings && ownersFields.has(meaning)) {
+                decided = 'form: settings';
                 return F.none;
+            }
             // A profile has no article: its title is a job's or a rank's.
-            if (page.settings && articleFields.has(meaning))
+            if (page.settings && articleFields.has(meaning)) {
+                decided = 'form: a profile';
                 return F.none;
+            }
             // Optional rows repeated down a form, numbered from the first (deep
             // links 1 to 5, the free label and content rows of a profile), are
             // left empty.
@@ -1333,10 +1365,14 @@
             if (part !== null && form.nameParts.get(part[1]) === 3)
                 meaning = (part[2] === '1') === reading.familyNameFirst ? 'lastName' : 'firstName';
             const rows = own.stem !== null && !postalFields.has(meaning) ? form.stems.get(own.stem) : undefined;
-            if (rows !== undefined && rows.count >= 3 && rows.least <= 1 && rows.most - rows.least + 1 === rows.count)
+            if (rows !== undefined && rows.count >= 3 && rows.least <= 1 && rows.most - rows.least + 1 === rows.count) {
+                decided = 'form: repeated rows';
                 return F.none;
-            if (inSitePanel(element))
+            }
+            if (inSitePanel(element)) {
+                decided = 'form: a panel about the site';
                 return F.none;
+            }
 
             // A text area that hides itself is often the source of an
             // editor that has yet to start.
@@ -1345,14 +1381,17 @@
                 !coveredByEditor(element)) {
                 if (meaning !== null)
                     leftHidden(element);
+                decided = 'hidden';
                 return F.none;
             }
 
             // The one box beside the password of a log-in form takes the
             // log-in name, whatever the form calls it.
             if (form.login && (meaning === 'fullName' || meaning === null ||
-                /alias/i.test(String(own.name || ''))))
+                /alias/i.test(String(own.name || '')))) {
                 meaning = 'username';
+                decided = 'form: a log-in';
+            }
             // "Name" beside "Family name" asks for the given name.
             if (meaning === 'fullName' && countIn(form, 'lastName') > 0 &&
                 countIn(form, 'firstName') === 0 && countIn(form, 'fullName') === 1)
@@ -1361,25 +1400,34 @@
             // settings or an address book already holds of the author's
             // account, stay; so does the password of the settings.
             if ((form.settings && meaning === 'password') || (own.prefilled && (own.mailbox ||
-                form.settings || pageOf(ownerDocumentOf.call(element)).settings)))
+                form.settings || pageOf(ownerDocumentOf.call(element)).settings))) {
+                decided = 'form: the account\'s own data';
                 return F.none;
+            }
             // A description in a form about the author, with no article in
             // it, describes the author. A description beside the article's
             // own box is its summary, and so is that of a link to the article
             // (a form that asks nothing of its author).
             if ((meaning === 'summary' || meaning === 'article') && countIn(form, 'password') > 0 &&
                 countIn(form, 'title') === 0 && countIn(form, 'bio') === 0 && !form.linkListing &&
-                isDescription(element, own))
+                isDescription(element, own)) {
                 meaning = 'bio';
+                decided = 'form: about the author';
+            }
             if (meaning === 'article' && tag !== 'SELECT' && countIn(form, 'summary') === 0 &&
                 isDescription(element, own) && (form.bodies > 0 || (!form.linkListing && !form.aboutTheAuthor &&
                     (countIn(form, 'websiteUrl') > 0 || form.carriesLink ||
-                        (countIn(form, 'address1') === 1 && postal.every((key) => countIn(form, key) === 0))))))
+                        (countIn(form, 'address1') === 1 && postal.every((key) => countIn(form, key) === 0)))))) {
                 meaning = 'summary';
+                decided = 'form: a description beside the article';
+            }
             // The address of a bookmark, where nothing else asks for a postal one.
             if (meaning === 'address1' && countIn(form, 'title') > 0 &&
                 postal.every((key) => countIn(form, key) === 0))
                 meaning = 'websiteUrl';
+            if (form.linkListing && (meaning === 'title' || meaning === 'article' || meaning === 'summary' ||
+                meaning === 'keywords'))
+                decided = 'form: a site listing';
             if (form.linkListing) {
                 if (meaning === 'title')
                     meaning = 'websiteTitle';
@@ -1395,11 +1443,23 @@
             // The article and the author's bio are text of several lines:
             // only a text area or an editor takes them, never a box of one
             // line, whatever its words say.
-            if (multiLineFields.has(meaning) && tag !== 'TEXTAREA' && !coveredByEditor(element))
+            if (multiLineFields.has(meaning) && tag !== 'TEXTAREA' && !coveredByEditor(element)) {
+                decided = 'type: one line';
                 return F.none;
+            }
             if (meaning === null || meaning === 'none')
                 return F.none;
             return F[meaning] || F.none;
+        }
+
+        // What decided the last box recognized: the autocomplete token, a
+        // label's words, the name's words, the placeholder, the box's type,
+        // its place in the form, the form's purpose, or its being hidden.
+        let decided = 'nothing said';
+        function recognize(element, tag) {
+            const field = decide(element, tag);
+            recognize.reason = decided;
+            return field;
         }
 
         // Whether a person cannot see the box: a password or a value the

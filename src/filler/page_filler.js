@@ -50,6 +50,9 @@
     // them (submission_watch.js) to tell the author's corrections apart.
     const fillMark = Symbol.for('scrivolt: what the fill left');
     const filledDocumentMark = Symbol.for('scrivolt: document filled');
+    // What recognition decided of each box read, and why: the field (-1
+    // for what the author taught on an earlier visit) and what said so.
+    const decisionMark = Symbol.for('scrivolt: what recognition decided');
 
     // One page load: the elements read and not yet written, and what the
     // fill changed, for undoing it.
@@ -254,10 +257,13 @@
             return;
         element[reportedMark] = true;
         let field = 0;
+        let reason = 'nothing said';
         try {
             field = read.recognize(element, tag);
+            reason = read.recognize.reason;
         } catch (e) {
             field = 0;
+            reason = 'the page could not be read';
         }
         let lesson = -1;
         if (read.learnedControls.size > 0 && (read.learnedLabels.size > 0 || !boxKeys.unnamed(element))) {
@@ -282,6 +288,7 @@
                 lesson = -1;
             }
         }
+        element[decisionMark] = lesson >= 0 ? { field: -1, reason: 'site memory' } : { field: field, reason: reason };
         if (field === 0 && lesson < 0) {
             // A box an editor has just hidden may be taken for one
             // hidden from people until the editor shows its editing

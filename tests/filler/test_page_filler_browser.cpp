@@ -58,6 +58,8 @@ private Q_SLOTS:
     void wordsOfEachLanguage();
     void fieldsTheProfileLacksStayEmpty_data();
     void fieldsTheProfileLacksStayEmpty();
+    void eachDecisionHasItsReason_data();
+    void eachDecisionHasItsReason();
     void formPurposeLeavesBoxesAlone_data();
     void formPurposeLeavesBoxesAlone();
     void dropDownListTakesTheMatchingOption_data();
@@ -909,6 +911,66 @@ void TestPageFillerBrowser::fieldsTheProfileLacksStayEmpty()
     QCOMPARE(valueOf(u"#t"_s), QVariant(CurrentProfile.field(1)));
     for (int at = 0; at < boxes; ++at)
         QCOMPARE(valueOf(u"#b"_s + QString::number(at)), QVariant(u"before"_s));
+}
+
+// What decided each box is told with the field: the autocomplete token, a
+// label's words, the name's words, the placeholder, the type, the place in
+// the form, the form's purpose, its being hidden, the site memory.
+void TestPageFillerBrowser::eachDecisionHasItsReason_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("autocomplete")
+        << QByteArray("<form><label for=target>Title</label><input id=target autocomplete=email>"
+                      "<input name=city></form>")
+        << 9 << u"autocomplete"_s;
+    QTest::newRow("label") << QByteArray("<form><label for=target>Headline</label><input id=target "
+                                         "name=x1><textarea name=body></textarea></form>")
+                           << 1 << u"label"_s;
+    QTest::newRow("name") << QByteArray("<form><input id=target name=post_title>"
+                                        "<textarea name=body></textarea></form>")
+                          << 1 << u"name"_s;
+    QTest::newRow("placeholder")
+        << QByteArray("<form><input id=target placeholder=\"Your city\"><input name=zip></form>")
+        << 14 << u"placeholder"_s;
+    QTest::newRow("type") << QByteArray("<form><input id=target type=email name=contact_name>"
+                                        "<input name=city></form>")
+                          << 9 << u"type"_s;
+    QTest::newRow("one line") << QByteArray("<form><input name=title><input id=target name=body>"
+                                            "</form>")
+                              << 0 << u"type: one line"_s;
+    QTest::newRow("place") << QByteArray("<form><input name=title><textarea id=target name=raw "
+                                         "rows=12></textarea></form>")
+                           << 3 << u"place"_s;
+    QTest::newRow("hidden") << QByteArray("<form><input name=title><textarea name=body></textarea>"
+                                          "<div style=\"display: none\"><input id=target "
+                                          "name=email></div></form>")
+                            << 0 << u"hidden"_s;
+    QTest::newRow("search form")
+        << QByteArray("<form role=search><input id=target name=title></form>") << 0
+        << u"form: a search"_s;
+    QTest::newRow("a poll") << QByteArray("<form><input name=title><label for=target>Umfrage</label>"
+                                          "<input id=target name=poll_title></form>")
+                            << 0 << u"label"_s;
+}
+
+void TestPageFillerBrowser::eachDecisionHasItsReason()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, field);
+    QFETCH(QString, reason);
+
+    QVERIFY(load(serve(page(body))));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    const QVariantMap decided =
+        evaluate(u"(() => { const d = document.querySelector('#target')"
+                 "[Symbol.for('scrivolt: what recognition decided')];"
+                 " return d ? { field: d.field, reason: d.reason } : null; })()"_s)
+            .toMap();
+    QCOMPARE(decided.value(u"field"_s).toInt(), field);
+    QCOMPARE(decided.value(u"reason"_s).toString(), reason);
 }
 
 // What a form is for leaves some boxes alone that would be written
