@@ -941,8 +941,9 @@
                 heading: heading,
                 linkListing: linkListingHeading.test(heading.normalize('NFD').replace(/[\u0300-\u036f]/g, '')),
                 settings: settingsHeading.test(heading),
-                // The settings of a blog or an account rather than a profile.
-                ownSettings: /\b(settings|preferences)\b/i.test(heading) && !/\bprofile\b/i.test(heading),
+                // The settings of a blog or an account rather than a profile,
+                // also where the page says it customizes them.
+                ownSettings: /\b(settings|preferences|customi[sz]e)\b/i.test(heading) && !/\bprofile\b/i.test(heading),
                 mainForms: null,
             };
             documents.set(doc, info);
@@ -1268,7 +1269,8 @@
         const postal = ['address2', 'city', 'state', 'zip', 'country'];
         // What a blog's or an account's settings ask of their owner, what
         // only an article has, and what an editor over a text area may hold.
-        const ownersFields = new Set(['password', 'username', 'title', 'article', 'summary']);
+        const ownersFields = new Set(['password', 'username', 'title', 'article', 'summary', 'fullName',
+            'websiteTitle']);
         const articleFields = new Set(['title', 'summary', 'keywords']);
         const editorFields = new Set([null, 'article', 'summary', 'bio']);
         const multiLineFields = new Set(['article', 'bio']);

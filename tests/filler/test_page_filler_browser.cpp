@@ -985,6 +985,11 @@ void TestPageFillerBrowser::formPurposeLeavesBoxesAlone_data()
                       "<textarea id=target name=description>before</textarea>"
                       "<label for=p>Password</label><input type=password id=p name=pw></form>")
         << 0;
+    QTest::newRow("a blog's settings called its customizing")
+        << QByteArray("<h1>Customize Balcony Harvest</h1><form><label for=target>Display Name"
+                      "</label><input id=target name=title value=before><label for=d>Description"
+                      "</label><textarea id=d name=description></textarea></form>")
+        << 0;
     QTest::newRow("a new password on an account's settings")
         << QByteArray("<h1>Account Settings</h1><form><label for=target>New password</label>"
                       "<input type=password id=target value=before></form>")
