@@ -7,7 +7,9 @@
 // told apart; each box's value is then traced back to the field it came from
 // and compared with the mark. Hidden inputs, check boxes, radio and submit
 // buttons carry no mark: any change to them is a box written where a person
-// writes nothing.
+// writes nothing. Each box scored wrong is listed with what the recognition
+// said decided it (its autocomplete token, a label, its name, its place in
+// the form, its type, the form's purpose, its being hidden).
 //
 //   recognition_evaluation [--forms DIR] [--only SUBSTRING] [--check]
 //
@@ -127,6 +129,8 @@ const QString ReadBoxesScript = uR"((() => {
                         expect: box.getAttribute('data-expect'), id: box.id,
                         lang: (box.closest('[lang]') || document.documentElement).lang || '',
                         name: box.getAttribute('name') || '' };
+        const decided = box[Symbol.for('scrivolt: what recognition decided')];
+        entry.reason = decided ? decided.reason : 'never read';
         if (tag === 'select') {
             const options = [...box.options];
             let initial = -1;
@@ -240,6 +244,7 @@ struct Miss
     QString box;
     QString expected;
     QString got;
+    QString reason;
 };
 
 // What one part of the collection gave: by kind of page and by language,
@@ -383,8 +388,9 @@ private:
             std::printf("\nmisses:\n");
         for (const Miss &miss : part.misses) {
             if (withMisses)
-                std::printf("%s  %s  expected=%s  got=%s\n", qPrintable(miss.page),
-                            qPrintable(miss.box), qPrintable(miss.expected), qPrintable(miss.got));
+                std::printf("%s  %s  expected=%s  got=%s  (%s)\n", qPrintable(miss.page),
+                            qPrintable(miss.box), qPrintable(miss.expected), qPrintable(miss.got),
+                            qPrintable(miss.reason));
         }
         for (const QString &problem : part.collectionProblems)
             std::printf("collection: %s\n", qPrintable(problem));
@@ -532,7 +538,8 @@ private:
             ++tally.others;
             if (changed) {
                 ++tally.writtenWhereNone;
-                part.misses.append({page, label + u" ("_s + type + u')', NoField, got});
+                part.misses.append({page, label + u" ("_s + type + u')', NoField, got,
+                                 box[u"reason"_s].toString()});
             }
             return;
         }
@@ -572,7 +579,7 @@ private:
         } else {
             ++tally.wrong;
         }
-        part.misses.append({page, label, expected, got});
+        part.misses.append({page, label, expected, got, box[u"reason"_s].toString()});
     }
 
     LocalWebServer &m_server;

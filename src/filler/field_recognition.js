@@ -279,44 +279,6 @@
         return result;
     }
 
-    // The name fragments of the original rules, for words nothing else
-    // explains. A fragment counts at the start of such a word; the long,
-    // unmistakable ones count anywhere in it.
-    const fragmentRules = [
-        [['DES', 'BOD', 'ART', 'CONT', 'MESSAGE'], F.article],
-        [['TIT', 'ARTICLENAME', 'ARTICLE_NAME'], F.title],
-        [['SUM'], F.summary],
-        [['KEY'], F.keywords],
-        [['URL'], F.websiteUrl],
-        [['RES', 'BIO', 'ABO'], F.bio],
-        [['NAM', 'AUTH'], F.fullName],
-        [['FIR', 'FNAME'], F.firstName],
-        [['LAS', 'LNAME'], F.lastName],
-        [['WEBTITLE', 'WEB_TITLE'], F.websiteTitle],
-        [['ZIP', 'POS'], F.zip],
-        [['ADD'], F.address1],
-        [['CIT'], F.city],
-        [['COUN'], F.country],
-        [['MAIL'], F.email],
-        [['USERNAME', 'LOGON'], F.username],
-        [['PASS'], F.password],
-    ];
-    const anywhere = new Set(['MAIL', 'USERNAME', 'LOGON', 'ARTICLENAME', 'WEBTITLE', 'FNAME', 'LNAME']);
-
-    function fieldByFragments(word) {
-        const upper = word.toUpperCase();
-        let field = null;
-        for (const [fragments, ruleField] of fragmentRules) {
-            for (const fragment of fragments) {
-                if (upper.startsWith(fragment) || (anywhere.has(fragment) && upper.includes(fragment))) {
-                    field = ruleField;
-                    break;
-                }
-            }
-        }
-        return field;
-    }
-
     // A run of letters of a script written without spaces, read as the
     // longest known word at each place; a letter alone counts only as the
     // whole run (名 is the given name, but 会社名 the company's name).
@@ -353,7 +315,7 @@
     }
 
     // The known words of a text, in the English words they stand for, with
-    // the words that nothing explains kept apart for the fragments. Where a
+    // the words that nothing explains kept apart in `unknown`. Where a
     // language puts the main word first ("Judul artikel", "Имя
     // пользователя") the words are read from the end, as English has them.
     function knownWords(text, unknown) {
@@ -447,16 +409,15 @@
         return veto ? 'veto' : searching ? 'none' : meaning;
     }
 
-    // Names whose meaning only the fragments gave: too weak to correct what
-    // a label says.
-    const weakNames = new Set();
     const inert = (text) => text.replace(/\d{3,}/g, '#');
-    // What a name or id says: its words, then the fragments of the words
-    // nothing else explains.
-    function meaningOfName(text, withoutFragments) {
+    // What a name or id says: its words, each matched whole or as a known
+    // joined word (articletitle, emailaddress). A piece of a longer word
+    // says nothing: "cont" of "control", "art" of "start" and "des" of
+    // "designation" are no words of a name.
+    function meaningOfName(text, withoutCache) {
         if (text === null || text === '')
             return null;
-        if (withoutFragments) {
+        if (withoutCache) {
             const words = knownWords(text, null);
             return words.length > 6 ? null : meaningOf(words);
         }
@@ -467,37 +428,15 @@
         const found = known.get(key);
         if (found !== undefined)
             return found;
-        const unknown = [];
-        let meaning = meaningOf(knownWords(text, unknown));
+        let meaning = meaningOf(knownWords(text, null));
         // Case that changes at random ("eMaIl") parts no words.
-        if (meaning === null && /[a-z][A-Z]/.test(text)) {
-            unknown.length = 0;
-            meaning = meaningOf(knownWords(text.toLowerCase(), unknown));
-        }
+        if (meaning === null && /[a-z][A-Z]/.test(text))
+            meaning = meaningOf(knownWords(text.toLowerCase(), null));
         if (meaning === null)
             meaning = inOtherReadings(text, (name) => meaningOfName(name, true));
-        const fromFragments = meaning === null;
-        if (meaning === null) {
-            for (const word of unknown) {
-                const field = fieldByFragments(word);
-                if (field !== null)
-                    meaning = field;
-            }
-            meaning = meaning === null ? null : fieldName(meaning);
-        }
         if (known.size < 20000)
             known.set(key, meaning);
-        if (fromFragments && weakNames.size < 20000)
-            weakNames.add(inert(text));
         return meaning;
-    }
-
-    function fieldName(number) {
-        for (const key in F) {
-            if (F[key] === number)
-                return key;
-        }
-        return null;
     }
 
     // What a label or other text for people says. Notes in brackets and
@@ -591,8 +530,26 @@
     // ---------------------------------------------------------------------
     // What the page says of a box
 
-    // The text a label shows, without that of the controls inside it.
-    function textOf(node, budget, toBreak) {
+    // Parts of a page that hold commands rather than words about a box: a
+    // toolbar, a menu, a button, a link, a row of tabs. Their text ("Link",
+    // "Heading", "Bold") names what they do, never the box beside them.
+    const commandRoles = new Set(['toolbar', 'menu', 'menubar', 'menuitem', 'button', 'link', 'tablist', 'tab',
+        'navigation']);
+    const commandTags = new Set(['A', 'BUTTON', 'NAV', 'MENU']);
+    const commandClasses = /(^|[\s_-])(toolbar|tool-?bar|button-?bar|btn-toolbar|menu|menubar|tabs)([\s_-]|$)/i;
+    function isCommand(element, tag) {
+        if (commandTags.has(tag))
+            return true;
+        const role = attribute(element, 'role');
+        if (role !== null && commandRoles.has(role))
+            return true;
+        const classes = attribute(element, 'class');
+        return classes !== null && commandClasses.test(classes);
+    }
+
+    // The text a label shows, without that of the controls inside it; with
+    // `withoutCommands`, without that of toolbars, menus, buttons and links.
+    function textOf(node, budget, toBreak, withoutCommands) {
         let text = '';
         let ended = false;
         const walk = (current) => {
@@ -605,6 +562,8 @@
                     const tag = tagNameOf.call(child);
                     if (tag === 'SELECT' || tag === 'TEXTAREA' || tag === 'OPTION' || tag === 'SCRIPT' ||
                         tag === 'STYLE' || tag === 'BUTTON' || tag === 'INPUT')
+                        continue;
+                    if (withoutCommands && isCommand(child, tag))
                         continue;
                     // A hint under a label, in a table layout, is no part of it.
                     if (toBreak && (tag === 'BR' || tag === 'SMALL') && text.trim() !== '') {
@@ -705,12 +664,14 @@
                     const siblingTag = tagNameOf.call(sibling);
                     if (siblingTag === 'INPUT' || siblingTag === 'TEXTAREA' || siblingTag === 'SELECT')
                         break;
+                    if (isCommand(sibling, siblingTag))
+                        continue;
                     // Text alone needs no walk of its own.
                     const plain = childElementCountOf.call(sibling) === 0;
                     if (!plain && querySelectorAll.call(sibling, 'input,textarea,select').length > 0)
                         break;
                     text = (plain ? (textless.has(siblingTag) ? '' : textContentOf.call(sibling))
-                        : textOf(sibling, 80)) + ' ' + text;
+                        : textOf(sibling, 80, false, true)) + ' ' + text;
                     if (siblingTag === 'BR' || blockTags.has(siblingTag) || nearest) {
                         if (text.trim() !== '')
                             break;
@@ -749,8 +710,10 @@
     // a site sets for robots. A box in a collapsed panel, a closed section or
     // a step not yet shown is one a person opens and fills.
     // Whether what hides a box is a part of the page that a person opens: a
-    // closed panel, another tab or step, a section toggled by a button, or
-    // any container of several boxes, rather than a trap for robots.
+    // closed panel, another tab or step, a section toggled by a button,
+    // rather than a trap for robots. A block that nothing on the page opens
+    // hides its boxes from people, however many it holds and whatever its
+    // labels say in whichever language.
     function panelHides(hider, element, boxesIn) {
         if (tagNameOf.call(hider) === 'DETAILS' || tagNameOf.call(hider) === 'FORM')
             return true;
@@ -777,7 +740,7 @@
         const parent = parentOf.call(hider);
         if (parent && /collaps|accordion|tab-?pane|panel/i.test(String(attribute(parent, 'class') || '')))
             return true;
-        return boxesIn(hider) > 1;
+        return false;
     }
 
     // `hiding` keeps, for one read, whether a container fades or clips
@@ -978,8 +941,9 @@
                 heading: heading,
                 linkListing: linkListingHeading.test(heading.normalize('NFD').replace(/[\u0300-\u036f]/g, '')),
                 settings: settingsHeading.test(heading),
-                // The settings of a blog or an account rather than a profile.
-                ownSettings: /\b(settings|preferences)\b/i.test(heading) && !/\bprofile\b/i.test(heading),
+                // The settings of a blog or an account rather than a profile,
+                // also where the page says it customizes them.
+                ownSettings: /\b(settings|preferences|customi[sz]e)\b/i.test(heading) && !/\bprofile\b/i.test(heading),
                 mainForms: null,
             };
             documents.set(doc, info);
@@ -1043,6 +1007,12 @@
             const attributes = attributesOf(element);
             const markup = (name) => attributeIn(attributes, name);
             const labels = labelTexts(element, pageOf(ownerDocumentOf.call(element)).labels, attributes);
+            // The legend of a group that holds this box alone names it.
+            if (labels.length === 0) {
+                const legend = loneLegend(element);
+                if (legend !== '')
+                    labels.push(legend);
+            }
             let fromLabels = null;
             for (const text of labels) {
                 const found = quiz.test(text) ? 'veto' : meaningOfText(text);
@@ -1077,27 +1047,34 @@
             const meanings = [fromAutocomplete, fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
                 fromTitle, fromClass, fromNearby];
             let meaning = null;
+            let reason = 'nothing said';
             if (meanings.includes('veto')) {
                 meaning = 'veto';
+                reason = sourceNames[meanings.indexOf('veto')];
             } else {
                 meaning = fromAutocomplete;
+                reason = 'autocomplete';
                 if (meaning === null) {
-                    meaning = firstMeaning([fromLabels, fromName, fromId, fromBinding, fromPlaceholder,
-                        fromTitle, fromClass, fromNearby]);
+                    const said = [fromLabels, fromName, fromId, fromBinding, fromPlaceholder, fromTitle, fromClass,
+                        fromNearby];
+                    meaning = firstMeaning(said);
+                    reason = meaning === null ? 'nothing said' : sourceNames[said.indexOf(meaning) + 1];
                     // A placeholder tells which part of a name or an address.
                     const finer = meaning === null ? undefined : refinements[meaning];
                     if (finer !== undefined) {
                         const exacts = [[name, fromName], [id, fromId], [bound, fromBinding],
                             [meaning === 'fullName' || meaning === 'address1' ? placeholder : null, fromPlaceholder]];
                         for (const [text, exact] of exacts) {
-                            if (finer.includes(exact) && (text === null || !weakNames.has(inert(text)))) {
+                            if (finer.includes(exact)) {
                                 meaning = exact;
+                                reason = text === placeholder ? 'placeholder' : 'name';
                                 break;
                             }
                         }
                     }
                 }
                 // What the box is says more than any word near it.
+                const told = meaning;
                 if (type === 'password' || tag === 'PASSWORD')
                     meaning = meaning === 'none' ? 'none' : 'password';
                 else if (type === 'email')
@@ -1106,12 +1083,16 @@
                     meaning = meaning === 'none' ? 'none' : 'websiteUrl';
                 else if (type === 'search' || type === 'tel' || type === 'number')
                     meaning = 'none';
+                if (meaning !== told)
+                    reason = 'type';
             }
             if (meaning !== 'veto') {
                 const fieldset = closest.call(element, 'fieldset');
                 const legend = fieldset ? querySelectorAll.call(fieldset, 'legend') : [];
-                if (legend.length > 0 && guardedSection.test(textOf(legend[0], 80)))
+                if (legend.length > 0 && guardedSection.test(textOf(legend[0], 80))) {
                     meaning = 'veto';
+                    reason = 'label';
+                }
             }
             const given = tag === 'TEXTAREA' ? String(element.defaultValue) :
                 String(markup('value') || '');
@@ -1119,10 +1100,10 @@
             // neighbour's.
             const weak = fromAutocomplete === null && fromLabels === null && !named && fromPlaceholder === null &&
                 fromTitle === null;
-            const own = { meaning: meaning, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
+            const own = { meaning: meaning, reason: reason, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
                 isAccountData(given, meaning, labels, placeholder),
                 mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()),
-                reading: boxReading, name: name, id: id, autocomplete: markup('autocomplete'),
+                reading: boxReading, name: name, id: id, named: named, autocomplete: markup('autocomplete'),
                 rows: markup('rows'), labels: labels, description: undefined,
                 // Boxes numbered down a form under one name: the name
                 // without its numbers, with what it asks for.
@@ -1131,6 +1112,24 @@
             owns.set(element, own);
             return own;
         }
+
+        function loneLegend(element) {
+            const group = closest.call(element, 'fieldset');
+            if (group === null || boxesIn(group) !== 1)
+                return '';
+            for (const child of childrenOf.call(group)) {
+                if (tagNameOf.call(child) === 'LEGEND')
+                    return textOf(child, 120);
+            }
+            return '';
+        }
+
+        // Where each thing said of a box comes from, in the order of
+        // `meanings` in ownMeaning: the words of its name, id, binding and
+        // class count as its name, its title and the text before it as
+        // labels.
+        const sourceNames = ['autocomplete', 'label', 'name', 'name', 'name', 'placeholder', 'label', 'name',
+            'label'];
 
         // Takes one control of a form into what is known of the form.
         function weighControl(info, tally, form, control) {
@@ -1163,6 +1162,16 @@
                 info.stems.set(own.stem, rows);
             }
             const rows = Number(own.rows || 0);
+            if (controlTag === 'TEXTAREA' && rows !== 1) {
+                const size = rows * 20 + getBoundingClientRect.call(control).height;
+                if (size >= 100) {
+                    ++info.largeAreas;
+                    if (size > info.largestAreaSize) {
+                        info.largestAreaSize = size;
+                        info.largestArea = control;
+                    }
+                }
+            }
             if (own.meaning === null && controlTag === 'TEXTAREA' && rows !== 1) {
                 const size = rows * 20 + getBoundingClientRect.call(control).height;
                 if (size > info.unknownAreaSize) {
@@ -1213,7 +1222,8 @@
             const page = pageOf(ownerDocumentOf.call(element));
             const info = { search: false, login: false, linkListing: page.linkListing, settings: false,
                 aside: false, aboutTheAuthor: false, bodies: 0, carriesLink: false, prefilled: 0,
-                unknownArea: null, unknownAreaSize: 0, unknownTitle: null, stems: new Map(), nameParts: new Map(),
+                unknownArea: null, unknownAreaSize: 0, unknownTitle: null, largestArea: null, largestAreaSize: 0,
+                largeAreas: 0, stems: new Map(), nameParts: new Map(),
                 meanings: new Map() };
             forms.set(key, info);
             const doc = ownerDocumentOf.call(element);
@@ -1259,9 +1269,12 @@
         const postal = ['address2', 'city', 'state', 'zip', 'country'];
         // What a blog's or an account's settings ask of their owner, what
         // only an article has, and what an editor over a text area may hold.
-        const ownersFields = new Set(['password', 'username', 'title', 'article', 'summary']);
+        const ownersFields = new Set(['password', 'username', 'title', 'article', 'summary', 'fullName',
+            'websiteTitle']);
         const articleFields = new Set(['title', 'summary', 'keywords']);
         const editorFields = new Set([null, 'article', 'summary', 'bio']);
+        const multiLineFields = new Set(['article', 'bio']);
+        const lineFields = new Set(['title', 'keywords', 'websiteTitle', 'fullName', 'websiteUrl', 'city', 'country']);
         const namePart = /^(.*?)0?([12])\]?$/;
         const postalFields = new Set(['address1', 'address2', 'city', 'state', 'zip', 'country', 'password',
             'email']);
@@ -1296,31 +1309,54 @@
             return reading;
         }
 
-        return function recognize(element, tag) {
+        function decide(element, tag) {
+            decided = 'nothing said';
             const form = formOf(element, tag);
-            if (form.search || form.aside)
+            if (form.search || form.aside) {
+                decided = form.search ? 'form: a search' : 'form: beside the main one';
                 return F.none;
+            }
             const own = ownMeaning(element, tag);
             reading = own.reading;
             let meaning = own.meaning;
+            decided = own.reason;
             if (meaning === 'veto' || meaning === 'none')
                 return F.none;
             // The one large text area of a form that asks for no article by
             // name is where the article goes.
             if (meaning === null && element === form.unknownArea && !form.search &&
-                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100)
+                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100) {
                 meaning = 'article';
+                decided = 'place';
+            }
+            // So is the one large text area of a posting form whose own
+            // words ask for a field of one line that another box of the
+            // form answers ("Topic", "Headline"), or that only its
+            // placeholder asks for ("Write about your topic...").
+            if (meaning !== null && lineFields.has(meaning) && element === form.largestArea &&
+                form.largeAreas === 1 && countIn(form, 'article') === 0 &&
+                countIn(form, 'title') - (meaning === 'title' ? 1 : 0) > 0 &&
+                (countIn(form, meaning) > 1 || (!own.named && own.labels.length === 0))) {
+                meaning = 'article';
+                decided = 'place';
+            }
             if (own.weak && element === form.unknownTitle && countIn(form, 'title') === 0 &&
-                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100)
+                countIn(form, 'article') === 0 && form.unknownAreaSize >= 100) {
                 meaning = 'title';
+                decided = 'place';
+            }
             const page = pageOf(ownerDocumentOf.call(element));
             // The settings of a blog or an account: its own passwords, names,
             // description and messages are the owner's to change.
-            if (page.ownSettings && ownersFields.has(meaning))
+            if (page.ownSettings && ownersFields.has(meaning)) {
+                decided = 'form: settings';
                 return F.none;
+            }
             // A profile has no article: its title is a job's or a rank's.
-            if (page.settings && articleFields.has(meaning))
+            if (page.settings && articleFields.has(meaning)) {
+                decided = 'form: a profile';
                 return F.none;
+            }
             // Optional rows repeated down a form, numbered from the first (deep
             // links 1 to 5, the free label and content rows of a profile), are
             // left empty.
@@ -1331,10 +1367,14 @@
             if (part !== null && form.nameParts.get(part[1]) === 3)
                 meaning = (part[2] === '1') === reading.familyNameFirst ? 'lastName' : 'firstName';
             const rows = own.stem !== null && !postalFields.has(meaning) ? form.stems.get(own.stem) : undefined;
-            if (rows !== undefined && rows.count >= 3 && rows.least <= 1 && rows.most - rows.least + 1 === rows.count)
+            if (rows !== undefined && rows.count >= 3 && rows.least <= 1 && rows.most - rows.least + 1 === rows.count) {
+                decided = 'form: repeated rows';
                 return F.none;
-            if (inSitePanel(element))
+            }
+            if (inSitePanel(element)) {
+                decided = 'form: a panel about the site';
                 return F.none;
+            }
 
             // A text area that hides itself is often the source of an
             // editor that has yet to start.
@@ -1343,14 +1383,17 @@
                 !coveredByEditor(element)) {
                 if (meaning !== null)
                     leftHidden(element);
+                decided = 'hidden';
                 return F.none;
             }
 
             // The one box beside the password of a log-in form takes the
             // log-in name, whatever the form calls it.
             if (form.login && (meaning === 'fullName' || meaning === null ||
-                /alias/i.test(String(own.name || ''))))
+                /alias/i.test(String(own.name || '')))) {
                 meaning = 'username';
+                decided = 'form: a log-in';
+            }
             // "Name" beside "Family name" asks for the given name.
             if (meaning === 'fullName' && countIn(form, 'lastName') > 0 &&
                 countIn(form, 'firstName') === 0 && countIn(form, 'fullName') === 1)
@@ -1359,25 +1402,34 @@
             // settings or an address book already holds of the author's
             // account, stay; so does the password of the settings.
             if ((form.settings && meaning === 'password') || (own.prefilled && (own.mailbox ||
-                form.settings || pageOf(ownerDocumentOf.call(element)).settings)))
+                form.settings || pageOf(ownerDocumentOf.call(element)).settings))) {
+                decided = 'form: the account\'s own data';
                 return F.none;
+            }
             // A description in a form about the author, with no article in
             // it, describes the author. A description beside the article's
             // own box is its summary, and so is that of a link to the article
             // (a form that asks nothing of its author).
             if ((meaning === 'summary' || meaning === 'article') && countIn(form, 'password') > 0 &&
                 countIn(form, 'title') === 0 && countIn(form, 'bio') === 0 && !form.linkListing &&
-                isDescription(element, own))
+                isDescription(element, own)) {
                 meaning = 'bio';
+                decided = 'form: about the author';
+            }
             if (meaning === 'article' && tag !== 'SELECT' && countIn(form, 'summary') === 0 &&
                 isDescription(element, own) && (form.bodies > 0 || (!form.linkListing && !form.aboutTheAuthor &&
                     (countIn(form, 'websiteUrl') > 0 || form.carriesLink ||
-                        (countIn(form, 'address1') === 1 && postal.every((key) => countIn(form, key) === 0))))))
+                        (countIn(form, 'address1') === 1 && postal.every((key) => countIn(form, key) === 0)))))) {
                 meaning = 'summary';
+                decided = 'form: a description beside the article';
+            }
             // The address of a bookmark, where nothing else asks for a postal one.
             if (meaning === 'address1' && countIn(form, 'title') > 0 &&
                 postal.every((key) => countIn(form, key) === 0))
                 meaning = 'websiteUrl';
+            if (form.linkListing && (meaning === 'title' || meaning === 'article' || meaning === 'summary' ||
+                meaning === 'keywords'))
+                decided = 'form: a site listing';
             if (form.linkListing) {
                 if (meaning === 'title')
                     meaning = 'websiteTitle';
@@ -1390,10 +1442,33 @@
                     meaning = 'country';
                 return meaning === 'country' || meaning === 'state' ? F[meaning] : F.none;
             }
+            // The article and the author's bio are text of several lines:
+            // only a text area or an editor takes them, never a box of one
+            // line, whatever its words say.
+            if (multiLineFields.has(meaning) && tag !== 'TEXTAREA' && !coveredByEditor(element)) {
+                decided = 'type: one line';
+                return F.none;
+            }
             if (meaning === null || meaning === 'none')
                 return F.none;
             return F[meaning] || F.none;
-        };
+        }
+
+        // What decided the last box recognized: the autocomplete token, a
+        // label's words, the name's words, the placeholder, the box's type,
+        // its place in the form, the form's purpose, or its being hidden.
+        let decided = 'nothing said';
+        function recognize(element, tag) {
+            const field = decide(element, tag);
+            recognize.reason = decided;
+            return field;
+        }
+
+        // Whether a person cannot see the box: a password or a value the
+        // author taught for it goes to no such box.
+        recognize.hiddenFromPeople = (element, tag) => tag !== 'PASSWORD' &&
+            isHiddenTrap(element, boxesIn, false, hiding) && !coveredByEditor(element);
+        return recognize;
 
         // Whether a box asks for a description rather than the article.
         function isDescription(element, own) {

@@ -54,6 +54,9 @@
     // them (submission_watch.js) to tell the author's corrections apart.
     const fillMark = Symbol.for('scrivolt: what the fill left');
     const filledDocumentMark = Symbol.for('scrivolt: document filled');
+    // What recognition decided of each box read, and why: the field (-1
+    // for what the author taught on an earlier visit) and what said so.
+    const decisionMark = Symbol.for('scrivolt: what recognition decided');
 
     // One page load: the elements read and not yet written, and what the
     // fill changed, for undoing it.
@@ -337,10 +340,13 @@
             return;
         element[reportedMark] = state.reading;
         let field = 0;
+        let reason = 'nothing said';
         try {
             field = read.recognize(element, tag);
+            reason = read.recognize.reason;
         } catch (e) {
             field = 0;
+            reason = 'the page could not be read';
         }
         let lesson = -1;
         if (read.learnedControls.size > 0 && (read.learnedLabels.size > 0 || !boxKeys.unnamed(element))) {
@@ -355,6 +361,17 @@
                 lesson = -1;
             }
         }
+        // What the author taught for a box is a value of theirs: a password
+        // among them never goes to a box that people cannot see.
+        if (lesson >= 0 && isPasswordBox(element, tag)) {
+            try {
+                if (read.recognize.hiddenFromPeople(element, tag))
+                    lesson = -1;
+            } catch (e) {
+                lesson = -1;
+            }
+        }
+        element[decisionMark] = lesson >= 0 ? { field: -1, reason: 'site memory' } : { field: field, reason: reason };
         if (field === 0 && lesson < 0) {
             // A box an editor has just hidden may be taken for one
             // hidden from people until the editor shows its editing
@@ -492,7 +509,13 @@
     // which is worse than what the page put there.
     let numberProbe = null;
     function takesText(element, tag, text) {
-        if (tag !== 'INPUT' || element.type !== 'number')
+        if (tag !== 'INPUT')
+            return true;
+        // A box of one line never takes a text of several: the browser
+        // would run its lines together.
+        if (/[\r\n]/.test(text))
+            return false;
+        if (element.type !== 'number')
             return true;
         if (numberProbe === null) {
             numberProbe = document.createElement('input');

@@ -56,10 +56,18 @@ private Q_SLOTS:
     void boxIsReadInItsContext();
     void wordsOfEachLanguage_data();
     void wordsOfEachLanguage();
+    void fieldsTheProfileLacksStayEmpty_data();
+    void fieldsTheProfileLacksStayEmpty();
+    void eachDecisionHasItsReason_data();
+    void eachDecisionHasItsReason();
     void formPurposeLeavesBoxesAlone_data();
     void formPurposeLeavesBoxesAlone();
     void dropDownListTakesTheMatchingOption_data();
     void dropDownListTakesTheMatchingOption();
+    void hiddenBlockGetsNothingInAnyLanguage_data();
+    void hiddenBlockGetsNothingInAnyLanguage();
+    void oneLineBoxNeverTakesSeveralLines_data();
+    void oneLineBoxNeverTakesSeveralLines();
     void valueArrivesExactlyAndNeverRuns_data();
     void valueArrivesExactlyAndNeverRuns();
     void fieldsWithoutValueLeaveBoxesAsThePageHasThem_data();
@@ -148,8 +156,14 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     QTest::addColumn<QByteArray>("element");
     QTest::addColumn<int>("field"); // 0: left as it was
 
+    // The article and the bio are asked for in text areas: a box of one
+    // line never takes them.
     const auto row = [](const char *name, int field) {
-        QTest::newRow(name) << "<input name=\"" + QByteArray(name) + "\" id=target value=before>"
+        QTest::newRow(name) << (field == 3 || field == 18
+                                    ? "<textarea name=\"" + QByteArray(name) +
+                                          "\" id=target>before</textarea>"
+                                    : "<input name=\"" + QByteArray(name) +
+                                          "\" id=target value=before>")
                             << field;
     };
     row("title", 1);
@@ -225,6 +239,29 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     row("EMAIL", 9);
     row("Email", 9);
     row("eMaIl_AdDrEsS", 9);
+    row("emailaddress", 9);
+    row("authorbio", 18);
+    // A piece of a longer word says nothing of the box: "cont" of
+    // "control", "art" of "artist", "des" of "designation".
+    row("control", 0);
+    row("artist", 0);
+    row("designation", 0);
+    row("summit", 0);
+    row("restaurant", 0);
+    row("citation", 0);
+    row("keynote", 0);
+    row("orcid-control-en", 0);
+    row("givenName-control-en", 5);
+    const auto line = [](const char *name) {
+        QTest::addRow("one-line box %s", name)
+            << "<input name=" + QByteArray(name) + " id=target value=before>" << 0;
+    };
+    line("body");
+    line("article");
+    line("description");
+    line("post_content");
+    line("bio");
+    line("about_the_author");
     // The password is a secret: only a box that masks it receives it.
     row("password", 0);
     row("mail_pass", 0); // the password of a mail account is no e-mail address
@@ -464,6 +501,29 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
         << QByteArray("<form><input name=first_name id=target value=Jane>"
                       "<input name=city value=Springfield></form>")
         << 5;
+    // A label is what names the box, never the text of a toolbar, a
+    // button, a link or a menu beside it.
+    QTest::newRow("toolbar above a text area")
+        << QByteArray("<form><label for=t>Title</label><input id=t name=t><div class=editor>"
+                      "<div role=toolbar><a role=button>Link</a><span>Heading</span></div>"
+                      "<textarea id=target rows=12>before</textarea></div></form>")
+        << 3;
+    QTest::newRow("button before a box")
+        << QByteArray("<form><input name=title><button type=button>E-mail</button>"
+                      "<input id=target value=before><textarea name=body></textarea></form>")
+        << 0;
+    QTest::newRow("link before a box")
+        << QByteArray("<form><input name=title><p><a href=#>Your website</a> "
+                      "<input id=target value=before></p><textarea name=body></textarea></form>")
+        << 0;
+    QTest::newRow("menu before a box")
+        << QByteArray("<form><ul class=menu><li>Author</li></ul><input id=target value=before>"
+                      "<textarea name=body></textarea></form>")
+        << 0;
+    QTest::newRow("legend of the box's own group")
+        << QByteArray("<form><fieldset><legend>Your e-mail</legend><div><p>Where we reach you"
+                      "</p><input id=target value=before></div></fieldset><input name=title></form>")
+        << 9;
 }
 
 void TestPageFillerBrowser::boxIsReadInItsContext()
@@ -798,6 +858,121 @@ void TestPageFillerBrowser::wordsOfEachLanguage()
     }
 }
 
+// Boxes for what the profile does not hold (a poll, a subtitle, a phone, a
+// birth date, a salutation, a researcher's identifier) are known in each
+// language and stay empty, though their names look like a field's
+// (poll_title, subtitle_name). The title beside them shows the page is read.
+void TestPageFillerBrowser::fieldsTheProfileLacksStayEmpty_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("boxes");
+
+    const auto row = [](const char *language, const char *title,
+                        std::initializer_list<const char *> labels) {
+        const char *names[] = {"poll_title", "subtitle_name", "phone_name", "birth_name",
+                               "salutation_name", "orcid_name"};
+        QByteArray body = "<form><label for=t>" + QByteArray(title) +
+                          "</label><input id=t name=article_title>";
+        int at = 0;
+        for (const char *label : labels) {
+            const QByteArray id = "b" + QByteArray::number(at);
+            body += "<p><label for=" + id + ">" + label + "</label><input id=" + id + " name=" +
+                    names[at] + " value=before>";
+            ++at;
+        }
+        QTest::newRow(language) << QByteArray("<!DOCTYPE html><html lang=") + language +
+                                       "><head><meta charset=utf-8><title>form</title></head>"
+                                       "<body>" +
+                                       body + "<textarea name=body></textarea></form></body></html>"
+                                << at;
+    };
+    row("en", "Title",
+        {"Poll question", "Subtitle", "Phone", "Date of birth", "Salutation", "ORCID iD"});
+    row("de", "Titel", {"Umfrage", "Untertitel", "Telefon", "Geburtsdatum", "Anrede", "ORCID iD"});
+    row("fr", "Titre",
+        {"Question du sondage", "Sous-titre", "Téléphone", "Date de naissance", "Civilité"});
+    row("es", "Título", {"Pregunta de la encuesta", "Subtítulo", "Teléfono", "Fecha de nacimiento"});
+    row("pt", "Título", {"Pergunta da enquete", "Subtítulo", "Telefone", "Data de nascimento"});
+    row("it", "Titolo", {"Domanda del sondaggio", "Sottotitolo", "Telefono", "Data di nascita"});
+    row("ru", "Заголовок", {"Вопрос опроса", "Подзаголовок", "Телефон", "Дата рождения"});
+    row("tr", "Başlık", {"Anket sorusu", "Alt başlık", "Telefon", "Doğum tarihi"});
+    row("el", "Τίτλος", {"Ερώτηση δημοσκόπησης", "Υπότιτλος", "Τηλέφωνο", "Ημερομηνία γέννησης"});
+    row("ja", "タイトル", {"アンケート", "サブタイトル", "電話番号", "生年月日"});
+    row("zh", "标题", {"投票", "副标题", "电话", "出生日期"});
+}
+
+void TestPageFillerBrowser::fieldsTheProfileLacksStayEmpty()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, boxes);
+
+    QVERIFY(load(serve(body)));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"#t"_s), QVariant(CurrentProfile.field(1)));
+    for (int at = 0; at < boxes; ++at)
+        QCOMPARE(valueOf(u"#b"_s + QString::number(at)), QVariant(u"before"_s));
+}
+
+// What decided each box is told with the field: the autocomplete token, a
+// label's words, the name's words, the placeholder, the type, the place in
+// the form, the form's purpose, its being hidden, the site memory.
+void TestPageFillerBrowser::eachDecisionHasItsReason_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("autocomplete")
+        << QByteArray("<form><label for=target>Title</label><input id=target autocomplete=email>"
+                      "<input name=city></form>")
+        << 9 << u"autocomplete"_s;
+    QTest::newRow("label") << QByteArray("<form><label for=target>Headline</label><input id=target "
+                                         "name=x1><textarea name=body></textarea></form>")
+                           << 1 << u"label"_s;
+    QTest::newRow("name") << QByteArray("<form><input id=target name=post_title>"
+                                        "<textarea name=body></textarea></form>")
+                          << 1 << u"name"_s;
+    QTest::newRow("placeholder")
+        << QByteArray("<form><input id=target placeholder=\"Your city\"><input name=zip></form>")
+        << 14 << u"placeholder"_s;
+    QTest::newRow("type") << QByteArray("<form><input id=target type=email name=contact_name>"
+                                        "<input name=city></form>")
+                          << 9 << u"type"_s;
+    QTest::newRow("one line") << QByteArray("<form><input name=title><input id=target name=body>"
+                                            "</form>")
+                              << 0 << u"type: one line"_s;
+    QTest::newRow("place") << QByteArray("<form><input name=title><textarea id=target name=raw "
+                                         "rows=12></textarea></form>")
+                           << 3 << u"place"_s;
+    QTest::newRow("hidden") << QByteArray("<form><input name=title><textarea name=body></textarea>"
+                                          "<div style=\"display: none\"><input id=target "
+                                          "name=email></div></form>")
+                            << 0 << u"hidden"_s;
+    QTest::newRow("search form")
+        << QByteArray("<form role=search><input id=target name=title></form>") << 0
+        << u"form: a search"_s;
+    QTest::newRow("a poll") << QByteArray("<form><input name=title><label for=target>Umfrage</label>"
+                                          "<input id=target name=poll_title></form>")
+                            << 0 << u"label"_s;
+}
+
+void TestPageFillerBrowser::eachDecisionHasItsReason()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, field);
+    QFETCH(QString, reason);
+
+    QVERIFY(load(serve(page(body))));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    const QVariantMap decided =
+        evaluate(u"(() => { const d = document.querySelector('#target')"
+                 "[Symbol.for('scrivolt: what recognition decided')];"
+                 " return d ? { field: d.field, reason: d.reason } : null; })()"_s)
+            .toMap();
+    QCOMPARE(decided.value(u"field"_s).toInt(), field);
+    QCOMPARE(decided.value(u"reason"_s).toString(), reason);
+}
+
 // What a form is for leaves some boxes alone that would be written
 // elsewhere.
 void TestPageFillerBrowser::formPurposeLeavesBoxesAlone_data()
@@ -809,6 +984,11 @@ void TestPageFillerBrowser::formPurposeLeavesBoxesAlone_data()
         << QByteArray("<h1>Settings</h1><form><label for=target>Description</label>"
                       "<textarea id=target name=description>before</textarea>"
                       "<label for=p>Password</label><input type=password id=p name=pw></form>")
+        << 0;
+    QTest::newRow("a blog's settings called its customizing")
+        << QByteArray("<h1>Customize Balcony Harvest</h1><form><label for=target>Display Name"
+                      "</label><input id=target name=title value=before><label for=d>Description"
+                      "</label><textarea id=d name=description></textarea></form>")
         << 0;
     QTest::newRow("a new password on an account's settings")
         << QByteArray("<h1>Account Settings</h1><form><label for=target>New password</label>"
@@ -844,6 +1024,21 @@ void TestPageFillerBrowser::formPurposeLeavesBoxesAlone_data()
         << QByteArray("<form><label for=target>New Application Password Name</label>"
                       "<input id=target value=before><input name=first_name></form>")
         << 0;
+    // The one large text area of a posting form is its body, whatever it
+    // is named.
+    QTest::newRow("a composer's body named raw")
+        << QByteArray("<form><input name=title><textarea name=raw rows=12 id=target></textarea>"
+                      "</form>")
+        << 3;
+    QTest::newRow("a body named only by its placeholder")
+        << QByteArray("<div><input placeholder=\"Discussion Title\"><textarea id=target "
+                      "placeholder=\"Write a post about your topic...\" style=\"height: 240px\">"
+                      "</textarea></div>")
+        << 3;
+    QTest::newRow("tags in a large text area beside the body")
+        << QByteArray("<form><input name=title><textarea name=body rows=12></textarea>"
+                      "<textarea id=target name=tags rows=6></textarea></form>")
+        << 4;
     QTest::newRow("a composer's unnamed title")
         << QByteArray("<div class=composer><input id=target><textarea rows=12></textarea></div>")
         << 1;
@@ -926,6 +1121,80 @@ void TestPageFillerBrowser::dropDownListTakesTheMatchingOption()
              u"input change"_s);
 }
 
+// A block of boxes that nothing on the page opens is hidden from people: a
+// trap for robots. Its boxes get nothing, and a password least of all,
+// whatever the language of their labels.
+void TestPageFillerBrowser::hiddenBlockGetsNothingInAnyLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("passwordLabel");
+    QTest::addColumn<QByteArray>("againLabel");
+
+    QTest::newRow("en") << QByteArray("en") << QByteArray("Password")
+                        << QByteArray("Password again");
+    QTest::newRow("de") << QByteArray("de") << QByteArray("Passwort")
+                        << QByteArray("Passwort wiederholen");
+    QTest::newRow("fr") << QByteArray("fr") << QByteArray("Mot de passe")
+                        << QByteArray("Confirmer le mot de passe");
+    QTest::newRow("tr") << QByteArray("tr") << QByteArray("Şifre")
+                        << QByteArray("Şifre tekrar");
+    QTest::newRow("ja") << QByteArray("ja") << QByteArray("パスワード")
+                        << QByteArray("パスワード（確認）");
+}
+
+void TestPageFillerBrowser::hiddenBlockGetsNothingInAnyLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, passwordLabel);
+    QFETCH(QByteArray, againLabel);
+
+    QVERIFY(load(serve(
+        "<!DOCTYPE html><html lang=" + language +
+        "><head><meta charset=utf-8><title>form</title></head><body><form>"
+        "<label for=user>E-mail</label><input type=email id=user name=email>"
+        "<label for=pw>" + passwordLabel + "</label><input type=password id=pw name=pw>"
+        "<div class=extra-fields style=\"display: none\"><label for=again>" + againLabel +
+        "</label><input type=password id=again name=password_again value=before>"
+        "<label for=mail>E-mail</label><input type=email id=mail name=email2 value=before>"
+        "</div></form></body></html>")));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"#pw"_s), QVariant(CurrentProfile.field(20)));
+    QCOMPARE(valueOf(u"#again"_s), QVariant(u"before"_s));
+    QCOMPARE(valueOf(u"#mail"_s), QVariant(u"before"_s));
+}
+
+// The article and the bio go into text areas alone, and a box of one line
+// never takes a text of several lines, whatever its name says.
+void TestPageFillerBrowser::oneLineBoxNeverTakesSeveralLines_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<bool>("summaryInLine");
+
+    QTest::newRow("summary of several lines") << u"first line\r\nsecond line"_s << false;
+    QTest::newRow("summary of one line") << u"one line only"_s << true;
+}
+
+void TestPageFillerBrowser::oneLineBoxNeverTakesSeveralLines()
+{
+    QFETCH(QString, summary);
+    QFETCH(bool, summaryInLine);
+
+    CurrentProfile.Article = u"the article\r\nin two lines"_s;
+    CurrentProfile.BioBox = u"the bio"_s;
+    CurrentProfile.Summary = summary;
+    QVERIFY(load(serve(page(
+        "<form><input name=title><input name=article id=article value=before>"
+        "<input name=content id=content value=before><input name=author_bio id=bio value=before>"
+        "<input name=summary id=summary value=before><textarea name=body id=body></textarea>"
+        "<textarea name=about_the_author id=area-bio></textarea></form>"))));
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    for (const QString &box : {u"#article"_s, u"#content"_s, u"#bio"_s})
+        QCOMPARE(valueOf(box), QVariant(u"before"_s));
+    QCOMPARE(valueOf(u"#summary"_s), QVariant(summaryInLine ? summary : u"before"_s));
+    QCOMPARE(valueOf(u"#body"_s), QVariant(u"the article\nin two lines"_s));
+    QCOMPARE(valueOf(u"#area-bio"_s), QVariant(u"the bio"_s));
+}
+
 void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns_data()
 {
     QTest::addColumn<QString>("text");
@@ -949,12 +1218,12 @@ void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns()
     QVERIFY(load(serve(page("<textarea name=body></textarea><input name=title>"))));
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
 
-    // A text area gives its lines back joined by LF; a one-line box drops
-    // line ends altogether.
+    // A text area gives its lines back joined by LF; a one-line box never
+    // takes a text of several lines.
     QString lines = text;
     lines.replace(u"\r\n"_s, u"\n"_s);
     QCOMPARE(valueOf(u"textarea"_s).toString(), lines);
-    QCOMPARE(valueOf(u"input"_s).toString(), QString(text).remove(u'\r').remove(u'\n'));
+    QCOMPARE(valueOf(u"input"_s).toString(), text.contains(u'\n') ? QString() : text);
 
     QCOMPARE(evaluate(u"typeof globalThis.ran"_s).toString(), u"undefined"_s);
     QCOMPARE(evaluate(u"typeof globalThis.ran"_s, QWebEngineScript::MainWorld).toString(),
