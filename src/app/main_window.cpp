@@ -13,6 +13,7 @@
 #include "sites/site_list.h"
 #include "sites/site_memory_dialog.h"
 #include "sites/site_submissions.h"
+#include "filler/fill_report_sentence.h"
 #include "filler/web_page_filler.h"
 #include "platform/list_box.h"
 #include "platform/notices.h"
@@ -676,79 +677,14 @@ void MainWindow::followPage(QWebEnginePage *page)
     }
 }
 
-namespace {
-
-// An editor as the status line names it: by its name where it has one.
-QString editorPhrase(const QString &name)
-{
-    if (name.isEmpty() || name == u"rich-text editor")
-        return MainWindow::tr("a rich-text editor");
-    return MainWindow::tr("the %1 editor").arg(name);
-}
-
-QString joinedPhrases(const QStringList &phrases)
-{
-    if (phrases.size() <= 1)
-        return phrases.value(0);
-    return phrases.mid(0, phrases.size() - 1).join(QLatin1StringView(", ")) +
-           MainWindow::tr(" and ") + phrases.last();
-}
-
-} // namespace
-
 void MainWindow::onFillReported(const FillReport &report)
 {
-    // Nothing filled, nothing said; a navigation or an undo clears the line.
-    if (report.boxes == 0 && report.editors.isEmpty() && report.editorsNotFilled.isEmpty()) {
-        m_fillReportLabel->clear();
-        return;
-    }
     if (report.boxes > 0 || !report.editors.isEmpty()) {
         m_submissions->pageFilled();
         // A password box may have come with a form the page rendered late.
         m_pageStatus->checkPasswordBoxes();
     }
-    QStringList parts;
-    if (report.boxes > 0)
-        parts.append(report.boxes == 1 ? tr("1 box") : tr("%1 boxes").arg(report.boxes));
-    if (report.editors.size() == 1) {
-        parts.append(editorPhrase(report.editors.first()));
-    } else if (!report.editors.isEmpty()) {
-        QStringList names = report.editors;
-        names.removeDuplicates();
-        for (QString &name : names) {
-            if (name == u"rich-text editor")
-                name = tr("rich-text");
-        }
-        parts.append(tr("%1 editors (%2)")
-                         .arg(report.editors.size())
-                         .arg(names.join(QLatin1StringView(", "))));
-    }
-    QString text =
-        parts.isEmpty()
-            ? tr("Nothing filled from '%1'").arg(CurrentProfile.Title)
-            : tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title);
-    if (report.remembered > 0)
-        text += tr(" (%1 as on your last visit)").arg(report.remembered);
-    if (!report.editorsNotFilled.isEmpty()) {
-        QStringList names = report.editorsNotFilled;
-        names.removeDuplicates();
-        QStringList phrases;
-        for (const QString &name : names) {
-            const auto count = report.editorsNotFilled.count(name);
-            if (count == 1)
-                phrases.append(editorPhrase(name));
-            else if (name == u"rich-text editor")
-                phrases.append(tr("%1 rich-text editors").arg(count));
-            else
-                phrases.append(tr("%1 %2 editors").arg(count).arg(name));
-        }
-        text += report.editorsNotFilled.size() == 1
-                    ? tr("; %1 was not filled: paste the article into it").arg(phrases.first())
-                    : tr("; %1 were not filled: paste the article into them")
-                          .arg(joinedPhrases(phrases));
-    }
-    m_fillReportLabel->setText(text);
+    m_fillReportLabel->setText(fillReportSentence(report, CurrentProfile.Title));
 }
 
 void MainWindow::onAboutTriggered()
