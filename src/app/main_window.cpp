@@ -1,18 +1,14 @@
 #include "app/main_window.h"
 
+#include "app/menu_table.h"
+#include "app/status_line.h"
 #include "app/window_settings.h"
 
-#include "sites/added_links_file.h"
 #include "browser/browser_page.h"
 #include "browser/browser_profile.h"
-#include "browser/page_stopped_bar.h"
 #include "browser/page_status.h"
+#include "browser/page_stopped_bar.h"
 #include "browser/page_submission_watch.h"
-#include "sites/site_catalogue.h"
-#include "sites/site_lessons.h"
-#include "sites/site_list.h"
-#include "sites/site_memory_dialog.h"
-#include "sites/site_submissions.h"
 #include "filler/fill_report_sentence.h"
 #include "filler/web_page_filler.h"
 #include "platform/list_box.h"
@@ -25,13 +21,18 @@
 #include "profiles/article_manager_dialog.h"
 #include "profiles/article_profile.h"
 #include "profiles/profile_folder.h"
+#include "sites/added_links_file.h"
+#include "sites/site_catalogue.h"
+#include "sites/site_lessons.h"
+#include "sites/site_list.h"
+#include "sites/site_memory_dialog.h"
+#include "sites/site_submissions.h"
 #include "support/about_dialog.h"
 #include "support/add_links_dialog.h"
 #include "support/built_in_settings.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QInputDialog>
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -68,8 +70,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
     buildMenus();
     m_browserProfile->attach(browser);
 
-    Notices::setSink(
-        [this](const QString &message, const QString &detail) { showNotice(message, detail); });
+    Notices::setSink([this](const QString &message, const QString &detail) {
+        m_statusLine->showNotice(message, detail);
+    });
     m_settings = std::make_unique<WindowSettings>();
     if (const std::optional<int> width = m_settings->listWidth())
         m_controls.List1.width = std::max(*width, MinimumListWidth);
@@ -180,148 +183,72 @@ void MainWindow::buildControls()
 
 void MainWindow::buildStatusLine()
 {
-    // Two rows: notices, which the user can dismiss, above the profile in
-    // use and what the last fill did, which are always there.
-    auto *line = new QWidget(this);
-    auto *rows = new QVBoxLayout(line);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(2);
-
-    m_noticeBar = new QWidget(line);
-    auto *noticeRow = new QHBoxLayout(m_noticeBar);
-    noticeRow->setContentsMargins(0, 0, 0, 0);
-    m_noticeLabel = new QLabel(m_noticeBar);
-    m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
-    m_noticeLabel->setTextFormat(Qt::PlainText);
-    // One line per notice; a long one is cut at the window's edge rather than
-    // widening the window. The tooltip has all of it, and the reason that a
-    // system component gave, where there is one.
-    m_noticeLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    noticeRow->addWidget(m_noticeLabel, 1);
-    auto *dismiss = new QToolButton(m_noticeBar);
-    dismiss->setObjectName(QStringLiteral("dismissNotices"));
-    dismiss->setAutoRaise(true);
-    dismiss->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    dismiss->setToolTip(tr("Dismiss"));
-    dismiss->setAccessibleName(tr("Dismiss notices"));
-    noticeRow->addWidget(dismiss, 0, Qt::AlignTop);
-    connect(dismiss, &QToolButton::clicked, this, &MainWindow::dismissNotices);
-    m_noticeBar->hide();
-    rows->addWidget(m_noticeBar);
-    m_pageStoppedBar = new PageStoppedBar(line);
-    rows->addWidget(m_pageStoppedBar);
-
-    auto *statusRow = new QHBoxLayout;
-    // Room enough between the page, the profile and the report to read
-    // them apart.
-    statusRow->setSpacing(24);
-    // The page on display: where it is, and how its load goes (Page > Stop
-    // and Esc stop it). Cut at its end where the line is short; the tooltip
-    // has the whole address.
-    m_pageLabel = new QLabel(line);
-    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
-    m_pageLabel->setTextFormat(Qt::PlainText);
-    m_pageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusRow->addWidget(m_pageLabel, 2);
-    m_profileLabel = new QLabel(line);
-    m_profileLabel->setObjectName(QStringLiteral("profileLabel"));
-    m_profileLabel->setTextFormat(Qt::PlainText);
-    statusRow->addWidget(m_profileLabel);
-    m_fillReportLabel = new QLabel(line);
-    m_fillReportLabel->setObjectName(QStringLiteral("fillReportLabel"));
-    m_fillReportLabel->setTextFormat(Qt::PlainText);
-    m_fillReportLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusRow->addWidget(m_fillReportLabel, 1);
-    m_submissionsLabel = new QLabel(line);
-    m_submissionsLabel->setObjectName(QStringLiteral("submissionsLabel"));
-    m_submissionsLabel->setTextFormat(Qt::PlainText);
-    statusRow->addWidget(m_submissionsLabel);
+    m_statusLine = new StatusLine(this);
     m_submissions = new SiteSubmissions(
-        siteList, m_submissionsLabel,
+        siteList, m_statusLine->submissionsLabel(),
         [this] {
             const int row = m_navigator.current();
             return SiteItem{m_siteListBox->itemText(row), m_catalogue.addressOfItem(row)};
         },
         this);
-    rows->addLayout(statusRow);
-
-    statusBar()->addWidget(line, 1);
+    statusBar()->addWidget(m_statusLine, 1);
     statusBar()->setSizeGripEnabled(false);
-    updateProfileStatus();
 }
 
 void MainWindow::buildMenus()
 {
-    const auto addMenu = [this](const char *name, const QString &title) {
-        QMenu *menu = menuBar()->addMenu(title);
-        menu->setObjectName(QLatin1StringView(name));
-        return menu;
-    };
-    const auto addItem = [this](QMenu *menu, const char *name, const QString &text,
-                                void (MainWindow::*handler)()) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(QLatin1StringView(name));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-
     // Keys that no text box of a page uses, so each is left to the window
     // wherever the focus is: Ctrl+Z and Ctrl+Shift+Z stay the page's own
     // undo and redo.
-    const auto windowKeys = [](QAction *action, const QList<QKeySequence> &keys) {
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-    };
     const auto withCtrlAlt = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
-
-    QMenu *mnuFile = addMenu("mnuFile", tr("&File"));
-    addItem(mnuFile, "mnuFileForgetLogins", tr("Forget Site &Logins..."),
-            &MainWindow::onForgetLoginsTriggered);
-    addItem(mnuFile, "mnuFileForgetMemory", tr("Forget Site &Memory..."),
-            &MainWindow::onForgetSiteMemoryTriggered);
-    windowKeys(addItem(mnuFile, "mnuFileExit", tr("E&xit"), &MainWindow::onExitTriggered),
-               QKeySequence::keyBindings(QKeySequence::Quit));
-
-    QMenu *mnuConfig = addMenu("mnuConfig", tr("&Information"));
-    windowKeys(addItem(mnuConfig, "mnuConDetail", tr("&Select..."),
-                       &MainWindow::onSelectProfileTriggered),
-               {withCtrlAlt(Qt::Key_P)});
-    m_fillPageAction = addItem(mnuConfig, "mnuConFillPage", tr("&Fill This Page"),
-                               &MainWindow::onFillPageTriggered);
-    windowKeys(m_fillPageAction, {withCtrlAlt(Qt::Key_F)});
-    m_undoFillAction =
-        addItem(mnuConfig, "mnuConUndoFill", tr("&Undo Fill"), &MainWindow::onUndoFillTriggered);
-    windowKeys(m_undoFillAction, {withCtrlAlt(Qt::Key_Z)});
-    m_undoFillAction->setEnabled(false);
-    windowKeys(addItem(mnuConfig, "mnuConNextNotSubmitted", tr("&Next Not Submitted"),
-                       &MainWindow::onNextNotSubmittedTriggered),
-               {withCtrlAlt(Qt::Key_N)});
-    addItem(mnuConfig, "mnuConSiteMemory", tr("Site &Memory..."),
-            &MainWindow::onSiteMemoryTriggered);
-
-    QMenu *mnuPage = addMenu("mnuPage", tr("&Page"));
-    m_backAction = addItem(mnuPage, "mnuPageBack", tr("&Back"), &MainWindow::onBackTriggered);
-    windowKeys(m_backAction, QKeySequence::keyBindings(QKeySequence::Back));
-    m_forwardAction =
-        addItem(mnuPage, "mnuPageForward", tr("&Forward"), &MainWindow::onForwardTriggered);
-    windowKeys(m_forwardAction, QKeySequence::keyBindings(QKeySequence::Forward));
-    windowKeys(
-        addItem(mnuPage, "mnuPageReload", tr("&Reload"), &MainWindow::onReloadTriggered),
-        QKeySequence::keyBindings(QKeySequence::Refresh));
-    m_stopAction = addItem(mnuPage, "mnuPageStop", tr("S&top"), &MainWindow::Stop);
-    // Esc is the page's own (a dialog of its own closes with it) but while
-    // a load is under way: the action is enabled only then.
-    windowKeys(m_stopAction, {QKeySequence(Qt::Key_Escape)});
-    m_stopAction->setEnabled(false);
-
-    QMenu *mnuHelp = addMenu("mnuHelp", tr("&Help"));
-    // The help that comes with the program is the start page.
-    windowKeys(addItem(mnuHelp, "mnuHelpStart", tr("&Start Page"),
-                       &MainWindow::onStartPageTriggered),
-               QKeySequence::keyBindings(QKeySequence::HelpContents));
-    addItem(mnuHelp, "mnuHelpOnline", tr("&Online Help"), &MainWindow::onOnlineHelpTriggered);
-    addItem(mnuHelp, "mnuHelpWeb", tr("&Home Page"), &MainWindow::onHomePageTriggered);
-    addItem(mnuHelp, "mnuRunAbout", tr("&About"), &MainWindow::onAboutTriggered);
+    const auto keys = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
+    const auto does = [this](void (MainWindow::*handler)()) {
+        return [this, handler] { (this->*handler)(); };
+    };
+    // clang-format off
+    Scrivolt::buildMenus(menuBar(), {
+        {"mnuFile", tr("&File"), {
+            {"mnuFileForgetLogins", tr("Forget Site &Logins..."), {},
+             does(&MainWindow::onForgetLoginsTriggered)},
+            {"mnuFileForgetMemory", tr("Forget Site &Memory..."), {},
+             does(&MainWindow::onForgetSiteMemoryTriggered)},
+            {"mnuFileExit", tr("E&xit"), keys(QKeySequence::Quit),
+             does(&MainWindow::onExitTriggered)},
+        }},
+        {"mnuConfig", tr("&Information"), {
+            {"mnuConDetail", tr("&Select..."), {withCtrlAlt(Qt::Key_P)},
+             does(&MainWindow::onSelectProfileTriggered)},
+            {"mnuConFillPage", tr("&Fill This Page"), {withCtrlAlt(Qt::Key_F)},
+             does(&MainWindow::onFillPageTriggered), &m_fillPageAction},
+            {"mnuConUndoFill", tr("&Undo Fill"), {withCtrlAlt(Qt::Key_Z)},
+             does(&MainWindow::onUndoFillTriggered), &m_undoFillAction, false},
+            {"mnuConNextNotSubmitted", tr("&Next Not Submitted"), {withCtrlAlt(Qt::Key_N)},
+             does(&MainWindow::onNextNotSubmittedTriggered)},
+            {"mnuConSiteMemory", tr("Site &Memory..."), {},
+             does(&MainWindow::onSiteMemoryTriggered)},
+        }},
+        {"mnuPage", tr("&Page"), {
+            {"mnuPageBack", tr("&Back"), keys(QKeySequence::Back),
+             does(&MainWindow::onBackTriggered), &m_backAction},
+            {"mnuPageForward", tr("&Forward"), keys(QKeySequence::Forward),
+             does(&MainWindow::onForwardTriggered), &m_forwardAction},
+            {"mnuPageReload", tr("&Reload"), keys(QKeySequence::Refresh),
+             does(&MainWindow::onReloadTriggered)},
+            // Esc is the page's own (a dialog of its own closes with it) but
+            // while a load is under way: the action is enabled only then.
+            {"mnuPageStop", tr("S&top"), {QKeySequence(Qt::Key_Escape)},
+             does(&MainWindow::Stop), &m_stopAction, false},
+        }},
+        {"mnuHelp", tr("&Help"), {
+            // The help that comes with the program is the start page.
+            {"mnuHelpStart", tr("&Start Page"), keys(QKeySequence::HelpContents),
+             does(&MainWindow::onStartPageTriggered)},
+            {"mnuHelpOnline", tr("&Online Help"), {}, does(&MainWindow::onOnlineHelpTriggered)},
+            {"mnuHelpWeb", tr("&Home Page"), {}, does(&MainWindow::onHomePageTriggered)},
+            {"mnuRunAbout", tr("&About"), {}, does(&MainWindow::onAboutTriggered)},
+        }},
+    });
+    // clang-format on
 }
 
 void MainWindow::startUp()
@@ -337,7 +264,7 @@ void MainWindow::startUp()
     tellUnfinishedSaves();
     // The profile in use when the program last ended.
     m_settings->restoreProfile();
-    updateProfileStatus();
+    m_statusLine->showProfile();
     m_submissions->updateMarks();
 }
 
@@ -352,10 +279,11 @@ void MainWindow::tellUnfinishedSaves()
     files += SiteMemory::unfinishedSaves(SiteMemory::defaultPath());
     if (files.isEmpty())
         return;
-    showNotice(tr("A save cut short may have left %1, newer than the file it was to replace; "
-                  "Scrivolt leaves it as it is: rename it over that file to use it, or delete it.")
-                   .arg(files.join(QLatin1StringView(", "))),
-               {});
+    m_statusLine->showNotice(
+        tr("A save cut short may have left %1, newer than the file it was to replace; "
+           "Scrivolt leaves it as it is: rename it over that file to use it, or delete it.")
+            .arg(files.join(QLatin1StringView(", "))),
+        {});
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -425,8 +353,7 @@ void MainWindow::onReloadTriggered()
 void MainWindow::updatePageStatus()
 {
     setWindowTitle(m_pageStatus->windowTitle());
-    m_pageLabel->setText(m_pageStatus->line());
-    m_pageLabel->setToolTip(m_pageStatus->toolTip());
+    m_statusLine->showPage(m_pageStatus->line(), m_pageStatus->toolTip());
     const bool loading = m_pageStatus->load() == PageStatus::Load::Loading;
     m_stopAction->setEnabled(loading);
     if (QWebEngineHistory *history = browser->history()) {
@@ -487,12 +414,13 @@ void MainWindow::onNextNotSubmittedTriggered()
         selected, m_siteListBox->count(), [this](int row) { return siteList->isMarked(row); });
     if (!next) {
         const int from = selected >= 0 ? selected : m_navigator.current();
-        showNotice(m_navigator.siteOpened()
-                       ? tr("Every site below '%1' has a submission of '%2'.")
-                             .arg(m_siteListBox->itemText(from), CurrentProfile.Title)
-                       : tr("Every site from '%1' on has a submission of '%2'.")
-                             .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
-                   {});
+        m_statusLine->showNotice(
+            m_navigator.siteOpened()
+                ? tr("Every site below '%1' has a submission of '%2'.")
+                      .arg(m_siteListBox->itemText(from), CurrentProfile.Title)
+                : tr("Every site from '%1' on has a submission of '%2'.")
+                      .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
+            {});
         return;
     }
     openSiteAt(*next);
@@ -605,7 +533,7 @@ void MainWindow::onSelectProfileTriggered()
         ArticleManagerDialog dialog(this);
         dialog.exec();
     }
-    updateProfileStatus();
+    m_statusLine->showProfile();
     m_submissions->updateMarks();
     if (CurrentProfile == before)
         return;
@@ -621,9 +549,10 @@ void MainWindow::onOnlineHelpTriggered()
         return;
     // The copy that comes with the program says the same.
     onStartPageTriggered();
-    showNotice(tr("No web browser is set up on this system to open the online help; the help "
-                  "that comes with Scrivolt is shown instead."),
-               {});
+    m_statusLine->showNotice(
+        tr("No web browser is set up on this system to open the online help; the help "
+           "that comes with Scrivolt is shown instead."),
+        {});
 }
 
 void MainWindow::onHomePageTriggered()
@@ -657,7 +586,7 @@ void MainWindow::followPage(QWebEnginePage *page)
     }
     m_fillSession = new WebPageFillSession(page, this);
     m_pageStatus->followPage(page);
-    connect(m_fillSession, &PageFillSession::fillUndone, this, &MainWindow::onFillUndone);
+    connect(m_fillSession, &PageFillSession::fillUndone, m_statusLine, &StatusLine::showFillUndone);
     m_submissions->followPage(page);
     connect(m_submissions->watch(), &PageSubmissionWatch::controlsSent, this,
             &MainWindow::onFormControlsSent);
@@ -665,13 +594,13 @@ void MainWindow::followPage(QWebEnginePage *page)
     connect(m_fillSession, &PageFillSession::undoAvailableChanged, m_undoFillAction,
             &QAction::setEnabled);
     m_undoFillAction->setEnabled(false);
-    m_fillReportLabel->clear();
+    m_statusLine->showFillReport({});
     auto *browserPage = qobject_cast<BrowserPage *>(page);
-    m_pageStoppedBar->followPage(browserPage);
+    m_statusLine->pageStoppedBar()->followPage(browserPage);
     if (browserPage) {
         // Nothing the fill did is on display any more, nor to be undone.
         connect(browserPage, &BrowserPage::pageStopped, this, [this] {
-            m_fillReportLabel->clear();
+            m_statusLine->showFillReport({});
             m_undoFillAction->setEnabled(false);
         });
     }
@@ -684,7 +613,7 @@ void MainWindow::onFillReported(const FillReport &report)
         // A password box may have come with a form the page rendered late.
         m_pageStatus->checkPasswordBoxes();
     }
-    m_fillReportLabel->setText(fillReportSentence(report, CurrentProfile.Title));
+    m_statusLine->showFillReport(fillReportSentence(report, CurrentProfile.Title));
 }
 
 void MainWindow::onAboutTriggered()
@@ -703,15 +632,6 @@ void MainWindow::onLoadFinished(bool ok)
     // Nothing loads now: the bar is empty again.
     ProgressChange(*m_progressDisplay, 0, 100);
     m_fillSession->pageLoaded(ok);
-}
-
-void MainWindow::onFillUndone(int restored)
-{
-    m_fillReportLabel->setText(
-        restored == 0 ? tr("Undo Fill put nothing back: every box filled has been typed into since")
-        : restored == 1
-            ? tr("Undo Fill put back what 1 box held before the fill")
-            : tr("Undo Fill put back what %1 boxes held before the fill").arg(restored));
 }
 
 void MainWindow::onClientResized()
@@ -773,48 +693,6 @@ void MainWindow::updateNextButton()
 {
     nextButton->setEnabled(
         m_navigator.next(m_siteListBox->selectedIndex(), m_siteListBox->count()).has_value());
-}
-
-void MainWindow::updateProfileStatus()
-{
-    if (CurrentProfile.isEmpty()) {
-        m_profileLabel->setText(tr("No profile chosen: Information > Select... chooses one."));
-        return;
-    }
-    m_profileLabel->setText(tr("Profile: %1").arg(CurrentProfile.Title));
-}
-
-void MainWindow::showNotice(const QString &message, const QString &detail)
-{
-    // The same notice again (every rebuild of the list repeats its own) moves
-    // to the end; the line keeps the latest few so it never crowds the window.
-    constexpr qsizetype ShownNotices = 3;
-    m_notices.removeIf([&message](const auto &notice) { return notice.first == message; });
-    m_notices.append({message, detail});
-    if (m_notices.size() > ShownNotices)
-        m_notices.remove(0, m_notices.size() - ShownNotices);
-
-    QStringList messages;
-    QStringList tips;
-    for (const auto &[shown, more] : std::as_const(m_notices)) {
-        messages.append(shown);
-        // Notices may quote file names; the tooltip shows them as text, never as markup.
-        tips.append(more.isEmpty() ? shown.toHtmlEscaped()
-                                   : shown.toHtmlEscaped() + QLatin1StringView("<br><i>") +
-                                         more.toHtmlEscaped() + QLatin1StringView("</i>"));
-    }
-    m_noticeLabel->setText(messages.join(QLatin1Char('\n')));
-    m_noticeLabel->setToolTip(QLatin1StringView("<p>") + tips.join(QLatin1StringView("</p><p>")) +
-                              QLatin1StringView("</p>"));
-    m_noticeBar->show();
-}
-
-void MainWindow::dismissNotices()
-{
-    m_notices.clear();
-    m_noticeLabel->clear();
-    m_noticeLabel->setToolTip({});
-    m_noticeBar->hide();
 }
 
 } // namespace Scrivolt

@@ -19,7 +19,6 @@ class QWebEnginePage;
 namespace Scrivolt {
 
 class BrowserProfile;
-class PageStoppedBar;
 class WindowSettings;
 class PageStatus;
 class ListBox;
@@ -28,6 +27,7 @@ class ProgressBarWidget;
 class SiteCatalogue;
 class SiteList;
 class SiteSubmissions;
+class StatusLine;
 
 // Shows the browser's download progress: the maximum, then the value, then a
 // repaint. The bar may refuse either figure; that is no reason to skip the
@@ -92,7 +92,6 @@ private:
     void followPage(QWebEnginePage *page);
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
-    void onFillUndone(int restored);
     // The window's title, the status line's page row and the page commands
     // follow the page on display.
     void updatePageStatus();
@@ -105,26 +104,17 @@ private:
     void Navigate(const QString &address);
     void Stop();
     void updateNextButton();
-    void updateProfileStatus();
     // After the list was rebuilt from the files: nothing selected, and the
     // current site still an item of the list.
     void rebuildSiteList();
-    void showNotice(const QString &message, const QString &detail);
-    void dismissNotices();
 
     QWebEngineView *browser = nullptr;
     SiteList *siteList = nullptr;
     QProgressBar *progressBar = nullptr;
     QPushButton *nextButton = nullptr;
     QPushButton *addLinksButton = nullptr;
-    QWidget *m_noticeBar = nullptr;
-    QLabel *m_noticeLabel = nullptr;
-    QLabel *m_profileLabel = nullptr;
-    QLabel *m_fillReportLabel = nullptr;
-    QLabel *m_submissionsLabel = nullptr;
-    PageStoppedBar *m_pageStoppedBar = nullptr;
-    QLabel *m_pageLabel = nullptr;
     PageStatus *m_pageStatus = nullptr;
+    StatusLine *m_statusLine = nullptr;
     QAction *m_backAction = nullptr;
     QAction *m_forwardAction = nullptr;
     QAction *m_stopAction = nullptr;
@@ -143,8 +133,6 @@ private:
     MainWindowControls m_controls = Form1StartGeometry;
     SiteNavigator m_navigator; // CurrentSiteIndex, and where Next goes
     bool m_clientSized = false;
-    // The notices shown, each with what the tooltip adds to it.
-    QList<std::pair<QString, QString>> m_notices;
 };
 
 } // namespace Scrivolt

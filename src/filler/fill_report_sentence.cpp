@@ -24,8 +24,8 @@ QString joinedPhrases(const QStringList &phrases)
 {
     if (phrases.size() <= 1)
         return phrases.value(0);
-    return phrases.mid(0, phrases.size() - 1).join(QLatin1StringView(", ")) +
-           tr(" and ") + phrases.last();
+    return phrases.mid(0, phrases.size() - 1).join(QLatin1StringView(", ")) + tr(" and ") +
+           phrases.last();
 }
 
 } // namespace
@@ -51,10 +51,9 @@ QString fillReportSentence(const FillReport &report, const QString &profileTitle
                          .arg(report.editors.size())
                          .arg(names.join(QLatin1StringView(", "))));
     }
-    QString text =
-        parts.isEmpty()
-            ? tr("Nothing filled from '%1'").arg(profileTitle)
-            : tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), profileTitle);
+    QString text = parts.isEmpty()
+                       ? tr("Nothing filled from '%1'").arg(profileTitle)
+                       : tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), profileTitle);
     if (report.remembered > 0)
         text += tr(" (%1 as on your last visit)").arg(report.remembered);
     if (!report.editorsNotFilled.isEmpty()) {

@@ -24,8 +24,8 @@ void TestFillReportSentence::sentence_data()
     QTest::addColumn<QString>("expected");
 
     const QString rich = u"rich-text editor"_s;
-    QTest::newRow("nothing written, nothing said") << 0 << QStringList() << QStringList() << 0
-                                                   << QString();
+    QTest::newRow("nothing written, nothing said")
+        << 0 << QStringList() << QStringList() << 0 << QString();
     QTest::newRow("one box") << 1 << QStringList() << QStringList() << 0
                              << u"Filled 1 box from 'Spring'"_s;
     QTest::newRow("boxes, some as on the last visit")
