@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/link_editing.h"
 #include "app/menu_table.h"
 #include "app/status_line.h"
 #include "app/window_settings.h"
@@ -145,9 +146,6 @@ void MainWindow::buildControls()
     m_siteListBox = &siteList->box();
     siteList->setAddressFinder([this](int row) { return m_catalogue.addressOfItem(row); });
     siteList->setFirstAddedLinkRow(int(BuiltInSiteKeys.size()));
-    connect(siteList, &SiteList::siteChosen, this, &MainWindow::onSiteListClicked);
-    connect(siteList, &SiteList::editLinkRequested, this, &MainWindow::onEditLinkRequested);
-    connect(siteList, &SiteList::removeLinkRequested, this, &MainWindow::onRemoveLinkRequested);
 
     progressBar = new QProgressBar(client);
     progressBar->setObjectName(QStringLiteral("ProgressBar1"));
@@ -159,11 +157,15 @@ void MainWindow::buildControls()
 
     nextButton = new QPushButton(tr("&Next"), client);
     nextButton->setObjectName(QStringLiteral("Command1"));
-    connect(nextButton, &QPushButton::clicked, this, &MainWindow::onNextClicked);
+    m_steps = new SiteSteps(siteList, nextButton, this);
+    connect(m_steps, &SiteSteps::siteOpened, this, &MainWindow::GoToSite);
 
     addLinksButton = new QPushButton(tr("Add &Links"), client);
     addLinksButton->setObjectName(QStringLiteral("Command2"));
-    connect(addLinksButton, &QPushButton::clicked, this, &MainWindow::onAddLinksClicked);
+    m_links = new LinkEditing(siteList, this);
+    connect(addLinksButton, &QPushButton::clicked, m_links, &LinkEditing::addLinks);
+    connect(m_links, &LinkEditing::linkRemoved, m_steps, &SiteSteps::rowRemoved);
+    connect(m_links, &LinkEditing::linksChanged, this, &MainWindow::rebuildSiteList);
 
     // The edge between the browser and the list, which the author drags to
     // give the list more or less room.
@@ -187,7 +189,7 @@ void MainWindow::buildStatusLine()
     m_submissions = new SiteSubmissions(
         siteList, m_statusLine->submissionsLabel(),
         [this] {
-            const int row = m_navigator.current();
+            const int row = m_steps->current();
             return SiteItem{m_siteListBox->itemText(row), m_catalogue.addressOfItem(row)};
         },
         this);
@@ -259,8 +261,7 @@ void MainWindow::startUp()
     m_siteListBox->setSelectedIndex(0);
     m_catalogue.LoadCatalogue();
     m_catalogue.AppendAddedLinks(*m_siteListBox);
-    siteList->itemsChanged();
-    updateNextButton();
+    m_steps->listFilled();
     tellUnfinishedSaves();
     // The profile in use when the program last ended.
     m_settings->restoreProfile();
@@ -362,121 +363,16 @@ void MainWindow::updatePageStatus()
     }
 }
 
-void MainWindow::onSiteListClicked()
-{
-    openSiteAt(m_siteListBox->selectedIndex());
-}
-
-void MainWindow::openSiteAt(int row)
-{
-    m_navigator.opened(row);
-    if (m_siteListBox->selectedIndex() != row)
-        m_siteListBox->setSelectedIndex(row);
-    updateNextButton();
-    GoToSite(row);
-}
-
-void MainWindow::onNextClicked()
-{
-    // On the last item there is nowhere to go; the button is disabled then,
-    // and the current site stays the last one.
-    if (const std::optional<int> row =
-            m_navigator.next(m_siteListBox->selectedIndex(), m_siteListBox->count()))
-        openSiteAt(*row);
-}
-
-void MainWindow::onAddLinksClicked()
-{
-    {
-        AddLinksDialog dialog(&addTypedLinks, this);
-        dialog.exec();
-    }
-    rebuildSiteList();
-}
-
 void MainWindow::rebuildSiteList()
 {
     m_catalogue.RebuildSiteList(*m_siteListBox);
-    m_siteListBox->setSelectedIndex(-1);
-    siteList->itemsChanged();
-    // The list shrinks when a link is removed or addedlinks.txt has gone;
-    // the current site must still be an item of it.
-    m_navigator.listRebuilt(m_siteListBox->count());
-    updateNextButton();
+    m_steps->listRebuilt();
     m_submissions->updateMarks();
 }
 
 void MainWindow::onNextNotSubmittedTriggered()
 {
-    // From the selected site, or where "Next" stands when nothing is selected.
-    const int selected = m_siteListBox->selectedIndex();
-    const std::optional<int> next = m_navigator.nextNotSubmitted(
-        selected, m_siteListBox->count(), [this](int row) { return siteList->isMarked(row); });
-    if (!next) {
-        const int from = selected >= 0 ? selected : m_navigator.current();
-        m_statusLine->showNotice(
-            m_navigator.siteOpened()
-                ? tr("Every site below '%1' has a submission of '%2'.")
-                      .arg(m_siteListBox->itemText(from), CurrentProfile.Title)
-                : tr("Every site from '%1' on has a submission of '%2'.")
-                      .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
-            {});
-        return;
-    }
-    openSiteAt(*next);
-}
-
-void MainWindow::onEditLinkRequested(int row)
-{
-    const QString text = m_siteListBox->itemText(row);
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(tr("Edit Link"));
-    dialog.setLabelText(tr("Address:"));
-    dialog.setTextValue(text);
-    // Wide enough to show the whole address, and room to make it longer, as
-    // far as the screen allows.
-    if (auto *box = dialog.findChild<QLineEdit *>()) {
-        const QFontMetrics metrics = box->fontMetrics();
-        const int wanted =
-            std::max(metrics.horizontalAdvance(text) + metrics.averageCharWidth() * 4,
-                     metrics.averageCharWidth() * 60);
-        const int screenWidth = screen() ? screen()->availableGeometry().width() * 9 / 10 : wanted;
-        box->setMinimumWidth(std::min(wanted, screenWidth));
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString edited = dialog.textValue();
-    if (edited == text)
-        return;
-    if (edited.trimmed().isEmpty()) {
-        QMessageBox::warning(this, tr("Edit Link"),
-                             tr("The address is empty; the link stays as it was."));
-        return;
-    }
-    QString error;
-    if (!AddedLinksFile::changeLine(programFile(QStringLiteral("addedlinks.txt")), text,
-                                    siteList->occurrenceOfText(row), edited, &error))
-        QMessageBox::warning(this, tr("Edit Link"), error);
-    rebuildSiteList();
-}
-
-void MainWindow::onRemoveLinkRequested(int row)
-{
-    const QString text = m_siteListBox->itemText(row);
-    const auto answer = QMessageBox::question(
-        this, tr("Remove Link"), tr("Remove the link '%1' from the site list?").arg(text),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return;
-    QString error;
-    if (!AddedLinksFile::changeLine(programFile(QStringLiteral("addedlinks.txt")), text,
-                                    siteList->occurrenceOfText(row), std::nullopt, &error)) {
-        QMessageBox::warning(this, tr("Remove Link"), error);
-        return;
-    }
-    // "Next" goes on from the same site.
-    m_navigator.rowRemoved(row);
-    rebuildSiteList();
+    m_steps->nextNotSubmitted(CurrentProfile.Title);
 }
 
 void MainWindow::onForgetLoginsTriggered()
@@ -687,12 +583,6 @@ void MainWindow::moveListEdge(int pixels)
         return;
     m_controls.List1.width = width;
     onClientResized();
-}
-
-void MainWindow::updateNextButton()
-{
-    nextButton->setEnabled(
-        m_navigator.next(m_siteListBox->selectedIndex(), m_siteListBox->count()).has_value());
 }
 
 } // namespace Scrivolt

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/main_window_layout.h"
+#include "app/site_steps.h"
 #include "filler/page_fill_session.h"
-#include "sites/site_navigator.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -21,6 +21,7 @@ namespace Scrivolt {
 class BrowserProfile;
 class WindowSettings;
 class PageStatus;
+class LinkEditing;
 class ListBox;
 class ProgressBar;
 class ProgressBarWidget;
@@ -46,7 +47,7 @@ public:
     ~MainWindow() override;
 
     // The index in the site list of the current site.
-    int currentSiteIndex() const { return m_navigator.current(); }
+    int currentSiteIndex() const { return m_steps->current(); }
 
     // Opens the site of a row of the list, abandoning whatever page is
     // still loading.
@@ -65,14 +66,7 @@ private:
     // Names the files that saves cut short may have left behind.
     void tellUnfinishedSaves();
 
-    void onSiteListClicked();
-    void onNextClicked();
-    // Makes the row the current site, selected, and opens it.
-    void openSiteAt(int row);
     void onNextNotSubmittedTriggered();
-    void onEditLinkRequested(int row);
-    void onRemoveLinkRequested(int row);
-    void onAddLinksClicked();
     void onForgetLoginsTriggered();
     void onExitTriggered();
     void onSelectProfileTriggered();
@@ -103,7 +97,6 @@ private:
     // its scheme, or a local file path. The empty address shows a blank page.
     void Navigate(const QString &address);
     void Stop();
-    void updateNextButton();
     // After the list was rebuilt from the files: nothing selected, and the
     // current site still an item of the list.
     void rebuildSiteList();
@@ -115,6 +108,8 @@ private:
     QPushButton *addLinksButton = nullptr;
     PageStatus *m_pageStatus = nullptr;
     StatusLine *m_statusLine = nullptr;
+    SiteSteps *m_steps = nullptr;
+    LinkEditing *m_links = nullptr;
     QAction *m_backAction = nullptr;
     QAction *m_forwardAction = nullptr;
     QAction *m_stopAction = nullptr;
@@ -131,7 +126,6 @@ private:
     QWidget *m_listEdge = nullptr;
     int m_listEdgeGrab = 0;
     MainWindowControls m_controls = Form1StartGeometry;
-    SiteNavigator m_navigator; // CurrentSiteIndex, and where Next goes
     bool m_clientSized = false;
 };
 
