@@ -2,6 +2,7 @@
 
 #include "app/link_editing.h"
 #include "app/menu_table.h"
+#include "app/page_binding.h"
 #include "app/status_line.h"
 #include "app/window_settings.h"
 
@@ -69,6 +70,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
     ScreenFit::keepWindowsOnScreen();
     buildControls();
     buildMenus();
+    connect(m_binding, &PageBinding::undoAvailableChanged, m_undoFillAction, &QAction::setEnabled);
     m_browserProfile->attach(browser);
 
     Notices::setSink([this](const QString &message, const QString &detail) {
@@ -140,7 +142,6 @@ void MainWindow::buildControls()
     m_pageStatus = new PageStatus(this);
     connect(m_pageStatus, &PageStatus::changed, this, &MainWindow::updatePageStatus);
     m_browserProfile = new BrowserProfile(this);
-    connect(m_browserProfile, &BrowserProfile::pageChanged, this, &MainWindow::followPage);
 
     siteList = new SiteList(client);
     m_siteListBox = &siteList->box();
@@ -193,6 +194,8 @@ void MainWindow::buildStatusLine()
             return SiteItem{m_siteListBox->itemText(row), m_catalogue.addressOfItem(row)};
         },
         this);
+    m_binding = new PageBinding(m_pageStatus, m_submissions, m_statusLine, this);
+    connect(m_browserProfile, &BrowserProfile::pageChanged, m_binding, &PageBinding::followPage);
     statusBar()->addWidget(m_statusLine, 1);
     statusBar()->setSizeGripEnabled(false);
 }
@@ -408,15 +411,6 @@ void MainWindow::onForgetSiteMemoryTriggered()
         QMessageBox::warning(this, tr("Forget Site Memory"), error);
 }
 
-void MainWindow::onFormControlsSent(const QUrl &page, const QUrl &target,
-                                    const QByteArray &watchAnswer)
-{
-    QString error;
-    if (!learnFromSentForm(SiteMemory::defaultPath(), page, sentControls(watchAnswer, target),
-                           CurrentProfile, &error))
-        Notices::post(error);
-}
-
 void MainWindow::onExitTriggered()
 {
     close();
@@ -435,8 +429,8 @@ void MainWindow::onSelectProfileTriggered()
         return;
     m_settings->keepProfile();
     // The page on display is the one the author chose the profile for.
-    if (!CurrentProfile.isEmpty() && m_fillSession)
-        m_fillSession->fillAgain();
+    if (!CurrentProfile.isEmpty())
+        m_binding->fillAgain();
 }
 
 void MainWindow::onOnlineHelpTriggered()
@@ -464,52 +458,12 @@ void MainWindow::onStartPageTriggered()
 
 void MainWindow::onFillPageTriggered()
 {
-    if (m_fillSession)
-        m_fillSession->fillAgain();
+    m_binding->fillAgain();
 }
 
 void MainWindow::onUndoFillTriggered()
 {
-    if (m_fillSession)
-        m_fillSession->undoFill();
-}
-
-void MainWindow::followPage(QWebEnginePage *page)
-{
-    if (m_fillSession) {
-        m_fillSession->disconnect();
-        m_fillSession->deleteLater();
-    }
-    m_fillSession = new WebPageFillSession(page, this);
-    m_pageStatus->followPage(page);
-    connect(m_fillSession, &PageFillSession::fillUndone, m_statusLine, &StatusLine::showFillUndone);
-    m_submissions->followPage(page);
-    connect(m_submissions->watch(), &PageSubmissionWatch::controlsSent, this,
-            &MainWindow::onFormControlsSent);
-    connect(m_fillSession, &PageFillSession::fillReported, this, &MainWindow::onFillReported);
-    connect(m_fillSession, &PageFillSession::undoAvailableChanged, m_undoFillAction,
-            &QAction::setEnabled);
-    m_undoFillAction->setEnabled(false);
-    m_statusLine->showFillReport({});
-    auto *browserPage = qobject_cast<BrowserPage *>(page);
-    m_statusLine->pageStoppedBar()->followPage(browserPage);
-    if (browserPage) {
-        // Nothing the fill did is on display any more, nor to be undone.
-        connect(browserPage, &BrowserPage::pageStopped, this, [this] {
-            m_statusLine->showFillReport({});
-            m_undoFillAction->setEnabled(false);
-        });
-    }
-}
-
-void MainWindow::onFillReported(const FillReport &report)
-{
-    if (report.boxes > 0 || !report.editors.isEmpty()) {
-        m_submissions->pageFilled();
-        // A password box may have come with a form the page rendered late.
-        m_pageStatus->checkPasswordBoxes();
-    }
-    m_statusLine->showFillReport(fillReportSentence(report, CurrentProfile.Title));
+    m_binding->undoFill();
 }
 
 void MainWindow::onAboutTriggered()
@@ -527,7 +481,7 @@ void MainWindow::onLoadFinished(bool ok)
 {
     // Nothing loads now: the bar is empty again.
     ProgressChange(*m_progressDisplay, 0, 100);
-    m_fillSession->pageLoaded(ok);
+    m_binding->pageLoaded(ok);
 }
 
 void MainWindow::onClientResized()

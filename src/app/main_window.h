@@ -2,7 +2,6 @@
 
 #include "app/main_window_layout.h"
 #include "app/site_steps.h"
-#include "filler/page_fill_session.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -23,6 +22,7 @@ class WindowSettings;
 class PageStatus;
 class LinkEditing;
 class ListBox;
+class PageBinding;
 class ProgressBar;
 class ProgressBarWidget;
 class SiteCatalogue;
@@ -81,9 +81,6 @@ private:
     void onFillPageTriggered();
     void onSiteMemoryTriggered();
     void onForgetSiteMemoryTriggered();
-    void onFormControlsSent(const QUrl &page, const QUrl &target, const QByteArray &watchAnswer);
-    void onFillReported(const FillReport &report);
-    void followPage(QWebEnginePage *page);
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
     // The window's title, the status line's page row and the page commands
@@ -110,13 +107,13 @@ private:
     StatusLine *m_statusLine = nullptr;
     SiteSteps *m_steps = nullptr;
     LinkEditing *m_links = nullptr;
+    PageBinding *m_binding = nullptr;
     QAction *m_backAction = nullptr;
     QAction *m_forwardAction = nullptr;
     QAction *m_stopAction = nullptr;
     QAction *m_undoFillAction = nullptr;
     QAction *m_fillPageAction = nullptr;
     BrowserProfile *m_browserProfile = nullptr;
-    PageFillSession *m_fillSession = nullptr;
     SiteSubmissions *m_submissions = nullptr;
 
     ListBox *m_siteListBox = nullptr;
