@@ -4,6 +4,7 @@
 #include "app/menu_table.h"
 #include "app/page_binding.h"
 #include "app/status_line.h"
+#include "app/window_client.h"
 #include "app/window_settings.h"
 
 #include "browser/browser_page.h"
@@ -78,7 +79,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
     });
     m_settings = std::make_unique<WindowSettings>();
     if (const std::optional<int> width = m_settings->listWidth())
-        m_controls.List1.width = std::max(*width, MinimumListWidth);
+        m_client->setListWidth(std::max(*width, MinimumListWidth));
     startUp();
 
     // A first guess at the window around the client area; showEvent() makes
@@ -92,7 +93,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    m_settings->keepWindow(this, m_controls.List1.width);
+    m_settings->keepWindow(this, m_client->listWidth());
     QMainWindow::closeEvent(event);
 }
 
@@ -121,20 +122,14 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildControls()
 {
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-    client->installEventFilter(this);
-    // The smallest client area the layout follows: the list, the whole
-    // progress bar and both buttons stay inside it.
-    const auto pixelsAtLeast = [](int twips) {
-        return (twips + Twips::PerPixel - 1) / Twips::PerPixel;
-    };
-    client->setMinimumSize(pixelsAtLeast(MinimumLayoutClientWidth),
-                           pixelsAtLeast(MinimumLayoutClientHeight));
+    m_client = new WindowClient(this);
+    setCentralWidget(m_client);
+    browser = m_client->browser();
+    siteList = m_client->siteList();
+    progressBar = m_client->progressBar();
+    nextButton = m_client->nextButton();
+    addLinksButton = m_client->addLinksButton();
 
-    browser = new QWebEngineView(client);
-    browser->setObjectName(QStringLiteral("WebBrowser1"));
     connect(browser, &QWebEngineView::loadProgress, this, &MainWindow::onLoadProgress);
     connect(browser, &QWebEngineView::loadFinished, this, &MainWindow::onLoadFinished);
     // Made after the view, so that it outlives the view's page. The fill
@@ -143,43 +138,19 @@ void MainWindow::buildControls()
     connect(m_pageStatus, &PageStatus::changed, this, &MainWindow::updatePageStatus);
     m_browserProfile = new BrowserProfile(this);
 
-    siteList = new SiteList(client);
     m_siteListBox = &siteList->box();
     siteList->setAddressFinder([this](int row) { return m_catalogue.addressOfItem(row); });
     siteList->setFirstAddedLinkRow(int(BuiltInSiteKeys.size()));
 
-    progressBar = new QProgressBar(client);
-    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar->setRange(0, 100);
-    progressBar->setValue(0);
-    progressBar->setTextVisible(false);
-    progressBar->setAccessibleName(tr("Page loading"));
     m_progressDisplay = std::make_unique<ProgressBarWidget>(progressBar);
 
-    nextButton = new QPushButton(tr("&Next"), client);
-    nextButton->setObjectName(QStringLiteral("Command1"));
     m_steps = new SiteSteps(siteList, nextButton, this);
     connect(m_steps, &SiteSteps::siteOpened, this, &MainWindow::GoToSite);
 
-    addLinksButton = new QPushButton(tr("Add &Links"), client);
-    addLinksButton->setObjectName(QStringLiteral("Command2"));
     m_links = new LinkEditing(siteList, this);
     connect(addLinksButton, &QPushButton::clicked, m_links, &LinkEditing::addLinks);
     connect(m_links, &LinkEditing::linkRemoved, m_steps, &SiteSteps::rowRemoved);
     connect(m_links, &LinkEditing::linksChanged, this, &MainWindow::rebuildSiteList);
-
-    // The edge between the browser and the list, which the author drags to
-    // give the list more or less room.
-    m_listEdge = new QWidget(client);
-    m_listEdge->setObjectName(QStringLiteral("listEdge"));
-    m_listEdge->setCursor(Qt::SplitHCursor);
-    m_listEdge->installEventFilter(this);
-
-    Twips::place(browser, m_controls.WebBrowser1);
-    Twips::place(siteList, m_controls.List1);
-    Twips::place(progressBar, m_controls.ProgressBar1);
-    Twips::place(nextButton, m_controls.Command1);
-    Twips::place(addLinksButton, m_controls.Command2);
 
     buildStatusLine();
 }
@@ -288,24 +259,6 @@ void MainWindow::tellUnfinishedSaves()
            "Scrivolt leaves it as it is: rename it over that file to use it, or delete it.")
             .arg(files.join(QLatin1StringView(", "))),
         {});
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == centralWidget() && event->type() == QEvent::Resize)
-        onClientResized();
-    if (watched == m_listEdge) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            m_listEdgeGrab = mouse->position().toPoint().x();
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
-            moveListEdge(mouse->position().toPoint().x() - m_listEdgeGrab);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::GoToSite(int row)
@@ -482,61 +435,6 @@ void MainWindow::onLoadFinished(bool ok)
     // Nothing loads now: the bar is empty again.
     ProgressChange(*m_progressDisplay, 0, 100);
     m_binding->pageLoaded(ok);
-}
-
-void MainWindow::onClientResized()
-{
-    // The list shows whole rows only, so that no item is ever cut in half
-    // and the bar and buttons below it keep clear of the window's edge. Where
-    // rounding to pixels would still push the buttons past the bottom edge,
-    // the list gives up another row.
-    const QSize client = centralWidget()->size();
-    const int row =
-        siteList->count() > 0 ? siteList->sizeHintForRow(0) : siteList->fontMetrics().height();
-    const auto fitListHeight = [this, row](int requested, int rowsLess) {
-        const int frame = 2 * siteList->frameWidth();
-        const int available = Twips::toPixels(requested) - frame;
-        if (row <= 0 || available < row)
-            return requested;
-        const int rows = std::max(1, available / row - rowsLess);
-        return Twips::fromPixels(frame + rows * row);
-    };
-    const auto buttonsInside = [this, client] {
-        return Twips::toPixels(m_controls.Command1).bottom() < client.height() &&
-               Twips::toPixels(m_controls.Command2).bottom() < client.height();
-    };
-    for (int rowsLess = 0;; ++rowsLess) {
-        if (!layoutMainWindow(Twips::fromPixels(client.width()), Twips::fromPixels(client.height()),
-                              m_controls,
-                              [&](int requested) { return fitListHeight(requested, rowsLess); }))
-            return;
-        if (buttonsInside() || rowsLess > 2)
-            break;
-    }
-    Twips::place(browser, m_controls.WebBrowser1);
-    Twips::place(siteList, m_controls.List1);
-    Twips::place(progressBar, m_controls.ProgressBar1);
-    Twips::place(nextButton, m_controls.Command1);
-    Twips::place(addLinksButton, m_controls.Command2);
-    const QRect browserPlace = browser->geometry();
-    const QRect listPlace = siteList->geometry();
-    const int edgeWidth = std::max(listPlace.left() - browserPlace.right() - 1, 4);
-    m_listEdge->setGeometry(browserPlace.right() + 1, listPlace.top(), edgeWidth,
-                            listPlace.height());
-    m_listEdge->raise();
-}
-
-void MainWindow::moveListEdge(int pixels)
-{
-    // The list keeps room for its two buttons, the browser room to be used.
-    const int clientWidth = Twips::fromPixels(centralWidget()->width());
-    const int widest = std::max(MinimumListWidth, clientWidth - MinimumLayoutClientWidth);
-    const int width =
-        std::clamp(m_controls.List1.width - Twips::fromPixels(pixels), MinimumListWidth, widest);
-    if (width == m_controls.List1.width)
-        return;
-    m_controls.List1.width = width;
-    onClientResized();
 }
 
 } // namespace Scrivolt

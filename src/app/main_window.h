@@ -29,6 +29,7 @@ class SiteCatalogue;
 class SiteList;
 class SiteSubmissions;
 class StatusLine;
+class WindowClient;
 
 // Shows the browser's download progress: the maximum, then the value, then a
 // repaint. The bar may refuse either figure; that is no reason to skip the
@@ -54,7 +55,6 @@ public:
     void GoToSite(int row);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -86,9 +86,6 @@ private:
     // The window's title, the status line's page row and the page commands
     // follow the page on display.
     void updatePageStatus();
-    void onClientResized();
-    // The author drags the edge between the browser and the list.
-    void moveListEdge(int pixels);
 
     // Starts loading an address as typed: a web address, with or without
     // its scheme, or a local file path. The empty address shows a blank page.
@@ -104,6 +101,7 @@ private:
     QPushButton *nextButton = nullptr;
     QPushButton *addLinksButton = nullptr;
     PageStatus *m_pageStatus = nullptr;
+    WindowClient *m_client = nullptr;
     StatusLine *m_statusLine = nullptr;
     SiteSteps *m_steps = nullptr;
     LinkEditing *m_links = nullptr;
@@ -120,9 +118,6 @@ private:
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;
     SiteCatalogue &m_catalogue;
     std::unique_ptr<WindowSettings> m_settings;
-    QWidget *m_listEdge = nullptr;
-    int m_listEdgeGrab = 0;
-    MainWindowControls m_controls = Form1StartGeometry;
     bool m_clientSized = false;
 };
 
