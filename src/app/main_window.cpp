@@ -7,13 +7,8 @@
 #include "app/window_client.h"
 #include "app/window_settings.h"
 
-#include "browser/browser_page.h"
 #include "browser/browser_profile.h"
 #include "browser/page_status.h"
-#include "browser/page_stopped_bar.h"
-#include "browser/page_submission_watch.h"
-#include "filler/fill_report_sentence.h"
-#include "filler/web_page_filler.h"
 #include "platform/list_box.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
@@ -26,30 +21,21 @@
 #include "profiles/profile_folder.h"
 #include "sites/added_links_file.h"
 #include "sites/site_catalogue.h"
-#include "sites/site_lessons.h"
 #include "sites/site_list.h"
 #include "sites/site_memory_dialog.h"
 #include "sites/site_submissions.h"
 #include "support/about_dialog.h"
-#include "support/add_links_dialog.h"
 #include "support/built_in_settings.h"
 
-#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QInputDialog>
-#include <QLabel>
-#include <QLineEdit>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -189,15 +175,15 @@ void MainWindow::buildMenus()
             {"mnuFileForgetMemory", tr("Forget Site &Memory..."), {},
              does(&MainWindow::onForgetSiteMemoryTriggered)},
             {"mnuFileExit", tr("E&xit"), keys(QKeySequence::Quit),
-             does(&MainWindow::onExitTriggered)},
+             [this] { close(); }},
         }},
         {"mnuConfig", tr("&Information"), {
             {"mnuConDetail", tr("&Select..."), {withCtrlAlt(Qt::Key_P)},
              does(&MainWindow::onSelectProfileTriggered)},
             {"mnuConFillPage", tr("&Fill This Page"), {withCtrlAlt(Qt::Key_F)},
-             does(&MainWindow::onFillPageTriggered), &m_fillPageAction},
+             [this] { m_binding->fillAgain(); }, &m_fillPageAction},
             {"mnuConUndoFill", tr("&Undo Fill"), {withCtrlAlt(Qt::Key_Z)},
-             does(&MainWindow::onUndoFillTriggered), &m_undoFillAction, false},
+             [this] { m_binding->undoFill(); }, &m_undoFillAction, false},
             {"mnuConNextNotSubmitted", tr("&Next Not Submitted"), {withCtrlAlt(Qt::Key_N)},
              does(&MainWindow::onNextNotSubmittedTriggered)},
             {"mnuConSiteMemory", tr("Site &Memory..."), {},
@@ -205,9 +191,9 @@ void MainWindow::buildMenus()
         }},
         {"mnuPage", tr("&Page"), {
             {"mnuPageBack", tr("&Back"), keys(QKeySequence::Back),
-             does(&MainWindow::onBackTriggered), &m_backAction},
+             [this] { browser->back(); }, &m_backAction},
             {"mnuPageForward", tr("&Forward"), keys(QKeySequence::Forward),
-             does(&MainWindow::onForwardTriggered), &m_forwardAction},
+             [this] { browser->forward(); }, &m_forwardAction},
             {"mnuPageReload", tr("&Reload"), keys(QKeySequence::Refresh),
              does(&MainWindow::onReloadTriggered)},
             // Esc is the page's own (a dialog of its own closes with it) but
@@ -285,16 +271,6 @@ void MainWindow::Stop()
     browser->stop();
 }
 
-void MainWindow::onBackTriggered()
-{
-    browser->back();
-}
-
-void MainWindow::onForwardTriggered()
-{
-    browser->forward();
-}
-
 void MainWindow::onReloadTriggered()
 {
     // A load stopped before its page came leaves the page before on
@@ -364,11 +340,6 @@ void MainWindow::onForgetSiteMemoryTriggered()
         QMessageBox::warning(this, tr("Forget Site Memory"), error);
 }
 
-void MainWindow::onExitTriggered()
-{
-    close();
-}
-
 void MainWindow::onSelectProfileTriggered()
 {
     const ArticleProfile before = CurrentProfile;
@@ -407,16 +378,6 @@ void MainWindow::onStartPageTriggered()
 {
     Stop();
     Navigate(programFile(QStringLiteral("scrivolthelp.html")));
-}
-
-void MainWindow::onFillPageTriggered()
-{
-    m_binding->fillAgain();
-}
-
-void MainWindow::onUndoFillTriggered()
-{
-    m_binding->undoFill();
 }
 
 void MainWindow::onAboutTriggered()

@@ -68,17 +68,12 @@ private:
 
     void onNextNotSubmittedTriggered();
     void onForgetLoginsTriggered();
-    void onExitTriggered();
     void onSelectProfileTriggered();
     void onOnlineHelpTriggered();
     void onHomePageTriggered();
     void onAboutTriggered();
     void onStartPageTriggered();
-    void onBackTriggered();
-    void onForwardTriggered();
     void onReloadTriggered();
-    void onUndoFillTriggered();
-    void onFillPageTriggered();
     void onSiteMemoryTriggered();
     void onForgetSiteMemoryTriggered();
     void onLoadProgress(int progress);
