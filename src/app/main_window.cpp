@@ -3,6 +3,7 @@
 #include "app/link_editing.h"
 #include "app/menu_table.h"
 #include "app/page_binding.h"
+#include "app/site_data_commands.h"
 #include "app/status_line.h"
 #include "app/window_client.h"
 #include "app/window_settings.h"
@@ -22,7 +23,7 @@
 #include "sites/added_links_file.h"
 #include "sites/site_catalogue.h"
 #include "sites/site_list.h"
-#include "sites/site_memory_dialog.h"
+#include "sites/site_memory.h"
 #include "sites/site_submissions.h"
 #include "support/about_dialog.h"
 #include "support/built_in_settings.h"
@@ -123,6 +124,7 @@ void MainWindow::buildControls()
     m_pageStatus = new PageStatus(this);
     connect(m_pageStatus, &PageStatus::changed, this, &MainWindow::updatePageStatus);
     m_browserProfile = new BrowserProfile(this);
+    m_siteData = new SiteDataCommands(m_browserProfile, this);
 
     m_siteListBox = &siteList->box();
     siteList->setAddressFinder([this](int row) { return m_catalogue.addressOfItem(row); });
@@ -171,9 +173,9 @@ void MainWindow::buildMenus()
     Scrivolt::buildMenus(menuBar(), {
         {"mnuFile", tr("&File"), {
             {"mnuFileForgetLogins", tr("Forget Site &Logins..."), {},
-             does(&MainWindow::onForgetLoginsTriggered)},
+             [this] { m_siteData->forgetLogins(); }},
             {"mnuFileForgetMemory", tr("Forget Site &Memory..."), {},
-             does(&MainWindow::onForgetSiteMemoryTriggered)},
+             [this] { m_siteData->forgetSiteMemory(); }},
             {"mnuFileExit", tr("E&xit"), keys(QKeySequence::Quit),
              [this] { close(); }},
         }},
@@ -187,7 +189,7 @@ void MainWindow::buildMenus()
             {"mnuConNextNotSubmitted", tr("&Next Not Submitted"), {withCtrlAlt(Qt::Key_N)},
              does(&MainWindow::onNextNotSubmittedTriggered)},
             {"mnuConSiteMemory", tr("Site &Memory..."), {},
-             does(&MainWindow::onSiteMemoryTriggered)},
+             [this] { m_siteData->showSiteMemory(browser->url()); }},
         }},
         {"mnuPage", tr("&Page"), {
             {"mnuPageBack", tr("&Back"), keys(QKeySequence::Back),
@@ -305,39 +307,6 @@ void MainWindow::rebuildSiteList()
 void MainWindow::onNextNotSubmittedTriggered()
 {
     m_steps->nextNotSubmitted(CurrentProfile.Title);
-}
-
-void MainWindow::onForgetLoginsTriggered()
-{
-    const auto answer = QMessageBox::question(
-        this, tr("Forget Site Logins"),
-        tr("Forget the logins, cookies and stored data of every site, and empty the "
-           "browser's cache? You will have to log in to the sites again."),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        m_browserProfile->forgetSiteData();
-}
-
-void MainWindow::onSiteMemoryTriggered()
-{
-    SiteMemoryDialog dialog(SiteMemory::siteOf(browser->url()), SiteMemory::defaultPath(), this);
-    dialog.exec();
-}
-
-void MainWindow::onForgetSiteMemoryTriggered()
-{
-    const auto answer = QMessageBox::question(
-        this, tr("Forget Site Memory"),
-        tr("Forget everything Scrivolt learned on every site from the forms you sent: the boxes "
-           "you corrected, and the user names, passwords and choices of your own? Site logins "
-           "stay."),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return;
-    QString error;
-    if (!SiteMemory::update(
-            SiteMemory::defaultPath(), [](QList<LearnedBox> &boxes) { boxes.clear(); }, &error))
-        QMessageBox::warning(this, tr("Forget Site Memory"), error);
 }
 
 void MainWindow::onSelectProfileTriggered()

@@ -26,6 +26,7 @@ class PageBinding;
 class ProgressBar;
 class ProgressBarWidget;
 class SiteCatalogue;
+class SiteDataCommands;
 class SiteList;
 class SiteSubmissions;
 class StatusLine;
@@ -67,15 +68,12 @@ private:
     void tellUnfinishedSaves();
 
     void onNextNotSubmittedTriggered();
-    void onForgetLoginsTriggered();
     void onSelectProfileTriggered();
     void onOnlineHelpTriggered();
     void onHomePageTriggered();
     void onAboutTriggered();
     void onStartPageTriggered();
     void onReloadTriggered();
-    void onSiteMemoryTriggered();
-    void onForgetSiteMemoryTriggered();
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
     // The window's title, the status line's page row and the page commands
@@ -101,6 +99,7 @@ private:
     SiteSteps *m_steps = nullptr;
     LinkEditing *m_links = nullptr;
     PageBinding *m_binding = nullptr;
+    SiteDataCommands *m_siteData = nullptr;
     QAction *m_backAction = nullptr;
     QAction *m_forwardAction = nullptr;
     QAction *m_stopAction = nullptr;
