@@ -39,7 +39,10 @@ void ProgressChange(ProgressBar &bar, int Progress, int ProgressMax);
 
 // The main window: the embedded browser, the site list, the progress bar,
 // "Next" and "Add Links". Choosing a site opens the address of its row: a
-// built-in key's catalogue address, an added link's own line.
+// built-in key's catalogue address, an added link's own line. The window owns
+// its parts and connects them: the client area, the status line, the steps
+// through the list, the link editing, the binding of each page, the site data
+// commands and the menus built from one table.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
