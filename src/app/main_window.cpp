@@ -1,19 +1,15 @@
 #include "app/main_window.h"
 
+#include "app/link_editing.h"
+#include "app/menu_table.h"
+#include "app/page_binding.h"
+#include "app/site_data_commands.h"
+#include "app/status_line.h"
+#include "app/window_client.h"
 #include "app/window_settings.h"
 
-#include "sites/added_links_file.h"
-#include "browser/browser_page.h"
 #include "browser/browser_profile.h"
-#include "browser/page_stopped_bar.h"
 #include "browser/page_status.h"
-#include "browser/page_submission_watch.h"
-#include "sites/site_catalogue.h"
-#include "sites/site_lessons.h"
-#include "sites/site_list.h"
-#include "sites/site_memory_dialog.h"
-#include "sites/site_submissions.h"
-#include "filler/web_page_filler.h"
 #include "platform/list_box.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
@@ -24,26 +20,23 @@
 #include "profiles/article_manager_dialog.h"
 #include "profiles/article_profile.h"
 #include "profiles/profile_folder.h"
+#include "sites/added_links_file.h"
+#include "sites/site_catalogue.h"
+#include "sites/site_list.h"
+#include "sites/site_memory.h"
+#include "sites/site_submissions.h"
 #include "support/about_dialog.h"
-#include "support/add_links_dialog.h"
 #include "support/built_in_settings.h"
 
-#include <QBoxLayout>
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QInputDialog>
-#include <QLabel>
-#include <QLineEdit>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -65,13 +58,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
     ScreenFit::keepWindowsOnScreen();
     buildControls();
     buildMenus();
+    connect(m_binding, &PageBinding::undoAvailableChanged, m_undoFillAction, &QAction::setEnabled);
     m_browserProfile->attach(browser);
 
-    Notices::setSink(
-        [this](const QString &message, const QString &detail) { showNotice(message, detail); });
+    Notices::setSink([this](const QString &message, const QString &detail) {
+        m_statusLine->showNotice(message, detail);
+    });
     m_settings = std::make_unique<WindowSettings>();
     if (const std::optional<int> width = m_settings->listWidth())
-        m_controls.List1.width = std::max(*width, MinimumListWidth);
+        m_client->setListWidth(std::max(*width, MinimumListWidth));
     startUp();
 
     // A first guess at the window around the client area; showEvent() makes
@@ -85,7 +80,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    m_settings->keepWindow(this, m_controls.List1.width);
+    m_settings->keepWindow(this, m_client->listWidth());
     QMainWindow::closeEvent(event);
 }
 
@@ -114,20 +109,14 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildControls()
 {
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-    client->installEventFilter(this);
-    // The smallest client area the layout follows: the list, the whole
-    // progress bar and both buttons stay inside it.
-    const auto pixelsAtLeast = [](int twips) {
-        return (twips + Twips::PerPixel - 1) / Twips::PerPixel;
-    };
-    client->setMinimumSize(pixelsAtLeast(MinimumLayoutClientWidth),
-                           pixelsAtLeast(MinimumLayoutClientHeight));
+    m_client = new WindowClient(this);
+    setCentralWidget(m_client);
+    browser = m_client->browser();
+    siteList = m_client->siteList();
+    progressBar = m_client->progressBar();
+    nextButton = m_client->nextButton();
+    addLinksButton = m_client->addLinksButton();
 
-    browser = new QWebEngineView(client);
-    browser->setObjectName(QStringLiteral("WebBrowser1"));
     connect(browser, &QWebEngineView::loadProgress, this, &MainWindow::onLoadProgress);
     connect(browser, &QWebEngineView::loadFinished, this, &MainWindow::onLoadFinished);
     // Made after the view, so that it outlives the view's page. The fill
@@ -135,192 +124,95 @@ void MainWindow::buildControls()
     m_pageStatus = new PageStatus(this);
     connect(m_pageStatus, &PageStatus::changed, this, &MainWindow::updatePageStatus);
     m_browserProfile = new BrowserProfile(this);
-    connect(m_browserProfile, &BrowserProfile::pageChanged, this, &MainWindow::followPage);
+    m_siteData = new SiteDataCommands(m_browserProfile, this);
 
-    siteList = new SiteList(client);
     m_siteListBox = &siteList->box();
     siteList->setAddressFinder([this](int row) { return m_catalogue.addressOfItem(row); });
     siteList->setFirstAddedLinkRow(int(BuiltInSiteKeys.size()));
-    connect(siteList, &SiteList::siteChosen, this, &MainWindow::onSiteListClicked);
-    connect(siteList, &SiteList::editLinkRequested, this, &MainWindow::onEditLinkRequested);
-    connect(siteList, &SiteList::removeLinkRequested, this, &MainWindow::onRemoveLinkRequested);
 
-    progressBar = new QProgressBar(client);
-    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar->setRange(0, 100);
-    progressBar->setValue(0);
-    progressBar->setTextVisible(false);
-    progressBar->setAccessibleName(tr("Page loading"));
     m_progressDisplay = std::make_unique<ProgressBarWidget>(progressBar);
 
-    nextButton = new QPushButton(tr("&Next"), client);
-    nextButton->setObjectName(QStringLiteral("Command1"));
-    connect(nextButton, &QPushButton::clicked, this, &MainWindow::onNextClicked);
+    m_steps = new SiteSteps(siteList, nextButton, this);
+    connect(m_steps, &SiteSteps::siteOpened, this, &MainWindow::GoToSite);
 
-    addLinksButton = new QPushButton(tr("Add &Links"), client);
-    addLinksButton->setObjectName(QStringLiteral("Command2"));
-    connect(addLinksButton, &QPushButton::clicked, this, &MainWindow::onAddLinksClicked);
-
-    // The edge between the browser and the list, which the author drags to
-    // give the list more or less room.
-    m_listEdge = new QWidget(client);
-    m_listEdge->setObjectName(QStringLiteral("listEdge"));
-    m_listEdge->setCursor(Qt::SplitHCursor);
-    m_listEdge->installEventFilter(this);
-
-    Twips::place(browser, m_controls.WebBrowser1);
-    Twips::place(siteList, m_controls.List1);
-    Twips::place(progressBar, m_controls.ProgressBar1);
-    Twips::place(nextButton, m_controls.Command1);
-    Twips::place(addLinksButton, m_controls.Command2);
+    m_links = new LinkEditing(siteList, this);
+    connect(addLinksButton, &QPushButton::clicked, m_links, &LinkEditing::addLinks);
+    connect(m_links, &LinkEditing::linkRemoved, m_steps, &SiteSteps::rowRemoved);
+    connect(m_links, &LinkEditing::linksChanged, this, &MainWindow::rebuildSiteList);
 
     buildStatusLine();
 }
 
 void MainWindow::buildStatusLine()
 {
-    // Two rows: notices, which the user can dismiss, above the profile in
-    // use and what the last fill did, which are always there.
-    auto *line = new QWidget(this);
-    auto *rows = new QVBoxLayout(line);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(2);
-
-    m_noticeBar = new QWidget(line);
-    auto *noticeRow = new QHBoxLayout(m_noticeBar);
-    noticeRow->setContentsMargins(0, 0, 0, 0);
-    m_noticeLabel = new QLabel(m_noticeBar);
-    m_noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
-    m_noticeLabel->setTextFormat(Qt::PlainText);
-    // One line per notice; a long one is cut at the window's edge rather than
-    // widening the window. The tooltip has all of it, and the reason that a
-    // system component gave, where there is one.
-    m_noticeLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    noticeRow->addWidget(m_noticeLabel, 1);
-    auto *dismiss = new QToolButton(m_noticeBar);
-    dismiss->setObjectName(QStringLiteral("dismissNotices"));
-    dismiss->setAutoRaise(true);
-    dismiss->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    dismiss->setToolTip(tr("Dismiss"));
-    dismiss->setAccessibleName(tr("Dismiss notices"));
-    noticeRow->addWidget(dismiss, 0, Qt::AlignTop);
-    connect(dismiss, &QToolButton::clicked, this, &MainWindow::dismissNotices);
-    m_noticeBar->hide();
-    rows->addWidget(m_noticeBar);
-    m_pageStoppedBar = new PageStoppedBar(line);
-    rows->addWidget(m_pageStoppedBar);
-
-    auto *statusRow = new QHBoxLayout;
-    // Room enough between the page, the profile and the report to read
-    // them apart.
-    statusRow->setSpacing(24);
-    // The page on display: where it is, and how its load goes (Page > Stop
-    // and Esc stop it). Cut at its end where the line is short; the tooltip
-    // has the whole address.
-    m_pageLabel = new QLabel(line);
-    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
-    m_pageLabel->setTextFormat(Qt::PlainText);
-    m_pageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusRow->addWidget(m_pageLabel, 2);
-    m_profileLabel = new QLabel(line);
-    m_profileLabel->setObjectName(QStringLiteral("profileLabel"));
-    m_profileLabel->setTextFormat(Qt::PlainText);
-    statusRow->addWidget(m_profileLabel);
-    m_fillReportLabel = new QLabel(line);
-    m_fillReportLabel->setObjectName(QStringLiteral("fillReportLabel"));
-    m_fillReportLabel->setTextFormat(Qt::PlainText);
-    m_fillReportLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusRow->addWidget(m_fillReportLabel, 1);
-    m_submissionsLabel = new QLabel(line);
-    m_submissionsLabel->setObjectName(QStringLiteral("submissionsLabel"));
-    m_submissionsLabel->setTextFormat(Qt::PlainText);
-    statusRow->addWidget(m_submissionsLabel);
+    m_statusLine = new StatusLine(this);
     m_submissions = new SiteSubmissions(
-        siteList, m_submissionsLabel,
+        siteList, m_statusLine->submissionsLabel(),
         [this] {
-            const int row = m_navigator.current();
+            const int row = m_steps->current();
             return SiteItem{m_siteListBox->itemText(row), m_catalogue.addressOfItem(row)};
         },
         this);
-    rows->addLayout(statusRow);
-
-    statusBar()->addWidget(line, 1);
+    m_binding = new PageBinding(m_pageStatus, m_submissions, m_statusLine, this);
+    connect(m_browserProfile, &BrowserProfile::pageChanged, m_binding, &PageBinding::followPage);
+    statusBar()->addWidget(m_statusLine, 1);
     statusBar()->setSizeGripEnabled(false);
-    updateProfileStatus();
 }
 
 void MainWindow::buildMenus()
 {
-    const auto addMenu = [this](const char *name, const QString &title) {
-        QMenu *menu = menuBar()->addMenu(title);
-        menu->setObjectName(QLatin1StringView(name));
-        return menu;
-    };
-    const auto addItem = [this](QMenu *menu, const char *name, const QString &text,
-                                void (MainWindow::*handler)()) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(QLatin1StringView(name));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-
     // Keys that no text box of a page uses, so each is left to the window
     // wherever the focus is: Ctrl+Z and Ctrl+Shift+Z stay the page's own
     // undo and redo.
-    const auto windowKeys = [](QAction *action, const QList<QKeySequence> &keys) {
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-    };
     const auto withCtrlAlt = [](Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
-
-    QMenu *mnuFile = addMenu("mnuFile", tr("&File"));
-    addItem(mnuFile, "mnuFileForgetLogins", tr("Forget Site &Logins..."),
-            &MainWindow::onForgetLoginsTriggered);
-    addItem(mnuFile, "mnuFileForgetMemory", tr("Forget Site &Memory..."),
-            &MainWindow::onForgetSiteMemoryTriggered);
-    windowKeys(addItem(mnuFile, "mnuFileExit", tr("E&xit"), &MainWindow::onExitTriggered),
-               QKeySequence::keyBindings(QKeySequence::Quit));
-
-    QMenu *mnuConfig = addMenu("mnuConfig", tr("&Information"));
-    windowKeys(addItem(mnuConfig, "mnuConDetail", tr("&Select..."),
-                       &MainWindow::onSelectProfileTriggered),
-               {withCtrlAlt(Qt::Key_P)});
-    m_fillPageAction = addItem(mnuConfig, "mnuConFillPage", tr("&Fill This Page"),
-                               &MainWindow::onFillPageTriggered);
-    windowKeys(m_fillPageAction, {withCtrlAlt(Qt::Key_F)});
-    m_undoFillAction =
-        addItem(mnuConfig, "mnuConUndoFill", tr("&Undo Fill"), &MainWindow::onUndoFillTriggered);
-    windowKeys(m_undoFillAction, {withCtrlAlt(Qt::Key_Z)});
-    m_undoFillAction->setEnabled(false);
-    windowKeys(addItem(mnuConfig, "mnuConNextNotSubmitted", tr("&Next Not Submitted"),
-                       &MainWindow::onNextNotSubmittedTriggered),
-               {withCtrlAlt(Qt::Key_N)});
-    addItem(mnuConfig, "mnuConSiteMemory", tr("Site &Memory..."),
-            &MainWindow::onSiteMemoryTriggered);
-
-    QMenu *mnuPage = addMenu("mnuPage", tr("&Page"));
-    m_backAction = addItem(mnuPage, "mnuPageBack", tr("&Back"), &MainWindow::onBackTriggered);
-    windowKeys(m_backAction, QKeySequence::keyBindings(QKeySequence::Back));
-    m_forwardAction =
-        addItem(mnuPage, "mnuPageForward", tr("&Forward"), &MainWindow::onForwardTriggered);
-    windowKeys(m_forwardAction, QKeySequence::keyBindings(QKeySequence::Forward));
-    windowKeys(
-        addItem(mnuPage, "mnuPageReload", tr("&Reload"), &MainWindow::onReloadTriggered),
-        QKeySequence::keyBindings(QKeySequence::Refresh));
-    m_stopAction = addItem(mnuPage, "mnuPageStop", tr("S&top"), &MainWindow::Stop);
-    // Esc is the page's own (a dialog of its own closes with it) but while
-    // a load is under way: the action is enabled only then.
-    windowKeys(m_stopAction, {QKeySequence(Qt::Key_Escape)});
-    m_stopAction->setEnabled(false);
-
-    QMenu *mnuHelp = addMenu("mnuHelp", tr("&Help"));
-    // The help that comes with the program is the start page.
-    windowKeys(addItem(mnuHelp, "mnuHelpStart", tr("&Start Page"),
-                       &MainWindow::onStartPageTriggered),
-               QKeySequence::keyBindings(QKeySequence::HelpContents));
-    addItem(mnuHelp, "mnuHelpOnline", tr("&Online Help"), &MainWindow::onOnlineHelpTriggered);
-    addItem(mnuHelp, "mnuHelpWeb", tr("&Home Page"), &MainWindow::onHomePageTriggered);
-    addItem(mnuHelp, "mnuRunAbout", tr("&About"), &MainWindow::onAboutTriggered);
+    const auto keys = [](QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); };
+    const auto does = [this](void (MainWindow::*handler)()) {
+        return [this, handler] { (this->*handler)(); };
+    };
+    // clang-format off
+    Scrivolt::buildMenus(menuBar(), {
+        {"mnuFile", tr("&File"), {
+            {"mnuFileForgetLogins", tr("Forget Site &Logins..."), {},
+             [this] { m_siteData->forgetLogins(); }},
+            {"mnuFileForgetMemory", tr("Forget Site &Memory..."), {},
+             [this] { m_siteData->forgetSiteMemory(); }},
+            {"mnuFileExit", tr("E&xit"), keys(QKeySequence::Quit),
+             [this] { close(); }},
+        }},
+        {"mnuConfig", tr("&Information"), {
+            {"mnuConDetail", tr("&Select..."), {withCtrlAlt(Qt::Key_P)},
+             does(&MainWindow::onSelectProfileTriggered)},
+            {"mnuConFillPage", tr("&Fill This Page"), {withCtrlAlt(Qt::Key_F)},
+             [this] { m_binding->fillAgain(); }, &m_fillPageAction},
+            {"mnuConUndoFill", tr("&Undo Fill"), {withCtrlAlt(Qt::Key_Z)},
+             [this] { m_binding->undoFill(); }, &m_undoFillAction, false},
+            {"mnuConNextNotSubmitted", tr("&Next Not Submitted"), {withCtrlAlt(Qt::Key_N)},
+             does(&MainWindow::onNextNotSubmittedTriggered)},
+            {"mnuConSiteMemory", tr("Site &Memory..."), {},
+             [this] { m_siteData->showSiteMemory(browser->url()); }},
+        }},
+        {"mnuPage", tr("&Page"), {
+            {"mnuPageBack", tr("&Back"), keys(QKeySequence::Back),
+             [this] { browser->back(); }, &m_backAction},
+            {"mnuPageForward", tr("&Forward"), keys(QKeySequence::Forward),
+             [this] { browser->forward(); }, &m_forwardAction},
+            {"mnuPageReload", tr("&Reload"), keys(QKeySequence::Refresh),
+             does(&MainWindow::onReloadTriggered)},
+            // Esc is the page's own (a dialog of its own closes with it) but
+            // while a load is under way: the action is enabled only then.
+            {"mnuPageStop", tr("S&top"), {QKeySequence(Qt::Key_Escape)},
+             does(&MainWindow::Stop), &m_stopAction, false},
+        }},
+        {"mnuHelp", tr("&Help"), {
+            // The help that comes with the program is the start page.
+            {"mnuHelpStart", tr("&Start Page"), keys(QKeySequence::HelpContents),
+             does(&MainWindow::onStartPageTriggered)},
+            {"mnuHelpOnline", tr("&Online Help"), {}, does(&MainWindow::onOnlineHelpTriggered)},
+            {"mnuHelpWeb", tr("&Home Page"), {}, does(&MainWindow::onHomePageTriggered)},
+            {"mnuRunAbout", tr("&About"), {}, does(&MainWindow::onAboutTriggered)},
+        }},
+    });
+    // clang-format on
 }
 
 void MainWindow::startUp()
@@ -331,12 +223,11 @@ void MainWindow::startUp()
     m_siteListBox->setSelectedIndex(0);
     m_catalogue.LoadCatalogue();
     m_catalogue.AppendAddedLinks(*m_siteListBox);
-    siteList->itemsChanged();
-    updateNextButton();
+    m_steps->listFilled();
     tellUnfinishedSaves();
     // The profile in use when the program last ended.
     m_settings->restoreProfile();
-    updateProfileStatus();
+    m_statusLine->showProfile();
     m_submissions->updateMarks();
 }
 
@@ -351,28 +242,11 @@ void MainWindow::tellUnfinishedSaves()
     files += SiteMemory::unfinishedSaves(SiteMemory::defaultPath());
     if (files.isEmpty())
         return;
-    showNotice(tr("A save cut short may have left %1, newer than the file it was to replace; "
-                  "Scrivolt leaves it as it is: rename it over that file to use it, or delete it.")
-                   .arg(files.join(QLatin1StringView(", "))),
-               {});
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == centralWidget() && event->type() == QEvent::Resize)
-        onClientResized();
-    if (watched == m_listEdge) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            m_listEdgeGrab = mouse->position().toPoint().x();
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
-            moveListEdge(mouse->position().toPoint().x() - m_listEdgeGrab);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    m_statusLine->showNotice(
+        tr("A save cut short may have left %1, newer than the file it was to replace; "
+           "Scrivolt leaves it as it is: rename it over that file to use it, or delete it.")
+            .arg(files.join(QLatin1StringView(", "))),
+        {});
 }
 
 void MainWindow::GoToSite(int row)
@@ -399,16 +273,6 @@ void MainWindow::Stop()
     browser->stop();
 }
 
-void MainWindow::onBackTriggered()
-{
-    browser->back();
-}
-
-void MainWindow::onForwardTriggered()
-{
-    browser->forward();
-}
-
 void MainWindow::onReloadTriggered()
 {
     // A load stopped before its page came leaves the page before on
@@ -424,8 +288,7 @@ void MainWindow::onReloadTriggered()
 void MainWindow::updatePageStatus()
 {
     setWindowTitle(m_pageStatus->windowTitle());
-    m_pageLabel->setText(m_pageStatus->line());
-    m_pageLabel->setToolTip(m_pageStatus->toolTip());
+    m_statusLine->showPage(m_pageStatus->line(), m_pageStatus->toolTip());
     const bool loading = m_pageStatus->load() == PageStatus::Load::Loading;
     m_stopAction->setEnabled(loading);
     if (QWebEngineHistory *history = browser->history()) {
@@ -434,167 +297,16 @@ void MainWindow::updatePageStatus()
     }
 }
 
-void MainWindow::onSiteListClicked()
-{
-    openSiteAt(m_siteListBox->selectedIndex());
-}
-
-void MainWindow::openSiteAt(int row)
-{
-    m_navigator.opened(row);
-    if (m_siteListBox->selectedIndex() != row)
-        m_siteListBox->setSelectedIndex(row);
-    updateNextButton();
-    GoToSite(row);
-}
-
-void MainWindow::onNextClicked()
-{
-    // On the last item there is nowhere to go; the button is disabled then,
-    // and the current site stays the last one.
-    if (const std::optional<int> row =
-            m_navigator.next(m_siteListBox->selectedIndex(), m_siteListBox->count()))
-        openSiteAt(*row);
-}
-
-void MainWindow::onAddLinksClicked()
-{
-    {
-        AddLinksDialog dialog(&addTypedLinks, this);
-        dialog.exec();
-    }
-    rebuildSiteList();
-}
-
 void MainWindow::rebuildSiteList()
 {
     m_catalogue.RebuildSiteList(*m_siteListBox);
-    m_siteListBox->setSelectedIndex(-1);
-    siteList->itemsChanged();
-    // The list shrinks when a link is removed or addedlinks.txt has gone;
-    // the current site must still be an item of it.
-    m_navigator.listRebuilt(m_siteListBox->count());
-    updateNextButton();
+    m_steps->listRebuilt();
     m_submissions->updateMarks();
 }
 
 void MainWindow::onNextNotSubmittedTriggered()
 {
-    // From the selected site, or where "Next" stands when nothing is selected.
-    const int selected = m_siteListBox->selectedIndex();
-    const std::optional<int> next = m_navigator.nextNotSubmitted(
-        selected, m_siteListBox->count(), [this](int row) { return siteList->isMarked(row); });
-    if (!next) {
-        const int from = selected >= 0 ? selected : m_navigator.current();
-        showNotice(m_navigator.siteOpened()
-                       ? tr("Every site below '%1' has a submission of '%2'.")
-                             .arg(m_siteListBox->itemText(from), CurrentProfile.Title)
-                       : tr("Every site from '%1' on has a submission of '%2'.")
-                             .arg(m_siteListBox->itemText(from), CurrentProfile.Title),
-                   {});
-        return;
-    }
-    openSiteAt(*next);
-}
-
-void MainWindow::onEditLinkRequested(int row)
-{
-    const QString text = m_siteListBox->itemText(row);
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(tr("Edit Link"));
-    dialog.setLabelText(tr("Address:"));
-    dialog.setTextValue(text);
-    // Wide enough to show the whole address, and room to make it longer, as
-    // far as the screen allows.
-    if (auto *box = dialog.findChild<QLineEdit *>()) {
-        const QFontMetrics metrics = box->fontMetrics();
-        const int wanted =
-            std::max(metrics.horizontalAdvance(text) + metrics.averageCharWidth() * 4,
-                     metrics.averageCharWidth() * 60);
-        const int screenWidth = screen() ? screen()->availableGeometry().width() * 9 / 10 : wanted;
-        box->setMinimumWidth(std::min(wanted, screenWidth));
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString edited = dialog.textValue();
-    if (edited == text)
-        return;
-    if (edited.trimmed().isEmpty()) {
-        QMessageBox::warning(this, tr("Edit Link"),
-                             tr("The address is empty; the link stays as it was."));
-        return;
-    }
-    QString error;
-    if (!AddedLinksFile::changeLine(programFile(QStringLiteral("addedlinks.txt")), text,
-                                    siteList->occurrenceOfText(row), edited, &error))
-        QMessageBox::warning(this, tr("Edit Link"), error);
-    rebuildSiteList();
-}
-
-void MainWindow::onRemoveLinkRequested(int row)
-{
-    const QString text = m_siteListBox->itemText(row);
-    const auto answer = QMessageBox::question(
-        this, tr("Remove Link"), tr("Remove the link '%1' from the site list?").arg(text),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return;
-    QString error;
-    if (!AddedLinksFile::changeLine(programFile(QStringLiteral("addedlinks.txt")), text,
-                                    siteList->occurrenceOfText(row), std::nullopt, &error)) {
-        QMessageBox::warning(this, tr("Remove Link"), error);
-        return;
-    }
-    // "Next" goes on from the same site.
-    m_navigator.rowRemoved(row);
-    rebuildSiteList();
-}
-
-void MainWindow::onForgetLoginsTriggered()
-{
-    const auto answer = QMessageBox::question(
-        this, tr("Forget Site Logins"),
-        tr("Forget the logins, cookies and stored data of every site, and empty the "
-           "browser's cache? You will have to log in to the sites again."),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        m_browserProfile->forgetSiteData();
-}
-
-void MainWindow::onSiteMemoryTriggered()
-{
-    SiteMemoryDialog dialog(SiteMemory::siteOf(browser->url()), SiteMemory::defaultPath(), this);
-    dialog.exec();
-}
-
-void MainWindow::onForgetSiteMemoryTriggered()
-{
-    const auto answer = QMessageBox::question(
-        this, tr("Forget Site Memory"),
-        tr("Forget everything Scrivolt learned on every site from the forms you sent: the boxes "
-           "you corrected, and the user names, passwords and choices of your own? Site logins "
-           "stay."),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return;
-    QString error;
-    if (!SiteMemory::update(
-            SiteMemory::defaultPath(), [](QList<LearnedBox> &boxes) { boxes.clear(); }, &error))
-        QMessageBox::warning(this, tr("Forget Site Memory"), error);
-}
-
-void MainWindow::onFormControlsSent(const QUrl &page, const QUrl &target,
-                                    const QByteArray &watchAnswer)
-{
-    QString error;
-    if (!learnFromSentForm(SiteMemory::defaultPath(), page, sentControls(watchAnswer, target),
-                           CurrentProfile, &error))
-        Notices::post(error);
-}
-
-void MainWindow::onExitTriggered()
-{
-    close();
+    m_steps->nextNotSubmitted(CurrentProfile.Title);
 }
 
 void MainWindow::onSelectProfileTriggered()
@@ -604,14 +316,14 @@ void MainWindow::onSelectProfileTriggered()
         ArticleManagerDialog dialog(this);
         dialog.exec();
     }
-    updateProfileStatus();
+    m_statusLine->showProfile();
     m_submissions->updateMarks();
     if (CurrentProfile == before)
         return;
     m_settings->keepProfile();
     // The page on display is the one the author chose the profile for.
-    if (!CurrentProfile.isEmpty() && m_fillSession)
-        m_fillSession->fillAgain();
+    if (!CurrentProfile.isEmpty())
+        m_binding->fillAgain();
 }
 
 void MainWindow::onOnlineHelpTriggered()
@@ -620,9 +332,10 @@ void MainWindow::onOnlineHelpTriggered()
         return;
     // The copy that comes with the program says the same.
     onStartPageTriggered();
-    showNotice(tr("No web browser is set up on this system to open the online help; the help "
-                  "that comes with Scrivolt is shown instead."),
-               {});
+    m_statusLine->showNotice(
+        tr("No web browser is set up on this system to open the online help; the help "
+           "that comes with Scrivolt is shown instead."),
+        {});
 }
 
 void MainWindow::onHomePageTriggered()
@@ -634,121 +347,6 @@ void MainWindow::onStartPageTriggered()
 {
     Stop();
     Navigate(programFile(QStringLiteral("scrivolthelp.html")));
-}
-
-void MainWindow::onFillPageTriggered()
-{
-    if (m_fillSession)
-        m_fillSession->fillAgain();
-}
-
-void MainWindow::onUndoFillTriggered()
-{
-    if (m_fillSession)
-        m_fillSession->undoFill();
-}
-
-void MainWindow::followPage(QWebEnginePage *page)
-{
-    if (m_fillSession) {
-        m_fillSession->disconnect();
-        m_fillSession->deleteLater();
-    }
-    m_fillSession = new WebPageFillSession(page, this);
-    m_pageStatus->followPage(page);
-    connect(m_fillSession, &PageFillSession::fillUndone, this, &MainWindow::onFillUndone);
-    m_submissions->followPage(page);
-    connect(m_submissions->watch(), &PageSubmissionWatch::controlsSent, this,
-            &MainWindow::onFormControlsSent);
-    connect(m_fillSession, &PageFillSession::fillReported, this, &MainWindow::onFillReported);
-    connect(m_fillSession, &PageFillSession::undoAvailableChanged, m_undoFillAction,
-            &QAction::setEnabled);
-    m_undoFillAction->setEnabled(false);
-    m_fillReportLabel->clear();
-    auto *browserPage = qobject_cast<BrowserPage *>(page);
-    m_pageStoppedBar->followPage(browserPage);
-    if (browserPage) {
-        // Nothing the fill did is on display any more, nor to be undone.
-        connect(browserPage, &BrowserPage::pageStopped, this, [this] {
-            m_fillReportLabel->clear();
-            m_undoFillAction->setEnabled(false);
-        });
-    }
-}
-
-namespace {
-
-// An editor as the status line names it: by its name where it has one.
-QString editorPhrase(const QString &name)
-{
-    if (name.isEmpty() || name == u"rich-text editor")
-        return MainWindow::tr("a rich-text editor");
-    return MainWindow::tr("the %1 editor").arg(name);
-}
-
-QString joinedPhrases(const QStringList &phrases)
-{
-    if (phrases.size() <= 1)
-        return phrases.value(0);
-    return phrases.mid(0, phrases.size() - 1).join(QLatin1StringView(", ")) +
-           MainWindow::tr(" and ") + phrases.last();
-}
-
-} // namespace
-
-void MainWindow::onFillReported(const FillReport &report)
-{
-    // Nothing filled, nothing said; a navigation or an undo clears the line.
-    if (report.boxes == 0 && report.editors.isEmpty() && report.editorsNotFilled.isEmpty()) {
-        m_fillReportLabel->clear();
-        return;
-    }
-    if (report.boxes > 0 || !report.editors.isEmpty()) {
-        m_submissions->pageFilled();
-        // A password box may have come with a form the page rendered late.
-        m_pageStatus->checkPasswordBoxes();
-    }
-    QStringList parts;
-    if (report.boxes > 0)
-        parts.append(report.boxes == 1 ? tr("1 box") : tr("%1 boxes").arg(report.boxes));
-    if (report.editors.size() == 1) {
-        parts.append(editorPhrase(report.editors.first()));
-    } else if (!report.editors.isEmpty()) {
-        QStringList names = report.editors;
-        names.removeDuplicates();
-        for (QString &name : names) {
-            if (name == u"rich-text editor")
-                name = tr("rich-text");
-        }
-        parts.append(tr("%1 editors (%2)")
-                         .arg(report.editors.size())
-                         .arg(names.join(QLatin1StringView(", "))));
-    }
-    QString text =
-        parts.isEmpty()
-            ? tr("Nothing filled from '%1'").arg(CurrentProfile.Title)
-            : tr("Filled %1 from '%2'").arg(parts.join(tr(" and ")), CurrentProfile.Title);
-    if (report.remembered > 0)
-        text += tr(" (%1 as on your last visit)").arg(report.remembered);
-    if (!report.editorsNotFilled.isEmpty()) {
-        QStringList names = report.editorsNotFilled;
-        names.removeDuplicates();
-        QStringList phrases;
-        for (const QString &name : names) {
-            const auto count = report.editorsNotFilled.count(name);
-            if (count == 1)
-                phrases.append(editorPhrase(name));
-            else if (name == u"rich-text editor")
-                phrases.append(tr("%1 rich-text editors").arg(count));
-            else
-                phrases.append(tr("%1 %2 editors").arg(count).arg(name));
-        }
-        text += report.editorsNotFilled.size() == 1
-                    ? tr("; %1 was not filled: paste the article into it").arg(phrases.first())
-                    : tr("; %1 were not filled: paste the article into them")
-                          .arg(joinedPhrases(phrases));
-    }
-    m_fillReportLabel->setText(text);
 }
 
 void MainWindow::onAboutTriggered()
@@ -766,119 +364,7 @@ void MainWindow::onLoadFinished(bool ok)
 {
     // Nothing loads now: the bar is empty again.
     ProgressChange(*m_progressDisplay, 0, 100);
-    m_fillSession->pageLoaded(ok);
-}
-
-void MainWindow::onFillUndone(int restored)
-{
-    m_fillReportLabel->setText(
-        restored == 0 ? tr("Undo Fill put nothing back: every box filled has been typed into since")
-        : restored == 1
-            ? tr("Undo Fill put back what 1 box held before the fill")
-            : tr("Undo Fill put back what %1 boxes held before the fill").arg(restored));
-}
-
-void MainWindow::onClientResized()
-{
-    // The list shows whole rows only, so that no item is ever cut in half
-    // and the bar and buttons below it keep clear of the window's edge. Where
-    // rounding to pixels would still push the buttons past the bottom edge,
-    // the list gives up another row.
-    const QSize client = centralWidget()->size();
-    const int row =
-        siteList->count() > 0 ? siteList->sizeHintForRow(0) : siteList->fontMetrics().height();
-    const auto fitListHeight = [this, row](int requested, int rowsLess) {
-        const int frame = 2 * siteList->frameWidth();
-        const int available = Twips::toPixels(requested) - frame;
-        if (row <= 0 || available < row)
-            return requested;
-        const int rows = std::max(1, available / row - rowsLess);
-        return Twips::fromPixels(frame + rows * row);
-    };
-    const auto buttonsInside = [this, client] {
-        return Twips::toPixels(m_controls.Command1).bottom() < client.height() &&
-               Twips::toPixels(m_controls.Command2).bottom() < client.height();
-    };
-    for (int rowsLess = 0;; ++rowsLess) {
-        if (!layoutMainWindow(Twips::fromPixels(client.width()), Twips::fromPixels(client.height()),
-                              m_controls,
-                              [&](int requested) { return fitListHeight(requested, rowsLess); }))
-            return;
-        if (buttonsInside() || rowsLess > 2)
-            break;
-    }
-    Twips::place(browser, m_controls.WebBrowser1);
-    Twips::place(siteList, m_controls.List1);
-    Twips::place(progressBar, m_controls.ProgressBar1);
-    Twips::place(nextButton, m_controls.Command1);
-    Twips::place(addLinksButton, m_controls.Command2);
-    const QRect browserPlace = browser->geometry();
-    const QRect listPlace = siteList->geometry();
-    const int edgeWidth = std::max(listPlace.left() - browserPlace.right() - 1, 4);
-    m_listEdge->setGeometry(browserPlace.right() + 1, listPlace.top(), edgeWidth,
-                            listPlace.height());
-    m_listEdge->raise();
-}
-
-void MainWindow::moveListEdge(int pixels)
-{
-    // The list keeps room for its two buttons, the browser room to be used.
-    const int clientWidth = Twips::fromPixels(centralWidget()->width());
-    const int widest = std::max(MinimumListWidth, clientWidth - MinimumLayoutClientWidth);
-    const int width =
-        std::clamp(m_controls.List1.width - Twips::fromPixels(pixels), MinimumListWidth, widest);
-    if (width == m_controls.List1.width)
-        return;
-    m_controls.List1.width = width;
-    onClientResized();
-}
-
-void MainWindow::updateNextButton()
-{
-    nextButton->setEnabled(
-        m_navigator.next(m_siteListBox->selectedIndex(), m_siteListBox->count()).has_value());
-}
-
-void MainWindow::updateProfileStatus()
-{
-    if (CurrentProfile.isEmpty()) {
-        m_profileLabel->setText(tr("No profile chosen: Information > Select... chooses one."));
-        return;
-    }
-    m_profileLabel->setText(tr("Profile: %1").arg(CurrentProfile.Title));
-}
-
-void MainWindow::showNotice(const QString &message, const QString &detail)
-{
-    // The same notice again (every rebuild of the list repeats its own) moves
-    // to the end; the line keeps the latest few so it never crowds the window.
-    constexpr qsizetype ShownNotices = 3;
-    m_notices.removeIf([&message](const auto &notice) { return notice.first == message; });
-    m_notices.append({message, detail});
-    if (m_notices.size() > ShownNotices)
-        m_notices.remove(0, m_notices.size() - ShownNotices);
-
-    QStringList messages;
-    QStringList tips;
-    for (const auto &[shown, more] : std::as_const(m_notices)) {
-        messages.append(shown);
-        // Notices may quote file names; the tooltip shows them as text, never as markup.
-        tips.append(more.isEmpty() ? shown.toHtmlEscaped()
-                                   : shown.toHtmlEscaped() + QLatin1StringView("<br><i>") +
-                                         more.toHtmlEscaped() + QLatin1StringView("</i>"));
-    }
-    m_noticeLabel->setText(messages.join(QLatin1Char('\n')));
-    m_noticeLabel->setToolTip(QLatin1StringView("<p>") + tips.join(QLatin1StringView("</p><p>")) +
-                              QLatin1StringView("</p>"));
-    m_noticeBar->show();
-}
-
-void MainWindow::dismissNotices()
-{
-    m_notices.clear();
-    m_noticeLabel->clear();
-    m_noticeLabel->setToolTip({});
-    m_noticeBar->hide();
+    m_binding->pageLoaded(ok);
 }
 
 } // namespace Scrivolt

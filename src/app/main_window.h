@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/main_window_layout.h"
-#include "filler/page_fill_session.h"
-#include "sites/site_navigator.h"
+#include "app/site_steps.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -19,15 +18,19 @@ class QWebEnginePage;
 namespace Scrivolt {
 
 class BrowserProfile;
-class PageStoppedBar;
 class WindowSettings;
 class PageStatus;
+class LinkEditing;
 class ListBox;
+class PageBinding;
 class ProgressBar;
 class ProgressBarWidget;
 class SiteCatalogue;
+class SiteDataCommands;
 class SiteList;
 class SiteSubmissions;
+class StatusLine;
+class WindowClient;
 
 // Shows the browser's download progress: the maximum, then the value, then a
 // repaint. The bar may refuse either figure; that is no reason to skip the
@@ -36,7 +39,10 @@ void ProgressChange(ProgressBar &bar, int Progress, int ProgressMax);
 
 // The main window: the embedded browser, the site list, the progress bar,
 // "Next" and "Add Links". Choosing a site opens the address of its row: a
-// built-in key's catalogue address, an added link's own line.
+// built-in key's catalogue address, an added link's own line. The window owns
+// its parts and connects them: the client area, the status line, the steps
+// through the list, the link editing, the binding of each page, the site data
+// commands and the menus built from one table.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -46,14 +52,13 @@ public:
     ~MainWindow() override;
 
     // The index in the site list of the current site.
-    int currentSiteIndex() const { return m_navigator.current(); }
+    int currentSiteIndex() const { return m_steps->current(); }
 
     // Opens the site of a row of the list, abandoning whatever page is
     // still loading.
     void GoToSite(int row);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -65,86 +70,52 @@ private:
     // Names the files that saves cut short may have left behind.
     void tellUnfinishedSaves();
 
-    void onSiteListClicked();
-    void onNextClicked();
-    // Makes the row the current site, selected, and opens it.
-    void openSiteAt(int row);
     void onNextNotSubmittedTriggered();
-    void onEditLinkRequested(int row);
-    void onRemoveLinkRequested(int row);
-    void onAddLinksClicked();
-    void onForgetLoginsTriggered();
-    void onExitTriggered();
     void onSelectProfileTriggered();
     void onOnlineHelpTriggered();
     void onHomePageTriggered();
     void onAboutTriggered();
     void onStartPageTriggered();
-    void onBackTriggered();
-    void onForwardTriggered();
     void onReloadTriggered();
-    void onUndoFillTriggered();
-    void onFillPageTriggered();
-    void onSiteMemoryTriggered();
-    void onForgetSiteMemoryTriggered();
-    void onFormControlsSent(const QUrl &page, const QUrl &target, const QByteArray &watchAnswer);
-    void onFillReported(const FillReport &report);
-    void followPage(QWebEnginePage *page);
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
-    void onFillUndone(int restored);
     // The window's title, the status line's page row and the page commands
     // follow the page on display.
     void updatePageStatus();
-    void onClientResized();
-    // The author drags the edge between the browser and the list.
-    void moveListEdge(int pixels);
 
     // Starts loading an address as typed: a web address, with or without
     // its scheme, or a local file path. The empty address shows a blank page.
     void Navigate(const QString &address);
     void Stop();
-    void updateNextButton();
-    void updateProfileStatus();
     // After the list was rebuilt from the files: nothing selected, and the
     // current site still an item of the list.
     void rebuildSiteList();
-    void showNotice(const QString &message, const QString &detail);
-    void dismissNotices();
 
     QWebEngineView *browser = nullptr;
     SiteList *siteList = nullptr;
     QProgressBar *progressBar = nullptr;
     QPushButton *nextButton = nullptr;
     QPushButton *addLinksButton = nullptr;
-    QWidget *m_noticeBar = nullptr;
-    QLabel *m_noticeLabel = nullptr;
-    QLabel *m_profileLabel = nullptr;
-    QLabel *m_fillReportLabel = nullptr;
-    QLabel *m_submissionsLabel = nullptr;
-    PageStoppedBar *m_pageStoppedBar = nullptr;
-    QLabel *m_pageLabel = nullptr;
     PageStatus *m_pageStatus = nullptr;
+    WindowClient *m_client = nullptr;
+    StatusLine *m_statusLine = nullptr;
+    SiteSteps *m_steps = nullptr;
+    LinkEditing *m_links = nullptr;
+    PageBinding *m_binding = nullptr;
+    SiteDataCommands *m_siteData = nullptr;
     QAction *m_backAction = nullptr;
     QAction *m_forwardAction = nullptr;
     QAction *m_stopAction = nullptr;
     QAction *m_undoFillAction = nullptr;
     QAction *m_fillPageAction = nullptr;
     BrowserProfile *m_browserProfile = nullptr;
-    PageFillSession *m_fillSession = nullptr;
     SiteSubmissions *m_submissions = nullptr;
 
     ListBox *m_siteListBox = nullptr;
     std::unique_ptr<ProgressBarWidget> m_progressDisplay;
     SiteCatalogue &m_catalogue;
     std::unique_ptr<WindowSettings> m_settings;
-    QWidget *m_listEdge = nullptr;
-    int m_listEdgeGrab = 0;
-    MainWindowControls m_controls = Form1StartGeometry;
-    SiteNavigator m_navigator; // CurrentSiteIndex, and where Next goes
     bool m_clientSized = false;
-    // The notices shown, each with what the tooltip adds to it.
-    QList<std::pair<QString, QString>> m_notices;
 };
 
 } // namespace Scrivolt

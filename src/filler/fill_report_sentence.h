@@ -1,0 +1,15 @@
+#pragma once
+
+#include "filler/page_fill_session.h"
+
+#include <QString>
+
+namespace Scrivolt {
+
+// What the fills of a page load wrote, as the status line says it: the boxes
+// and the editors filled from the profile titled `profileTitle`, those filled
+// as on the author's last visit, and the editors the author must paste into.
+// Empty when the fills wrote nothing and left no editor alone.
+QString fillReportSentence(const FillReport &report, const QString &profileTitle);
+
+} // namespace Scrivolt
