@@ -1801,23 +1801,24 @@
     const codeViews = '.cm-editor, .CodeMirror, .ace_editor, .monaco-editor';
     const namedMark = Symbol.for('scrivolt: editing area named as not filled');
 
+    // What holds a node one level out: the host of its shadow root, or the
+    // frame element of its document (none across origins).
+    function holderOf(node) {
+        const root = node.getRootNode();
+        if (root && root.host)
+            return root.host;
+        try {
+            return viewOf(node).frameElement;
+        } catch (e) {
+            return null;
+        }
+    }
+
     function formOf(element) {
-        for (let node = element; node;) {
+        for (let node = element; node; node = holderOf(node)) {
             const form = closest(node, 'form');
             if (form)
                 return form;
-            const root = node.getRootNode();
-            if (root && root.host) {
-                node = root.host;
-                continue;
-            }
-            let frame = null;
-            try {
-                frame = viewOf(node).frameElement;
-            } catch (e) {
-                frame = null;
-            }
-            node = frame;
         }
         return null;
     }
@@ -1825,21 +1826,8 @@
     // The element and those that hold it across shadow roots and frames.
     function holdersOf(element) {
         const holders = [];
-        for (let node = element; node;) {
+        for (let node = element; node; node = holderOf(node))
             holders.push(node);
-            const root = node.getRootNode();
-            if (root && root.host) {
-                node = root.host;
-                continue;
-            }
-            let frame = null;
-            try {
-                frame = viewOf(node).frameElement;
-            } catch (e) {
-                frame = null;
-            }
-            node = frame;
-        }
         return holders;
     }
 
