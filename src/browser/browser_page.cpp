@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-#include <csignal>
-
 #include <signal.h>
 
 namespace Scrivolt {
@@ -143,16 +141,22 @@ bool BrowserPage::runDialog(DialogKind kind, const QUrl &origin, const QString &
         return kind == DialogKind::Leave;
     ++m_dialogsShown;
     m_closedByLeaving = false;
-    auto *box = new PageDialogBox(PageDialogBox::Kind(int(kind)), origin, message, defaultValue,
-                                  m_dialogsShown > 1, QWebEngineView::forPage(this));
+    const QPointer<PageDialogBox> box =
+        new PageDialogBox(PageDialogBox::Kind(int(kind)), origin, message, defaultValue,
+                          m_dialogsShown > 1, QWebEngineView::forPage(this));
     m_dialog = box;
+    const QPointer<BrowserPage> self(this);
     QEventLoop loop;
     m_dialogLoop = &loop;
     connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
+    // A box that goes with its window, or with this page, ends the wait too.
+    connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
     box->show();
     box->raise();
     box->activateWindow();
     loop.exec();
+    if (!self)
+        return false;
     m_dialogLoop = nullptr;
 
     bool answer = false;
