@@ -140,8 +140,12 @@ void SiteCatalogue::RebuildSiteList(ListBox &list)
 
 QString SiteCatalogue::FindSiteUrl(QStringView text) const
 {
-    const int count = m_siteUrlCount;
-    for (int i = 0; i < count; ++i) {
+    return firstEntryContaining(text, m_siteUrlCount);
+}
+
+QString SiteCatalogue::firstEntryContaining(QStringView text, int entries) const
+{
+    for (int i = 0; i < entries; ++i) {
         const QString &entry = m_siteUrlTable.at(i);
         if (!entry.isEmpty() && entry.contains(text))
             return entry;
@@ -155,13 +159,9 @@ QString SiteCatalogue::addressOfItem(int row) const
     if (row < 0)
         return {};
     if (row < keys) {
-        const QLatin1StringView key = BuiltInSiteKeys[std::size_t(row)];
-        for (int i = 0; i < m_catalogueCount && i < m_siteUrlCount; ++i) {
-            const QString &entry = m_siteUrlTable.at(i);
-            if (!entry.isEmpty() && entry.contains(key))
-                return entry;
-        }
-        return {};
+        // A key is looked for among the catalogue's lines alone.
+        const QString key = QLatin1StringView(BuiltInSiteKeys[std::size_t(row)]);
+        return firstEntryContaining(key, std::min(m_catalogueCount, m_siteUrlCount));
     }
     return siteUrl(m_catalogueCount + 1 + row - keys);
 }

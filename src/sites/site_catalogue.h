@@ -77,6 +77,8 @@ public:
     QString addressOfItem(int row) const;
 
 private:
+    // The first of the table's first `entries` entries that holds the text.
+    QString firstEntryContaining(QStringView text, int entries) const;
     void store(int number, const QString &address);
     void reportLeftOut();
 

@@ -154,15 +154,6 @@ int SiteList::markedCount() const
     return marked;
 }
 
-int SiteList::nextUnmarkedRow(int row) const
-{
-    for (int next = std::max(row + 1, 0); next < count(); ++next) {
-        if (!isMarked(next))
-            return next;
-    }
-    return -1;
-}
-
 QString SiteList::addressOf(int row) const
 {
     return m_findAddress && row >= 0 && row < count() ? m_findAddress(row) : QString();

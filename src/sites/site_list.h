@@ -56,8 +56,6 @@ public:
     // mark: after the items have been rebuilt.
     void itemsChanged() { applyMarks(); }
     int markedCount() const;
-    // The first row after `row` without a mark; -1 when there is none.
-    int nextUnmarkedRow(int row) const;
 
     // The address behind the row's text.
     QString addressOf(int row) const;
