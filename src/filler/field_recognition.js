@@ -1171,10 +1171,7 @@
                         info.largestArea = control;
                     }
                 }
-            }
-            if (own.meaning === null && controlTag === 'TEXTAREA' && rows !== 1) {
-                const size = rows * 20 + getBoundingClientRect.call(control).height;
-                if (size > info.unknownAreaSize) {
+                if (own.meaning === null && size > info.unknownAreaSize) {
                     info.unknownAreaSize = size;
                     info.unknownArea = control;
                     // A composer's title is the one-line box just above
