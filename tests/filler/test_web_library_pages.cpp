@@ -1114,6 +1114,9 @@ private:
     bool requireLibraries();
     QUrl serve(const QByteArray &body);
     bool load(const QUrl &url);
+    // Waits until the session has reported that many editors, filled or
+    // not, lets anything later come, and leaves the page.
+    bool editorsReported(PageFillSession &session, qsizetype count);
     QVariant evaluate(const QString &script, quint32 world = QWebEngineScript::ApplicationWorld);
     QVariant mainWorld(const QString &script)
     {
@@ -1200,6 +1203,20 @@ bool TestWebLibraryPages::load(const QUrl &url)
     if (!finished.wait(30000))
         return false;
     return finished.first().first().toBool();
+}
+
+bool TestWebLibraryPages::editorsReported(PageFillSession &session, qsizetype count)
+{
+    const auto reported = [&session] {
+        const FillReport &report = session.report();
+        return report.editors.size() + report.editorsNotFilled.size();
+    };
+    if (!QTest::qWaitFor([&] { return reported() >= count; }, 30000))
+        return false;
+    // Nothing more comes later.
+    QTest::qWait(2000);
+    disconnect(m_page, nullptr, &session, nullptr);
+    return true;
 }
 
 QVariant TestWebLibraryPages::evaluate(const QString &script, quint32 world)
@@ -1771,14 +1788,7 @@ void TestWebLibraryPages::reportSaysWhatTheEditorHolds()
     connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
     QVERIFY(load(serve(page)));
     // The editors that can be filled are, the others are given up on.
-    const auto reported = [&session] {
-        const FillReport &report = session.report();
-        return report.editors.size() + report.editorsNotFilled.size();
-    };
-    QVERIFY(QTest::qWaitFor([&] { return reported() >= filled.size() + notFilled.size(); }, 30000));
-    // Nothing more comes later.
-    QTest::qWait(2000);
-    disconnect(m_page, nullptr, &session, nullptr);
+    QVERIFY(editorsReported(session, filled.size() + notFilled.size()));
     if (mayFailHere && session.report().editorsNotFilled == filled) {
         // Said as it is: the editor does not show the article.
         QVERIFY(session.report().editors.isEmpty());
@@ -2014,13 +2024,7 @@ void TestWebLibraryPages::formSendsWhatTheReportSays()
         connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
         QVERIFY(load(serve(page)));
     }
-    const auto reported = [&session] {
-        const FillReport &report = session.report();
-        return report.editors.size() + report.editorsNotFilled.size();
-    };
-    QVERIFY(QTest::qWaitFor([&] { return reported() >= filled.size() + notFilled.size(); }, 30000));
-    QTest::qWait(2000);
-    disconnect(m_page, nullptr, &session, nullptr);
+    QVERIFY(editorsReported(session, filled.size() + notFilled.size()));
     QCOMPARE(session.report().editors, filled);
     QCOMPARE(session.report().editorsNotFilled, notFilled);
     QCOMPARE(paragraphsOf(mainWorld(sent)), expected);
