@@ -32,9 +32,11 @@ done
 
 # What a program folder holds: its entries and their kinds, as the build lays
 # them out. Tests may leave profiles in build/program/Info; only the top counts.
-# Browser/ is made by the program on its first run, never by the build.
+# Browser/ is made by the program on its first run and settings.txt when its
+# window closes (a benchmark run from the build does both), never by the build.
 layout() {
-    (cd "$1" && find . -mindepth 1 -maxdepth 1 ! -name Browser -printf '%y %P\n' | LC_ALL=C sort)
+    (cd "$1" && find . -mindepth 1 -maxdepth 1 ! -name Browser ! -name settings.txt -printf '%y %P\n' |
+        LC_ALL=C sort)
 }
 same_layout() {
     diff -u <(layout "$build/program") <(layout "$1") >&2 ||
