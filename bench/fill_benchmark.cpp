@@ -25,8 +25,8 @@
 
 #include "large_form.h"
 
-#include "filler/recognition_words.h"
-#include "filler/web_page_filler.h"
+#include "filler/page/recognition_words.h"
+#include "filler/page/web_page_filler.h"
 #include "platform/program_folder.h"
 #include "profiles/article_profile.h"
 #include "sites/site_memory.h"

@@ -6,7 +6,7 @@
 #include "browser/page_stopped_bar.h"
 #include "browser/page_submission_watch.h"
 #include "filler/fill_report_sentence.h"
-#include "filler/web_page_filler.h"
+#include "filler/page/web_page_filler.h"
 #include "platform/notices.h"
 #include "profiles/article_profile.h"
 #include "sites/site_lessons.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/page_document.h"
+#include "filler/page_document.h"
 
 #include <QList>
 

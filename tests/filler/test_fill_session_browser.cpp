@@ -1,7 +1,7 @@
 #include "common/local_web_server.h"
 #include "common/page_script.h"
 
-#include "filler/web_page_filler.h"
+#include "filler/page/web_page_filler.h"
 #include "profiles/article_profile.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "common/local_web_server.h"
 #include "common/page_script.h"
 
-#include "filler/web_page_filler.h"
-#include "platform/web_page_document.h"
+#include "filler/page/web_page_filler.h"
+#include "filler/page/web_page_document.h"
 #include "profiles/article_profile.h"
 
 #include <QSignalSpy>

@@ -7,7 +7,7 @@
 #include "common/page_script.h"
 #include "test_config.h"
 
-#include "filler/web_page_filler.h"
+#include "filler/page/web_page_filler.h"
 #include "profiles/article_profile.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/web_page_document.h"
+#include "filler/page/web_page_document.h"
 
-#include "filler/recognition_words.h"
+#include "filler/page/recognition_words.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "filler/recognition_words.h"
+#include "filler/page/recognition_words.h"
 
 #include <QDir>
 #include <QFile>

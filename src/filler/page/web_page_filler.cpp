@@ -1,7 +1,7 @@
-#include "filler/web_page_filler.h"
+#include "filler/page/web_page_filler.h"
 
 #include "platform/notices.h"
-#include "platform/web_page_document.h"
+#include "filler/page/web_page_document.h"
 #include "sites/site_memory.h"
 
 #include <QFile>
