@@ -66,7 +66,7 @@
 #include "filler/page/web_page_document.h"
 #include "profiles/article_profile.h"
 #include "profiles/password_protection.h"
-#include "sites/site_memory.h"
+#include "sites/memory/site_memory.h"
 
 #include "common/local_web_server.h"
 

@@ -29,7 +29,7 @@
 #include "filler/page/web_page_filler.h"
 #include "platform/program_folder.h"
 #include "profiles/article_profile.h"
-#include "sites/site_memory.h"
+#include "sites/memory/site_memory.h"
 
 #include <QApplication>
 #include <QBuffer>

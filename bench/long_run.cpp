@@ -12,7 +12,7 @@
 #include "app/main_window.h"
 #include "platform/program_folder.h"
 #include "profiles/article_profile.h"
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 
 #include "common/local_web_server.h"
 

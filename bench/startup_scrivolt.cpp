@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "platform/program_folder.h"
 #include "profiles/password_protection.h"
-#include "sites/site_submissions.h"
+#include "app/site_submissions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 
 #include "platform/list_box.h"
 #include "platform/program_folder.h"
-#include "sites/added_links_file.h"
-#include "sites/site_catalogue.h"
-#include "sites/site_list.h"
+#include "sites/catalogue/added_links_file.h"
+#include "sites/catalogue/site_catalogue.h"
+#include "sites/catalogue/widgets/site_list.h"
 #include "support/add_links_dialog.h"
 
 #include <QInputDialog>

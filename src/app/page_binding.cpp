@@ -9,9 +9,9 @@
 #include "filler/page/web_page_filler.h"
 #include "platform/notices.h"
 #include "profiles/article_profile.h"
-#include "sites/site_lessons.h"
-#include "sites/site_memory.h"
-#include "sites/site_submissions.h"
+#include "sites/memory/site_lessons.h"
+#include "sites/memory/site_memory.h"
+#include "app/site_submissions.h"
 
 namespace Scrivolt {
 

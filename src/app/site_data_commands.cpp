@@ -1,8 +1,8 @@
 #include "app/site_data_commands.h"
 
 #include "browser/browser_profile.h"
-#include "sites/site_memory.h"
-#include "sites/site_memory_dialog.h"
+#include "sites/memory/site_memory.h"
+#include "sites/memory/widgets/site_memory_dialog.h"
 
 #include <QMessageBox>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sites/site_navigator.h"
+#include "sites/catalogue/site_navigator.h"
 
 #include <QObject>
 

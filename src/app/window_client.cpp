@@ -1,7 +1,7 @@
 #include "app/window_client.h"
 
 #include "platform/twips.h"
-#include "sites/site_list.h"
+#include "sites/catalogue/widgets/site_list.h"
 
 #include <QMouseEvent>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 #include "browser/page_submission_watch.h"
 
 #include "browser/browser_page.h"
-#include "sites/submission_recorder.h"
+#include "sites/submissions/submission_recorder.h"
 
 #include <QFile>
 #include <QWebEngineScript>

@@ -3,7 +3,7 @@
 #include "filler/fillable_fields.h"
 #include "profiles/article_profile.h"
 #include "profiles/password_protection.h"
-#include "sites/site_memory.h"
+#include "sites/memory/site_memory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,8 +11,8 @@
 #include "profiles/article_manager_dialog.h"
 #include "profiles/article_profile.h"
 #include "profiles/profile_file.h"
-#include "sites/site_list.h"
-#include "sites/submission_log.h"
+#include "sites/catalogue/widgets/site_list.h"
+#include "sites/submissions/submission_log.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -13,12 +13,12 @@
 #include "profiles/fake_key_store.h"
 #include "profiles/password_protection.h"
 #include "profiles/profile_file.h"
-#include "sites/site_catalogue.h"
-#include "sites/site_list.h"
-#include "sites/site_memory.h"
-#include "sites/submission_log.h"
+#include "sites/catalogue/site_catalogue.h"
+#include "sites/catalogue/widgets/site_list.h"
+#include "sites/memory/site_memory.h"
+#include "sites/submissions/submission_log.h"
 #include "support/built_in_settings.h"
-#include "support/catalogue_decoder.h"
+#include "sites/catalogue/catalogue_decoder.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "platform/list_box.h"
 #include "platform/notices.h"
-#include "sites/site_list.h"
+#include "sites/catalogue/widgets/site_list.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

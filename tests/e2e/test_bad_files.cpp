@@ -3,7 +3,7 @@
 
 #include "common/pipe_watch.h"
 
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "common/local_web_server.h"
 #include "profiles/article_editor_dialog.h"
 #include "profiles/article_manager_dialog.h"
@@ -11,7 +11,7 @@
 #include "profiles/profile_file.h"
 #include "platform/text_file.h"
 #include "support/add_links_dialog.h"
-#include "support/catalogue_decoder.h"
+#include "sites/catalogue/catalogue_decoder.h"
 
 #include <QDirIterator>
 #include <QLabel>

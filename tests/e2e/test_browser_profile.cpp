@@ -2,10 +2,10 @@
 #include "program_driver.h"
 
 #include "browser/browser_profile.h"
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "common/local_web_server.h"
 #include "profiles/article_profile.h"
-#include "support/catalogue_decoder.h"
+#include "sites/catalogue/catalogue_decoder.h"
 
 #include <QDirIterator>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "limited_disk.h"
 
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "platform/key_file_store.h"
 #include "platform/program_folder.h"
 #include "profiles/article_profile.h"

@@ -1,6 +1,6 @@
 #include "program_driver.h"
 
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "common/local_web_server.h"
 #include "profiles/article_profile.h"
 

@@ -6,7 +6,7 @@
 #include "profiles/fake_key_store.h"
 #include "profiles/password_protection.h"
 #include "profiles/profile_file.h"
-#include "sites/site_memory.h"
+#include "sites/memory/site_memory.h"
 #include "test_config.h"
 
 #include <QDir>

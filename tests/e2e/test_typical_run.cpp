@@ -1,13 +1,13 @@
 #include "program_driver.h"
 
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "common/local_web_server.h"
 #include "profiles/article_editor_dialog.h"
 #include "profiles/article_manager_dialog.h"
 #include "profiles/article_profile.h"
 #include "profiles/profile_file.h"
 #include "support/add_links_dialog.h"
-#include "support/catalogue_decoder.h"
+#include "sites/catalogue/catalogue_decoder.h"
 
 #include <QDir>
 #include <QStandardPaths>

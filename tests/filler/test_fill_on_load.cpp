@@ -1,10 +1,10 @@
 #include "app/main_window.h"
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "common/local_web_server.h"
 #include "common/page_script.h"
 #include "platform/program_folder.h"
 #include "profiles/article_profile.h"
-#include "support/catalogue_decoder.h"
+#include "sites/catalogue/catalogue_decoder.h"
 
 #include <QFile>
 #include <QListWidget>

@@ -5,7 +5,7 @@
 #include "profiles/article_profile.h"
 #include "profiles/fake_key_store.h"
 #include "profiles/password_protection.h"
-#include "sites/site_memory.h"
+#include "sites/memory/site_memory.h"
 
 #include <QScopeGuard>
 #include <QTest>

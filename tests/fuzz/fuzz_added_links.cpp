@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the reader of addedlinks.txt and checks that the
 // site list and the address table stay in step.
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "quiet_notices.h"
 
 #include "common/memory_list_box.h"

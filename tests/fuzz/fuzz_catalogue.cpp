@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the catalogue loader as art.txt, decoding every
 // line, and looks up every built-in key in the table it fills.
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "quiet_notices.h"
 
 #include <cstddef>

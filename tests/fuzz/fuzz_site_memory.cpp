@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the reader of sitememory.txt, as an editor or a
 // damaged disk may leave it, and checks that what it reads is written back
 // as a file that reads as the same boxes.
-#include "sites/site_memory.h"
+#include "sites/memory/site_memory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the reader of submissions.csv, as an author's
 // spreadsheet or editor may leave it, and checks that every record read is
 // written back as a line that reads as the same record.
-#include "sites/submission_log.h"
+#include "sites/submissions/submission_log.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "common/fail_after_device.h"
 #include "common/file_bytes.h"
 #include "platform/text_file.h"
-#include "sites/added_links_file.h"
+#include "sites/catalogue/added_links_file.h"
 
 #include <QDir>
 #include <QTemporaryDir>

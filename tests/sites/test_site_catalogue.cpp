@@ -1,10 +1,10 @@
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "common/file_bytes.h"
 #include "common/memory_list_box.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
-#include "support/catalogue_decoder.h"
+#include "sites/catalogue/catalogue_decoder.h"
 #include "test_config.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "profiles/article_profile.h"
 #include "profiles/fake_key_store.h"
 #include "profiles/password_protection.h"
-#include "sites/site_lessons.h"
-#include "sites/site_memory.h"
+#include "sites/memory/site_lessons.h"
+#include "sites/memory/site_memory.h"
 #include "test_config.h"
 
 #include <QCoreApplication>

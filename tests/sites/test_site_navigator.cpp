@@ -1,4 +1,4 @@
-#include "sites/site_navigator.h"
+#include "sites/catalogue/site_navigator.h"
 
 #include <QList>
 #include <QTest>

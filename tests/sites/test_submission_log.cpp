@@ -4,8 +4,8 @@
 #include "e2e/limited_disk.h"
 #include "platform/locked_append.h"
 #include "platform/text_file.h"
-#include "sites/submission_log.h"
-#include "sites/submission_recorder.h"
+#include "sites/submissions/submission_log.h"
+#include "sites/submissions/submission_recorder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

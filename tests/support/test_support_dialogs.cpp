@@ -1,4 +1,4 @@
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "platform/program_folder.h"
 #include "platform/shell.h"
 #include "platform/twips.h"

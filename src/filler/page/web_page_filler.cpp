@@ -2,7 +2,7 @@
 
 #include "platform/notices.h"
 #include "filler/page/web_page_document.h"
-#include "sites/site_memory.h"
+#include "sites/memory/site_memory.h"
 
 #include <QFile>
 #include <QPointer>

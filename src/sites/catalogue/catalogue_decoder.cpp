@@ -1,4 +1,4 @@
-#include "support/catalogue_decoder.h"
+#include "sites/catalogue/catalogue_decoder.h"
 
 namespace Scrivolt {
 

@@ -1,4 +1,4 @@
-#include "sites/site_memory.h"
+#include "sites/memory/site_memory.h"
 
 #include "platform/program_folder.h"
 #include "platform/text_file.h"

@@ -1,4 +1,4 @@
-#include "sites/site_lessons.h"
+#include "sites/memory/site_lessons.h"
 
 #include "filler/fillable_fields.h"
 #include "profiles/article_profile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sites/submission_log.h"
-#include "sites/submission_recorder.h"
+#include "sites/submissions/submission_log.h"
+#include "sites/submissions/submission_recorder.h"
 
 #include <QFutureWatcher>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "sites/site_list.h"
+#include "sites/catalogue/widgets/site_list.h"
 
 #include "platform/list_widget_box.h"
 #include "platform/notices.h"
 #include "platform/shell.h"
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

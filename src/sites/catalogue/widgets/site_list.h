@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sites/submission_log.h"
+#include "sites/submissions/submission_log.h"
 
 #include <QListWidget>
 

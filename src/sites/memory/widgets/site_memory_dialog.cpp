@@ -1,4 +1,4 @@
-#include "sites/site_memory_dialog.h"
+#include "sites/memory/widgets/site_memory_dialog.h"
 
 #include "profiles/article_profile.h"
 

@@ -1,4 +1,4 @@
-#include "sites/submission_recorder.h"
+#include "sites/submissions/submission_recorder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

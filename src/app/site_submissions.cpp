@@ -1,8 +1,8 @@
-#include "sites/site_submissions.h"
+#include "app/site_submissions.h"
 
 #include "browser/browser_page.h"
 #include "browser/page_submission_watch.h"
-#include "sites/site_list.h"
+#include "sites/catalogue/widgets/site_list.h"
 #include "platform/notices.h"
 #include "profiles/article_profile.h"
 

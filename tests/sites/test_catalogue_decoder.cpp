@@ -1,5 +1,5 @@
-#include "sites/site_catalogue.h"
-#include "support/catalogue_decoder.h"
+#include "sites/catalogue/site_catalogue.h"
+#include "sites/catalogue/catalogue_decoder.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "sites/added_links_file.h"
+#include "sites/catalogue/added_links_file.h"
 
 #include "platform/text_file.h"
 

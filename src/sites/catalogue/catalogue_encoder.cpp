@@ -4,9 +4,9 @@
 //
 //     scrivolt_catalogue_encoder <plain list> <art.txt>
 
-#include "sites/site_catalogue.h"
+#include "sites/catalogue/site_catalogue.h"
 #include "platform/text_file.h"
-#include "support/catalogue_decoder.h"
+#include "sites/catalogue/catalogue_decoder.h"
 
 #include <QString>
 

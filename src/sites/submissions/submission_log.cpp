@@ -1,4 +1,4 @@
-#include "sites/submission_log.h"
+#include "sites/submissions/submission_log.h"
 
 #include "platform/program_folder.h"
 #include "platform/text_file.h"

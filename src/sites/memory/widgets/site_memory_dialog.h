@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sites/site_memory.h"
+#include "sites/memory/site_memory.h"
 
 #include <QDialog>
 
