@@ -5,7 +5,7 @@
 #include "sites/catalogue/added_links_file.h"
 #include "sites/catalogue/site_catalogue.h"
 #include "sites/catalogue/widgets/site_list.h"
-#include "support/add_links_dialog.h"
+#include "app/add_links_dialog.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

@@ -25,8 +25,8 @@
 #include "sites/catalogue/widgets/site_list.h"
 #include "sites/memory/site_memory.h"
 #include "app/site_submissions.h"
-#include "support/about_dialog.h"
-#include "support/built_in_settings.h"
+#include "app/about_dialog.h"
+#include "app/built_in_settings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -17,7 +17,7 @@
 #include "sites/catalogue/widgets/site_list.h"
 #include "sites/memory/site_memory.h"
 #include "sites/submissions/submission_log.h"
-#include "support/built_in_settings.h"
+#include "app/built_in_settings.h"
 #include "sites/catalogue/catalogue_decoder.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "profiles/article_profile.h"
 #include "profiles/profile_file.h"
 #include "platform/text_file.h"
-#include "support/add_links_dialog.h"
+#include "app/add_links_dialog.h"
 #include "sites/catalogue/catalogue_decoder.h"
 
 #include <QDirIterator>

@@ -6,7 +6,7 @@
 #include "profiles/article_manager_dialog.h"
 #include "profiles/article_profile.h"
 #include "profiles/profile_file.h"
-#include "support/add_links_dialog.h"
+#include "app/add_links_dialog.h"
 #include "sites/catalogue/catalogue_decoder.h"
 
 #include <QDir>

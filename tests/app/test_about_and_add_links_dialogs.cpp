@@ -2,9 +2,9 @@
 #include "platform/program_folder.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
-#include "support/about_dialog.h"
-#include "support/add_links_dialog.h"
-#include "support/built_in_settings.h"
+#include "app/about_dialog.h"
+#include "app/add_links_dialog.h"
+#include "app/built_in_settings.h"
 
 #include "common/file_bytes.h"
 
@@ -303,4 +303,4 @@ void TestSupportDialogs::aboutLinkOpensHomePage()
 }
 
 QTEST_MAIN(TestSupportDialogs)
-#include "test_support_dialogs.moc"
+#include "test_about_and_add_links_dialogs.moc"

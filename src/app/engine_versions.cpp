@@ -1,4 +1,4 @@
-#include "support/engine_versions.h"
+#include "app/engine_versions.h"
 
 #include <QRegularExpression>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>

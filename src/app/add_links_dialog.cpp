@@ -1,4 +1,4 @@
-#include "support/add_links_dialog.h"
+#include "app/add_links_dialog.h"
 
 #include <QFontMetrics>
 #include <QLabel>

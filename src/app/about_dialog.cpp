@@ -1,8 +1,8 @@
-#include "support/about_dialog.h"
+#include "app/about_dialog.h"
 
 #include "platform/shell.h"
-#include "support/built_in_settings.h"
-#include "support/engine_versions.h"
+#include "app/built_in_settings.h"
+#include "app/engine_versions.h"
 
 #include <QLabel>
 #include <QMouseEvent>
