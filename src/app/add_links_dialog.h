@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fixed_dialog.h"
+#include "platform/widgets/fixed_dialog.h"
 
 #include <QStringList>
 #include <QStringView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_window_layout.h"
+#include "app/layout/main_window_layout.h"
 
 #include <QWidget>
 

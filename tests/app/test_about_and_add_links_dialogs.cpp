@@ -1,6 +1,6 @@
 #include "sites/catalogue/site_catalogue.h"
 #include "platform/program_folder.h"
-#include "platform/shell.h"
+#include "platform/widgets/shell.h"
 #include "platform/twips.h"
 #include "app/about_dialog.h"
 #include "app/add_links_dialog.h"

@@ -1,4 +1,4 @@
-#include "app/main_window_layout.h"
+#include "app/layout/main_window_layout.h"
 
 #include <QTest>
 

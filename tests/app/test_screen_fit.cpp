@@ -7,8 +7,8 @@
 #include "common/dialog_driver.h"
 #include "common/file_bytes.h"
 #include "platform/program_folder.h"
-#include "profiles/article_editor_dialog.h"
-#include "profiles/article_manager_dialog.h"
+#include "profiles/widgets/article_editor_dialog.h"
+#include "profiles/widgets/article_manager_dialog.h"
 #include "profiles/article_profile.h"
 
 #include <QAbstractButton>

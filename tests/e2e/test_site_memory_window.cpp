@@ -1,7 +1,7 @@
 #include "program_driver.h"
 
 #include "common/local_web_server.h"
-#include "profiles/article_manager_dialog.h"
+#include "profiles/widgets/article_manager_dialog.h"
 #include "profiles/article_profile.h"
 #include "profiles/fake_key_store.h"
 #include "profiles/password_protection.h"

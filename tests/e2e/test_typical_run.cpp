@@ -2,8 +2,8 @@
 
 #include "sites/catalogue/site_catalogue.h"
 #include "common/local_web_server.h"
-#include "profiles/article_editor_dialog.h"
-#include "profiles/article_manager_dialog.h"
+#include "profiles/widgets/article_editor_dialog.h"
+#include "profiles/widgets/article_manager_dialog.h"
 #include "profiles/article_profile.h"
 #include "profiles/profile_file.h"
 #include "app/add_links_dialog.h"

@@ -1,8 +1,8 @@
 #include "sites/catalogue/widgets/site_list.h"
 
-#include "platform/list_widget_box.h"
+#include "platform/widgets/list_widget_box.h"
 #include "platform/notices.h"
-#include "platform/shell.h"
+#include "platform/widgets/shell.h"
 #include "sites/catalogue/site_catalogue.h"
 
 #include <QClipboard>

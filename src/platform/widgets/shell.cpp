@@ -1,4 +1,4 @@
-#include "platform/shell.h"
+#include "platform/widgets/shell.h"
 
 #include "platform/notices.h"
 

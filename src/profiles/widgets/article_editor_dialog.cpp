@@ -1,4 +1,4 @@
-#include "profiles/article_editor_dialog.h"
+#include "profiles/widgets/article_editor_dialog.h"
 
 #include "platform/list_box.h"
 #include "platform/twips.h"

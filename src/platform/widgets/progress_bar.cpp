@@ -1,4 +1,4 @@
-#include "platform/progress_bar.h"
+#include "platform/widgets/progress_bar.h"
 
 #include <QProgressBar>
 

@@ -1,6 +1,6 @@
-#include "platform/fixed_dialog.h"
+#include "platform/widgets/fixed_dialog.h"
 
-#include "platform/screen_fit.h"
+#include "platform/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "app/settings/settings_file.h"
 
 #include "platform/program_folder.h"
 #include "platform/text_file.h"

@@ -1,4 +1,4 @@
-#include "platform/list_widget_box.h"
+#include "platform/widgets/list_widget_box.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>

@@ -3,7 +3,7 @@
 #include "profiles/article_profile.h"
 #include "profiles/profile_format.h"
 
-#include "platform/fixed_dialog.h"
+#include "platform/widgets/fixed_dialog.h"
 
 #include <QStringList>
 

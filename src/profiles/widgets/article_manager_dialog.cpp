@@ -1,12 +1,12 @@
-#include "profiles/article_manager_dialog.h"
+#include "profiles/widgets/article_manager_dialog.h"
 
 #include "profiles/password_protection.h"
 
-#include "platform/list_widget_box.h"
+#include "platform/widgets/list_widget_box.h"
 #include "platform/notices.h"
 #include "platform/text_file.h"
 #include "platform/twips.h"
-#include "profiles/article_editor_dialog.h"
+#include "profiles/widgets/article_editor_dialog.h"
 #include "profiles/editor_mode.h"
 #include "profiles/password_protection.h"
 #include "profiles/profile_file.h"
