@@ -1,5 +1,6 @@
 #include "app/about_dialog.h"
 
+#include "platform/widgets/widget_twips.h"
 #include "platform/widgets/shell.h"
 #include "app/built_in_settings.h"
 #include "app/engine_versions.h"

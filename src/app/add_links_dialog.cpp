@@ -1,5 +1,7 @@
 #include "app/add_links_dialog.h"
 
+#include "platform/widgets/widget_twips.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>

@@ -2,21 +2,16 @@
 
 #include "browser/browser_page.h"
 #include "browser/page_submission_watch.h"
-#include "sites/catalogue/widgets/site_list.h"
+#include "platform/file_state.h"
 #include "platform/notices.h"
 #include "profiles/article_profile.h"
+#include "sites/catalogue/widgets/site_list.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPromise>
 
 #include <memory>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace Scrivolt {
 
@@ -50,23 +45,6 @@ namespace {
 // How much less of the processor the reading thread asks for than others.
 constexpr int ReaderNiceness = 10;
 
-SiteSubmissions::FileState stateOf(const QString &path)
-{
-    SiteSubmissions::FileState state;
-    struct stat status
-    {
-    };
-    // stat() never opens the file: a pipe there does not hold it.
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return state;
-    state.exists = true;
-    state.device = quint64(status.st_dev);
-    state.inode = quint64(status.st_ino);
-    state.size = qint64(status.st_size);
-    state.changedNs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-    return state;
-}
-
 SiteSubmissions::Reading readRecord(const QString &path, const SiteSubmissions::FileState &state)
 {
     SiteSubmissions::Reading reading;
@@ -82,7 +60,7 @@ SiteSubmissions::Reading readRecord(const QString &path, const SiteSubmissions::
 void SiteSubmissions::onFormSent(const QUrl &page, const QUrl &target)
 {
     QString error;
-    const FileState before = stateOf(m_recorder.logPath());
+    const FileState before = fileStateOf(m_recorder.logPath());
     const auto outcome =
         m_recorder.recordSubmission(CurrentProfile.Title, m_currentSite(), page, target, &error);
     if (outcome == SubmissionRecorder::Outcome::Failed)
@@ -103,7 +81,7 @@ void SiteSubmissions::markSite(const SiteItem &site, Submission::Action action)
         return;
     }
     QString error;
-    const FileState before = stateOf(m_recorder.logPath());
+    const FileState before = fileStateOf(m_recorder.logPath());
     if (!m_recorder.recordMark(CurrentProfile.Title, site, action, &error)) {
         QMessageBox::warning(window, title, error);
         updateMarks();
@@ -119,14 +97,14 @@ void SiteSubmissions::takeInRecord(const FileState &before)
     // else meanwhile, calls for a read of the whole.
     if (!m_reading.isRunning() && m_readState && *m_readState == before) {
         m_index.add(m_recorder.lastRecorded());
-        m_readState = stateOf(m_recorder.logPath());
+        m_readState = fileStateOf(m_recorder.logPath());
     }
     updateMarks();
 }
 
 void SiteSubmissions::updateMarks()
 {
-    const FileState state = stateOf(m_recorder.logPath());
+    const FileState state = fileStateOf(m_recorder.logPath());
     if (m_reading.isRunning())
         m_readAgain = true;
     else if (!m_readState || *m_readState != state)
@@ -144,7 +122,7 @@ void SiteSubmissions::startReading(const FileState &state)
         // before the author looks for a mark. A thread of idle priority would
         // do so too far, holding what the window's thread may wait for
         // (the allocator, the time zone) for as long as the machine is busy.
-        ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), ReaderNiceness);
+        lowerThreadPriority(ReaderNiceness);
         promise->addResult(readRecord(path, state));
         promise->finish();
     });

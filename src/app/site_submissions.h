@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_state.h"
 #include "sites/submissions/submission_log.h"
 #include "sites/submissions/submission_recorder.h"
 
@@ -48,18 +49,9 @@ public:
     // has ended.
     void updateMarks();
 
-    // What sets a record file's state apart from another: its identity, size
-    // and time of change. A record read in one state is not read again
-    // until the state changes.
-    struct FileState
-    {
-        bool exists = false;
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 changedNs = 0;
-        friend bool operator==(const FileState &, const FileState &) = default;
-    };
+    // A record read in one state of its file is not read again until the
+    // state changes.
+    using FileState = Scrivolt::FileState;
     // What a read of the record found.
     struct Reading
     {

@@ -1,6 +1,6 @@
 #include "app/window_client.h"
 
-#include "platform/twips.h"
+#include "platform/widgets/widget_twips.h"
 #include "sites/catalogue/widgets/site_list.h"
 
 #include <QMouseEvent>

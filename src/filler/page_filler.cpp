@@ -2,6 +2,7 @@
 
 #include "filler/fillable_fields.h"
 #include "profiles/article_profile.h"
+#include "profiles/profile_field.h"
 #include "profiles/password_protection.h"
 #include "sites/memory/site_memory.h"
 
@@ -57,8 +58,8 @@ bool planLesson(Planning &planning, qsizetype index, const PageElement &element,
         return true;
     case LearnedBox::Takes::Field: {
         const int field = lesson->field;
-        if (field < 1 || field > ProfileFieldCount ||
-            (isSecretField(field) && !element.passwordBox))
+        const std::optional<ProfileField> known = profileField(field);
+        if (!known || (isSecretField(*known) && !element.passwordBox))
             return true;
         const QString &value = planning.profile.field(field);
         if (value.isEmpty())
@@ -67,12 +68,12 @@ bool planLesson(Planning &planning, qsizetype index, const PageElement &element,
         plan.learned.append(index);
         if (!plan.values.contains(field)) {
             plan.values.insert(field, value);
-            if (isSecretField(field))
+            if (isSecretField(*known))
                 plan.passwordBoxesOnly.append(field);
         }
         if (list && !plan.choices.contains(field))
-            plan.choices.insert(field, isChoiceField(field) ? choicesFor(field, value)
-                                                            : QStringList{value});
+            plan.choices.insert(field, isChoiceField(*known) ? choicesFor(*known, value)
+                                                             : QStringList{value});
         return true;
     }
     case LearnedBox::Takes::Text:
@@ -151,19 +152,20 @@ void planSlice(const std::shared_ptr<Planning> &planning)
         }
         const int field = element.field;
         const bool list = element.tag == u"SELECT";
-        const bool fits = field >= 1 && field <= ProfileFieldCount && tags.contains(element.tag) &&
-                          (!list || isChoiceField(field)) &&
-                          (!isSecretField(field) || element.passwordBox);
+        const std::optional<ProfileField> known = profileField(field);
+        const bool fits = known && tags.contains(element.tag) &&
+                          (!list || isChoiceField(*known)) &&
+                          (!isSecretField(*known) || element.passwordBox);
         const QString &value = fits ? planning->profile.field(field) : QString();
         if (!value.isEmpty()) {
             plan.items.append({index, field});
             if (!plan.values.contains(field)) {
                 plan.values.insert(field, value);
-                if (isSecretField(field))
+                if (isSecretField(*known))
                     plan.passwordBoxesOnly.append(field);
             }
             if (list && !plan.choices.contains(field))
-                plan.choices.insert(field, choicesFor(field, value));
+                plan.choices.insert(field, choicesFor(*known, value));
         }
         if (index % 256 == 255 && slice.elapsed() >= PlanSliceMs) {
             QTimer::singleShot(0, QCoreApplication::instance(),

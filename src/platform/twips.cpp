@@ -1,7 +1,5 @@
 #include "platform/twips.h"
 
-#include <QWidget>
-
 #include <cmath>
 
 namespace Scrivolt::Twips {
@@ -20,21 +18,6 @@ QRect toPixels(const Rect &rect)
 {
     return QRect(toPixels(rect.left), toPixels(rect.top), toPixels(rect.width),
                  toPixels(rect.height));
-}
-
-void place(QWidget *widget, const Rect &rect)
-{
-    widget->setGeometry(toPixels(rect));
-}
-
-void setClientSize(QWidget *window, int width, int height)
-{
-    window->resize(toPixels(width), toPixels(height));
-}
-
-void setFixedClientSize(QWidget *window, int width, int height)
-{
-    window->setFixedSize(toPixels(width), toPixels(height));
 }
 
 } // namespace Scrivolt::Twips

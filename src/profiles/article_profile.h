@@ -1,13 +1,13 @@
 #pragma once
 
+#include "profiles/profile_field.h"
+
 #include <QString>
 
 #include <array>
 #include <optional>
 
 namespace Scrivolt {
-
-inline constexpr int ProfileFieldCount = 20;
 
 // The twenty texts of one article profile. A field's number (1 to 20) is its
 // place in the profile file, its box in the editor and the editor's tab order.
@@ -37,6 +37,8 @@ struct ArticleProfile
     // The field with the given number, 1 to 20.
     QString &field(int number);
     const QString &field(int number) const;
+    QString &field(ProfileField field) { return this->field(fieldNumber(field)); }
+    const QString &field(ProfileField field) const { return this->field(fieldNumber(field)); }
 
     // Whether every field is empty: no profile has been chosen yet, or the
     // one chosen gives nothing to fill a page with.

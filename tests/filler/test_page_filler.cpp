@@ -15,20 +15,17 @@ using namespace Scrivolt;
 
 namespace {
 
-// The page tells the field each box asks for; these are the profile's.
-enum Field
-{
-    Nothing = 0,
-    Title = 1,
-    Article = 3,
-    FirstName = 5,
-    Email = 9,
-    City = 14,
-    State = 15,
-    Country = 17,
-    Username = 19,
-    Password = 20,
-};
+// The page tells the field each box asks for by its number, 0 for none.
+constexpr int Nothing = 0;
+constexpr int Title = fieldNumber(ProfileField::Title);
+constexpr int Article = fieldNumber(ProfileField::Article);
+constexpr int FirstName = fieldNumber(ProfileField::FirstName);
+constexpr int Email = fieldNumber(ProfileField::Email);
+constexpr int City = fieldNumber(ProfileField::City);
+constexpr int State = fieldNumber(ProfileField::State);
+constexpr int Country = fieldNumber(ProfileField::Country);
+constexpr int Username = fieldNumber(ProfileField::Username);
+constexpr int Password = fieldNumber(ProfileField::Password);
 
 PageElement input(int field)
 {
@@ -130,7 +127,7 @@ void TestPageFiller::countriesAreKnownByAllTheirNames()
     QFETCH(QStringList, among);
     QFETCH(QStringList, notAmong);
 
-    const QStringList choices = choicesFor(field, value);
+    const QStringList choices = choicesFor(ProfileField(field), value);
     QCOMPARE(choices.first(), value);
     for (const QString &expected : among)
         QVERIFY2(choices.contains(expected), qPrintable(expected + u" in "_s + choices.join(u", ")));
@@ -175,8 +172,8 @@ void TestPageFiller::oneWriteWithEachElementsField()
     // Only the texts that some element receives leave the program.
     QCOMPARE(write.values.keys(), (QList<int>{3, 5, 9, 17}));
     QCOMPARE(write.values.value(9), u"value of field 9"_s);
-    QCOMPARE(write.choices.keys(), QList<int>{17});
-    QVERIFY(write.choices.value(17).contains(u"Germany"_s));
+    QCOMPARE(write.choices.keys(), QList<int>{Country});
+    QVERIFY(write.choices.value(Country).contains(u"Germany"_s));
 }
 
 void TestPageFiller::passwordLeavesOnlyForPasswordBoxes()
@@ -218,14 +215,15 @@ void TestPageFiller::fieldsWithoutValueLeaveBoxesAlone_data()
     QTest::addColumn<int>("reads");
     QTest::addColumn<QList<int>>("written"); // the fields written, in the boxes' order
 
-    QTest::newRow("every field has a value") << QList<int>{} << 1 << QList<int>{1, 9, 20};
-    QTest::newRow("title empty") << QList<int>{1} << 1 << QList<int>{9, 20};
+    QTest::newRow("every field has a value")
+        << QList<int>{} << 1 << QList<int>{Title, Email, Password};
+    QTest::newRow("title empty") << QList<int>{Title} << 1 << QList<int>{Email, Password};
     QTest::newRow("only the password has a value") << [] {
         QList<int> all;
         for (int number = 1; number < ProfileFieldCount; ++number)
             all.append(number);
         return all;
-    }() << 1 << QList<int>{20};
+    }() << 1 << QList<int>{Password};
     // No profile chosen: the page is not even read.
     QTest::newRow("no profile") << [] {
         QList<int> all;

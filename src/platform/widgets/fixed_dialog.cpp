@@ -1,5 +1,6 @@
 #include "platform/widgets/fixed_dialog.h"
 
+#include "platform/widgets/widget_twips.h"
 #include "platform/widgets/screen_fit.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "profiles/widgets/article_editor_dialog.h"
 
 #include "platform/list_box.h"
-#include "platform/twips.h"
+#include "platform/widgets/widget_twips.h"
 #include "profiles/editor_mode.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_save.h"
@@ -61,8 +61,6 @@ constexpr std::array<FieldPlace, ProfileFieldCount> FieldPlaces{{
     {19, 3360, 6840, {4260, 6780, 1935, 255}, false},
 }};
 
-constexpr int PasswordField = 20;
-
 // The dialog's size as the layout has it; the author may make it larger or,
 // on a small screen, smaller.
 constexpr int ClientWidth = 6375;
@@ -72,7 +70,6 @@ constexpr int FieldsHeight = 7140;
 // The article's box takes the height the dialog gains; everything below its
 // top moves down with it, and the boxes that reach the right edge take the
 // width.
-constexpr int ArticleField = 3;
 constexpr int ArticleTop = 1200;
 constexpr int RightEdge = 6195;
 constexpr Twips::Rect OkPlace{1680, 7380, 975, 315};
@@ -300,7 +297,7 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
             // The toolkit's default limit of 32,767 characters would cut a
             // longer value read from the file, and OK would store it cut.
             edit->setMaxLength(std::numeric_limits<int>::max());
-            if (number == PasswordField)
+            if (isSecretField(ProfileField(number)))
                 edit->setEchoMode(QLineEdit::Password);
             box = edit;
         }
@@ -309,7 +306,7 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
         label->setBuddy(box);
         box->setAccessibleName(fieldLabel(number));
         Twips::place(box, place.box);
-        form->addBox(box, place.box, number == ArticleField);
+        form->addBox(box, place.box, ProfileField(number) == ProfileField::Article);
         m_boxes[number - 1] = box;
 
         setTabOrder(previous, box);

@@ -5,7 +5,7 @@
 #include "platform/widgets/list_widget_box.h"
 #include "platform/notices.h"
 #include "platform/text_file.h"
-#include "platform/twips.h"
+#include "platform/widgets/widget_twips.h"
 #include "profiles/widgets/article_editor_dialog.h"
 #include "profiles/editor_mode.h"
 #include "profiles/password_protection.h"

@@ -1,7 +1,7 @@
 #include "sites/memory/site_lessons.h"
 
-#include "filler/fillable_fields.h"
 #include "profiles/article_profile.h"
+#include "profiles/profile_field.h"
 #include "profiles/password_protection.h"
 
 #include <QCoreApplication>
@@ -21,13 +21,14 @@ namespace {
 // A value kept for the site is a name, a password or a choice, never a text
 // of many words; one longer than this is not kept.
 constexpr qsizetype LongestKeptValue = 500;
-constexpr int Email = 9;
-constexpr int Username = 19;
-constexpr int Password = 20;
+constexpr int Email = fieldNumber(ProfileField::Email);
+constexpr int Username = fieldNumber(ProfileField::Username);
+constexpr int Password = fieldNumber(ProfileField::Password);
 
-bool isArticleField(int field)
+bool isArticleField(int number)
 {
-    return field >= 1 && field <= 4;
+    const std::optional<ProfileField> field = profileField(number);
+    return field && isArticleField(*field);
 }
 
 QString comparable(const QString &text)
@@ -43,13 +44,13 @@ bool sameDestination(const QUrl &a, const QUrl &b)
 }
 
 // Whether the control holds the profile's value of the field.
-bool holdsField(const SentControl &control, const ArticleProfile &profile, int field)
+bool holdsField(const SentControl &control, const ArticleProfile &profile, ProfileField field)
 {
     const QString &value = profile.field(field);
     if (value.trimmed().isEmpty())
         return false;
     // A password is compared as it is; it goes only into boxes that mask it.
-    if (field == Password)
+    if (isSecretField(field))
         return control.kind == SentControl::Kind::Password && control.value == value;
     if (control.kind == SentControl::Kind::Password)
         return false;
@@ -77,7 +78,8 @@ int fieldHeld(const SentControl &control, const ArticleProfile &profile)
     for (int field = 1; field <= ProfileFieldCount; ++field)
         order.append(field);
     for (const int field : std::as_const(order)) {
-        if (field >= 1 && field <= ProfileFieldCount && holdsField(control, profile, field))
+        const std::optional<ProfileField> known = profileField(field);
+        if (known && holdsField(control, profile, *known))
             return field;
     }
     return 0;

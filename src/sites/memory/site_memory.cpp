@@ -37,8 +37,8 @@ constexpr QByteArrayView Explanation =
     "# password or choice of your own), whose value it is and the value. A password is\r\n"
     "# sealed as in the profiles. Scrivolt rewrites this file whole.\r\n";
 constexpr qsizetype Columns = 9;
-constexpr int UsernameField = 19;
-constexpr int PasswordField = 20;
+constexpr int UsernameField = fieldNumber(ProfileField::Username);
+constexpr int PasswordField = fieldNumber(ProfileField::Password);
 
 // The profile fields by their names in the file, which never change with
 // the language of the window.
