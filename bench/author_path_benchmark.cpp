@@ -157,9 +157,9 @@ void setBenchmarkProfile(ArticleProfile &profile)
 {
     for (int number = 1; number <= ProfileFieldCount; ++number)
         profile.field(number) = fieldLabel(number) + u" of the benchmark profile"_s;
-    profile.Summary = u"A summary\r\nover two lines"_s;
+    profile.summary = u"A summary\r\nover two lines"_s;
     // A password would need the keyring; the page has no password box.
-    profile.Password.clear();
+    profile.password.clear();
 }
 
 QByteArray plainPlan(const ArticleProfile &profile)

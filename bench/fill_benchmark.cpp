@@ -430,13 +430,13 @@ public:
             median(plains), best(plains), qlonglong(plains.size()));
         std::printf("  in-page loop with recognition:   median %.1f ms, best %.1f ms\n",
                     median(references), best(references));
-        std::printf("  FillPage:                        median %.1f ms, best %.1f ms\n",
+        std::printf("  fillPage:                        median %.1f ms, best %.1f ms\n",
                     median(fills), best(fills));
-        std::printf("  ratio FillPage / plain loop: median %.2f, best %.2f, worst run %.2f "
+        std::printf("  ratio fillPage / plain loop: median %.2f, best %.2f, worst run %.2f "
                     "(goal: at most 1.20)\n",
                     median(fills) / median(plains), best(fills) / best(plains),
                     worstRatio(fills, plains));
-        std::printf("  ratio FillPage / loop with recognition: median %.2f, best %.2f\n",
+        std::printf("  ratio fillPage / loop with recognition: median %.2f, best %.2f\n",
                     median(fills) / median(references), best(fills) / best(references));
     }
 
@@ -467,7 +467,7 @@ public:
                 if (watched)
                     m_session.pageLoaded(ok);
                 else
-                    FillPage(m_page, [&](const FillResult &) { filled(); });
+                    fillPage(m_page, [&](const FillResult &) { filled(); });
             });
         m_page->load(QUrl(u"bench://"_s + site + u"/busy.html"_s));
         loop.exec();
@@ -522,7 +522,7 @@ int main(int argc, char **argv)
 
     for (int number = 1; number <= ProfileFieldCount; ++number)
         CurrentProfile.field(number) = fieldLabel(number) + u" of the benchmark profile"_s;
-    CurrentProfile.Summary = u"A summary\r\nover two lines"_s;
+    CurrentProfile.summary = u"A summary\r\nover two lines"_s;
 
     Bench bench;
     int site = 0;
@@ -597,7 +597,7 @@ int main(int argc, char **argv)
     Bench::compare("first page of its site:", freshFills, freshPlains, freshReferences);
     Bench::compare("after two other pages of the same site:", laterFills, laterPlains,
                    laterReferences);
-    std::printf("longest user-interface stall during FillPage: %.1f ms (plain loop: %.1f ms, "
+    std::printf("longest user-interface stall during fillPage: %.1f ms (plain loop: %.1f ms, "
                 "loop with recognition: %.1f ms)\n",
                 bench.m_fillStalls.longestNs() / 1e6, bench.m_plainStalls.longestNs() / 1e6,
                 bench.m_referenceStalls.longestNs() / 1e6);
@@ -606,7 +606,7 @@ int main(int argc, char **argv)
     Bench::compare("first page of a site with lessons:", taughtFills, taughtPlains, taughtReferences);
     std::printf("  boxes filled there: %d, %d of them as taught\n", taughtReport.boxes,
                 taughtReport.remembered);
-    std::printf("  FillPage on a site without lessons: median %.1f ms, best %.1f ms\n",
+    std::printf("  fillPage on a site without lessons: median %.1f ms, best %.1f ms\n",
                 median(untaughtFills), best(untaughtFills));
     if (fillOnly)
         return 0;

@@ -150,7 +150,7 @@ int main(int argc, char **argv)
         return 2;
     for (int number = 1; number <= ProfileFieldCount; ++number)
         CurrentProfile.field(number) = u"value of field "_s + QString::number(number);
-    CurrentProfile.Title = u"Long run"_s;
+    CurrentProfile.title = u"Long run"_s;
 
     MainWindow window;
     auto *browser = window.findChild<QWebEngineView *>(u"WebBrowser1"_s);

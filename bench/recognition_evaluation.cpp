@@ -90,30 +90,30 @@ const QString NoField = u"none"_s;
 ArticleProfile evaluationProfile()
 {
     ArticleProfile profile;
-    profile.Title = u"Growing Tomatoes on a City Balcony"_s;
-    profile.Summary = u"Six pots, one railing and a summer of fruit.\r\n"
+    profile.title = u"Growing Tomatoes on a City Balcony"_s;
+    profile.summary = u"Six pots, one railing and a summer of fruit.\r\n"
                       "What worked, what failed and what it cost."_s;
-    profile.Article = u"Last spring I cleared the balcony and bought six deep pots.\r\n\r\n"
+    profile.article = u"Last spring I cleared the balcony and bought six deep pots.\r\n\r\n"
                       "Cherry tomatoes did best; the beefsteaks split in the August heat.\r\n"
                       "Water early, feed weekly and tie the stems before the wind does."_s;
-    profile.KeyWords = u"balcony gardening, cherry tomatoes, container plants"_s;
-    profile.FirstName = u"Margaret"_s;
-    profile.LastName = u"Holloway"_s;
-    profile.FullName = u"Maggie R. Holloway"_s;
-    profile.WebsiteUrl = u"http://balcony-harvest.example.com/"_s;
-    profile.Email = u"maggie.holloway@example.org"_s;
-    profile.WebsiteTitle = u"The Balcony Harvest"_s;
-    profile.Company = u"Holloway Green Media"_s;
-    profile.AddressLine1 = u"1420 Sunset Avenue"_s;
-    profile.AddressLine2 = u"Apartment 5B"_s;
-    profile.City = u"Los Angeles"_s;
-    profile.State = u"California"_s;
-    profile.ZipCode = u"90026"_s;
-    profile.Country = u"United States"_s;
-    profile.BioBox = u"Maggie grows food in small spaces.\r\n"
+    profile.keyWords = u"balcony gardening, cherry tomatoes, container plants"_s;
+    profile.firstName = u"Margaret"_s;
+    profile.lastName = u"Holloway"_s;
+    profile.fullName = u"Maggie R. Holloway"_s;
+    profile.websiteUrl = u"http://balcony-harvest.example.com/"_s;
+    profile.email = u"maggie.holloway@example.org"_s;
+    profile.websiteTitle = u"The Balcony Harvest"_s;
+    profile.company = u"Holloway Green Media"_s;
+    profile.addressLine1 = u"1420 Sunset Avenue"_s;
+    profile.addressLine2 = u"Apartment 5B"_s;
+    profile.city = u"Los Angeles"_s;
+    profile.state = u"California"_s;
+    profile.zipCode = u"90026"_s;
+    profile.country = u"United States"_s;
+    profile.bioBox = u"Maggie grows food in small spaces.\r\n"
                      "Her balcony notes appear weekly."_s;
-    profile.Username = u"mholloway26"_s;
-    profile.Password = u"Tq7-vR2x-pLm9"_s;
+    profile.username = u"mholloway26"_s;
+    profile.password = u"Tq7-vR2x-pLm9"_s;
     return profile;
 }
 

@@ -44,10 +44,10 @@
 
 namespace Scrivolt {
 
-void ProgressChange(ProgressBar &bar, int Progress, int ProgressMax)
+void progressChange(ProgressBar &bar, int progress, int progressMax)
 {
-    bar.setMax(float(ProgressMax));
-    bar.setValue(float(Progress));
+    bar.setMax(float(progressMax));
+    bar.setValue(float(progress));
     bar.refresh();
 }
 
@@ -72,8 +72,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
     // A first guess at the window around the client area; showEvent() makes
     // it exact once the menu bar and the status line have their real sizes.
     // Where the window was when the program last ended wins.
-    resize(Twips::toPixels(Form1ClientWidth),
-           Twips::toPixels(Form1ClientHeight) + menuBar()->sizeHint().height());
+    resize(Twips::toPixels(MainWindowClientWidth),
+           Twips::toPixels(MainWindowClientHeight) + menuBar()->sizeHint().height());
     if (m_settings->restoreWindow(this))
         m_clientSized = true;
 }
@@ -92,7 +92,7 @@ void MainWindow::showEvent(QShowEvent *event)
         // The status line's rows settle their heights first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         layout()->activate();
-        const QSize client(Twips::toPixels(Form1ClientWidth), Twips::toPixels(Form1ClientHeight));
+        const QSize client(Twips::toPixels(MainWindowClientWidth), Twips::toPixels(MainWindowClientHeight));
         const QSize missing = client - centralWidget()->size();
         if (!missing.isNull())
             resize(size() + missing);
@@ -133,7 +133,7 @@ void MainWindow::buildControls()
     m_progressDisplay = std::make_unique<ProgressBarWidget>(progressBar);
 
     m_steps = new SiteSteps(siteList, nextButton, this);
-    connect(m_steps, &SiteSteps::siteOpened, this, &MainWindow::GoToSite);
+    connect(m_steps, &SiteSteps::siteOpened, this, &MainWindow::goToSite);
 
     m_links = new LinkEditing(siteList, this);
     connect(addLinksButton, &QPushButton::clicked, m_links, &LinkEditing::addLinks);
@@ -201,7 +201,7 @@ void MainWindow::buildMenus()
             // Esc is the page's own (a dialog of its own closes with it) but
             // while a load is under way: the action is enabled only then.
             {"mnuPageStop", tr("S&top"), {QKeySequence(Qt::Key_Escape)},
-             does(&MainWindow::Stop), &m_stopAction, false},
+             does(&MainWindow::stop), &m_stopAction, false},
         }},
         {"mnuHelp", tr("&Help"), {
             // The help that comes with the program is the start page.
@@ -217,12 +217,12 @@ void MainWindow::buildMenus()
 
 void MainWindow::startUp()
 {
-    Navigate(programFile(QStringLiteral("scrivolthelp.html")));
-    m_catalogue.FillSiteList(*m_siteListBox);
+    navigate(programFile(QStringLiteral("scrivolthelp.html")));
+    m_catalogue.fillSiteList(*m_siteListBox);
     // Marking the first site opens nothing: the start page stays.
     m_siteListBox->setSelectedIndex(0);
-    m_catalogue.LoadCatalogue();
-    m_catalogue.AppendAddedLinks(*m_siteListBox);
+    m_catalogue.loadCatalogue();
+    m_catalogue.appendAddedLinks(*m_siteListBox);
     m_steps->listFilled();
     tellUnfinishedSaves();
     // The profile in use when the program last ended.
@@ -249,18 +249,18 @@ void MainWindow::tellUnfinishedSaves()
         {});
 }
 
-void MainWindow::GoToSite(int row)
+void MainWindow::goToSite(int row)
 {
     const QString address = m_catalogue.addressOfItem(row);
     if (const std::optional<QString> refusal = siteAddressRefusal(address)) {
         Notices::post(*refusal);
         return;
     }
-    Stop();
-    Navigate(address);
+    stop();
+    navigate(address);
 }
 
-void MainWindow::Navigate(const QString &address)
+void MainWindow::navigate(const QString &address)
 {
     QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid())
@@ -268,7 +268,7 @@ void MainWindow::Navigate(const QString &address)
     browser->load(url);
 }
 
-void MainWindow::Stop()
+void MainWindow::stop()
 {
     browser->stop();
 }
@@ -299,14 +299,14 @@ void MainWindow::updatePageStatus()
 
 void MainWindow::rebuildSiteList()
 {
-    m_catalogue.RebuildSiteList(*m_siteListBox);
+    m_catalogue.rebuildSiteList(*m_siteListBox);
     m_steps->listRebuilt();
     m_submissions->updateMarks();
 }
 
 void MainWindow::onNextNotSubmittedTriggered()
 {
-    m_steps->nextNotSubmitted(CurrentProfile.Title);
+    m_steps->nextNotSubmitted(CurrentProfile.title);
 }
 
 void MainWindow::onSelectProfileTriggered()
@@ -345,8 +345,8 @@ void MainWindow::onHomePageTriggered()
 
 void MainWindow::onStartPageTriggered()
 {
-    Stop();
-    Navigate(programFile(QStringLiteral("scrivolthelp.html")));
+    stop();
+    navigate(programFile(QStringLiteral("scrivolthelp.html")));
 }
 
 void MainWindow::onAboutTriggered()
@@ -357,13 +357,13 @@ void MainWindow::onAboutTriggered()
 
 void MainWindow::onLoadProgress(int progress)
 {
-    ProgressChange(*m_progressDisplay, progress, 100);
+    progressChange(*m_progressDisplay, progress, 100);
 }
 
 void MainWindow::onLoadFinished(bool ok)
 {
     // Nothing loads now: the bar is empty again.
-    ProgressChange(*m_progressDisplay, 0, 100);
+    progressChange(*m_progressDisplay, 0, 100);
     m_binding->pageLoaded(ok);
 }
 

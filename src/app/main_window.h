@@ -35,7 +35,7 @@ class WindowClient;
 // Shows the browser's download progress: the maximum, then the value, then a
 // repaint. The bar may refuse either figure; that is no reason to skip the
 // steps after it.
-void ProgressChange(ProgressBar &bar, int Progress, int ProgressMax);
+void progressChange(ProgressBar &bar, int progress, int progressMax);
 
 // The main window: the embedded browser, the site list, the progress bar,
 // "Next" and "Add Links". Choosing a site opens the address of its row: a
@@ -56,7 +56,7 @@ public:
 
     // Opens the site of a row of the list, abandoning whatever page is
     // still loading.
-    void GoToSite(int row);
+    void goToSite(int row);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -85,8 +85,8 @@ private:
 
     // Starts loading an address as typed: a web address, with or without
     // its scheme, or a local file path. The empty address shows a blank page.
-    void Navigate(const QString &address);
-    void Stop();
+    void navigate(const QString &address);
+    void stop();
     // After the list was rebuilt from the files: nothing selected, and the
     // current site still an item of the list.
     void rebuildSiteList();

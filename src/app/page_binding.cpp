@@ -74,7 +74,7 @@ void PageBinding::onFillReported(const FillReport &report)
         // A password box may have come with a form the page rendered late.
         m_pageStatus->checkPasswordBoxes();
     }
-    m_statusLine->showFillReport(fillReportSentence(report, CurrentProfile.Title));
+    m_statusLine->showFillReport(fillReportSentence(report, CurrentProfile.title));
 }
 
 void PageBinding::onFormControlsSent(const QUrl &page, const QUrl &target,

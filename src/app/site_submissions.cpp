@@ -62,7 +62,7 @@ void SiteSubmissions::onFormSent(const QUrl &page, const QUrl &target)
     QString error;
     const FileState before = fileStateOf(m_recorder.logPath());
     const auto outcome =
-        m_recorder.recordSubmission(CurrentProfile.Title, m_currentSite(), page, target, &error);
+        m_recorder.recordSubmission(CurrentProfile.title, m_currentSite(), page, target, &error);
     if (outcome == SubmissionRecorder::Outcome::Failed)
         Notices::post(error);
     if (outcome == SubmissionRecorder::Outcome::Recorded)
@@ -82,7 +82,7 @@ void SiteSubmissions::markSite(const SiteItem &site, Submission::Action action)
     }
     QString error;
     const FileState before = fileStateOf(m_recorder.logPath());
-    if (!m_recorder.recordMark(CurrentProfile.Title, site, action, &error)) {
+    if (!m_recorder.recordMark(CurrentProfile.title, site, action, &error)) {
         QMessageBox::warning(window, title, error);
         updateMarks();
         return;
@@ -158,7 +158,7 @@ void SiteSubmissions::onReadingFinished()
 void SiteSubmissions::applyMarks()
 {
     const bool profileChosen = !CurrentProfile.isEmpty();
-    m_siteList->setMarks(profileChosen ? m_index.marksFor(CurrentProfile.Title)
+    m_siteList->setMarks(profileChosen ? m_index.marksFor(CurrentProfile.title)
                                        : SubmissionMarks());
     m_countLabel->setVisible(profileChosen);
     m_countLabel->setText(

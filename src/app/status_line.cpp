@@ -115,7 +115,7 @@ void StatusLine::showProfile()
         m_profileLabel->setText(tr("No profile chosen: Information > Select... chooses one."));
         return;
     }
-    m_profileLabel->setText(tr("Profile: %1").arg(CurrentProfile.Title));
+    m_profileLabel->setText(tr("Profile: %1").arg(CurrentProfile.title));
 }
 
 void StatusLine::showFillReport(const QString &sentence)

@@ -75,11 +75,11 @@ bool WindowClient::eventFilter(QObject *watched, QEvent *event)
 
 void WindowClient::placeControls()
 {
-    Twips::place(m_browser, m_controls.WebBrowser1);
-    Twips::place(m_siteList, m_controls.List1);
-    Twips::place(m_progressBar, m_controls.ProgressBar1);
-    Twips::place(m_nextButton, m_controls.Command1);
-    Twips::place(m_addLinksButton, m_controls.Command2);
+    Twips::place(m_browser, m_controls.browser);
+    Twips::place(m_siteList, m_controls.siteList);
+    Twips::place(m_progressBar, m_controls.progressBar);
+    Twips::place(m_nextButton, m_controls.nextButton);
+    Twips::place(m_addLinksButton, m_controls.addLinksButton);
 }
 
 void WindowClient::layOut()
@@ -100,8 +100,8 @@ void WindowClient::layOut()
         return Twips::fromPixels(frame + rows * row);
     };
     const auto buttonsInside = [this, client] {
-        return Twips::toPixels(m_controls.Command1).bottom() < client.height() &&
-               Twips::toPixels(m_controls.Command2).bottom() < client.height();
+        return Twips::toPixels(m_controls.nextButton).bottom() < client.height() &&
+               Twips::toPixels(m_controls.addLinksButton).bottom() < client.height();
     };
     for (int rowsLess = 0;; ++rowsLess) {
         if (!layoutMainWindow(Twips::fromPixels(client.width()), Twips::fromPixels(client.height()),
@@ -126,10 +126,10 @@ void WindowClient::moveListEdge(int pixels)
     const int clientWidth = Twips::fromPixels(width());
     const int widest = std::max(MinimumListWidth, clientWidth - MinimumLayoutClientWidth);
     const int width =
-        std::clamp(m_controls.List1.width - Twips::fromPixels(pixels), MinimumListWidth, widest);
-    if (width == m_controls.List1.width)
+        std::clamp(m_controls.siteList.width - Twips::fromPixels(pixels), MinimumListWidth, widest);
+    if (width == m_controls.siteList.width)
         return;
-    m_controls.List1.width = width;
+    m_controls.siteList.width = width;
     layOut();
 }
 

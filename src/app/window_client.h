@@ -29,8 +29,8 @@ public:
     QPushButton *addLinksButton() const { return m_addLinksButton; }
 
     // The list's width in twips; a width set applies from the next layout.
-    int listWidth() const { return m_controls.List1.width; }
-    void setListWidth(int twips) { m_controls.List1.width = twips; }
+    int listWidth() const { return m_controls.siteList.width; }
+    void setListWidth(int twips) { m_controls.siteList.width = twips; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -49,7 +49,7 @@ private:
     QPushButton *m_addLinksButton = nullptr;
     QWidget *m_listEdge = nullptr;
     int m_listEdgeGrab = 0;
-    MainWindowControls m_controls = Form1StartGeometry;
+    MainWindowControls m_controls = MainWindowStartGeometry;
 };
 
 } // namespace Scrivolt

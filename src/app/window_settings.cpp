@@ -37,7 +37,7 @@ void WindowSettings::restoreProfile()
     const std::optional<QString> name = m_file.value(ProfileKey);
     if (!name || name->isEmpty())
         return;
-    const ProfileFields fields = ReadProfileFile(*name);
+    const ProfileFields fields = readProfileFile(*name);
     if (const std::optional<QString> reason = nothingReadReason(*name, fields)) {
         Notices::post(tr("The profile in use when Scrivolt last ended, '%1', is not in use: %2 "
                          "Information > Select... chooses one.")
@@ -78,7 +78,7 @@ void WindowSettings::keepProfile()
     if (CurrentProfile.isEmpty())
         m_file.remove(ProfileKey);
     else
-        m_file.setValue(ProfileKey, CurrentProfile.Title);
+        m_file.setValue(ProfileKey, CurrentProfile.title);
     save();
 }
 

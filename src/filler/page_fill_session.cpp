@@ -64,7 +64,7 @@ void PageFillSession::fill(ReadScope scope)
     m_busy = true;
     const quint64 era = m_era;
     const bool firstFill = scope != ReadScope::ChangesOnly;
-    FillPage(
+    fillPage(
         m_document,
         [session = QPointer<PageFillSession>(this), era, firstFill](const FillResult &result) {
             if (!session || session->m_era != era)

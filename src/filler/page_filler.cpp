@@ -217,7 +217,7 @@ void write(const std::shared_ptr<Planning> &planning)
 
 } // namespace
 
-void FillPage(std::shared_ptr<PageDocument> document, FillCallback done, ReadScope scope)
+void fillPage(std::shared_ptr<PageDocument> document, FillCallback done, ReadScope scope)
 {
     if (!document) {
         finish(done, FillResult::Outcome::NoDocument);

@@ -35,7 +35,7 @@ using FillCallback = std::function<void(const FillResult &result)>;
 // chosen the page is not even read. `scope` tells which boxes to consider;
 // no box is filled twice in one page load. Returns at once; the page is read
 // and written asynchronously and `done`, when given, hears how the run ended.
-void FillPage(std::shared_ptr<PageDocument> document, FillCallback done = {},
+void fillPage(std::shared_ptr<PageDocument> document, FillCallback done = {},
               ReadScope scope = ReadScope::WholePage);
 
 } // namespace Scrivolt

@@ -13,13 +13,13 @@ namespace {
 // The members in field order, so that a field's number leads to its member
 // without a twenty-way switch at every use.
 constexpr std::array<QString ArticleProfile::*, ProfileFieldCount> Members = {
-    &ArticleProfile::Title,        &ArticleProfile::Summary,      &ArticleProfile::Article,
-    &ArticleProfile::KeyWords,     &ArticleProfile::FirstName,    &ArticleProfile::LastName,
-    &ArticleProfile::FullName,     &ArticleProfile::WebsiteUrl,   &ArticleProfile::Email,
-    &ArticleProfile::WebsiteTitle, &ArticleProfile::Company,      &ArticleProfile::AddressLine1,
-    &ArticleProfile::AddressLine2, &ArticleProfile::City,         &ArticleProfile::State,
-    &ArticleProfile::ZipCode,      &ArticleProfile::Country,      &ArticleProfile::BioBox,
-    &ArticleProfile::Username,     &ArticleProfile::Password,
+    &ArticleProfile::title,        &ArticleProfile::summary,      &ArticleProfile::article,
+    &ArticleProfile::keyWords,     &ArticleProfile::firstName,    &ArticleProfile::lastName,
+    &ArticleProfile::fullName,     &ArticleProfile::websiteUrl,   &ArticleProfile::email,
+    &ArticleProfile::websiteTitle, &ArticleProfile::company,      &ArticleProfile::addressLine1,
+    &ArticleProfile::addressLine2, &ArticleProfile::city,         &ArticleProfile::state,
+    &ArticleProfile::zipCode,      &ArticleProfile::country,      &ArticleProfile::bioBox,
+    &ArticleProfile::username,     &ArticleProfile::password,
 };
 
 constexpr std::array<const char *, ProfileFieldCount> Labels = {

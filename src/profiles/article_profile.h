@@ -13,26 +13,26 @@ namespace Scrivolt {
 // place in the profile file, its box in the editor and the editor's tab order.
 struct ArticleProfile
 {
-    QString Title;        // 1, also the profile's name
-    QString Summary;      // 2, several lines
-    QString Article;      // 3, several lines
-    QString KeyWords;     // 4
-    QString FirstName;    // 5
-    QString LastName;     // 6
-    QString FullName;     // 7
-    QString WebsiteUrl;   // 8
-    QString Email;        // 9
-    QString WebsiteTitle; // 10
-    QString Company;      // 11
-    QString AddressLine1; // 12
-    QString AddressLine2; // 13
-    QString City;         // 14
-    QString State;        // 15
-    QString ZipCode;      // 16
-    QString Country;      // 17
-    QString BioBox;       // 18, several lines
-    QString Username;     // 19
-    QString Password;     // 20, stored protected
+    QString title;        // 1, also the profile's name
+    QString summary;      // 2, several lines
+    QString article;      // 3, several lines
+    QString keyWords;     // 4
+    QString firstName;    // 5
+    QString lastName;     // 6
+    QString fullName;     // 7
+    QString websiteUrl;   // 8
+    QString email;        // 9
+    QString websiteTitle; // 10
+    QString company;      // 11
+    QString addressLine1; // 12
+    QString addressLine2; // 13
+    QString city;         // 14
+    QString state;        // 15
+    QString zipCode;      // 16
+    QString country;      // 17
+    QString bioBox;       // 18, several lines
+    QString username;     // 19
+    QString password;     // 20, stored protected
 
     // The field with the given number, 1 to 20.
     QString &field(int number);

@@ -128,14 +128,14 @@ std::filesystem::path nativePath(const QString &path)
 
 } // namespace
 
-QString ProfileFilePath(const QString &name)
+QString profileFilePath(const QString &name)
 {
     return programFile(QStringLiteral("Info/") + name + Extension);
 }
 
 std::optional<QString> checkProfileForSave(const ArticleProfile &profile)
 {
-    if (auto problem = nameProblem(profile.Title))
+    if (auto problem = nameProblem(profile.title))
         return problem;
     for (int number = 1; number <= ProfileFieldCount; ++number) {
         // The password is stored in its protected form, ASCII text without
@@ -177,22 +177,22 @@ ProfileFormat::ProfileValueBytes keptBytes(const ArticleProfile &profile,
 
 } // namespace
 
-bool WriteProfileFile(const ArticleProfile &profile, QString *error,
+bool writeProfileFile(const ArticleProfile &profile, QString *error,
                       const ProfileFormat::ProfileAsRead *asRead)
 {
     if (auto problem = checkProfileForSave(profile))
         return fail(error, *problem);
-    const QString path = ProfileFilePath(profile.Title);
+    const QString path = profileFilePath(profile.title);
     if (auto problem = placeProblem(path))
         return fail(error, *problem);
 
     ArticleProfile stored = profile;
     QString reason;
     const std::optional<QString> protectedPassword =
-        PasswordProtection::protect(profile.Password, &reason);
+        PasswordProtection::protect(profile.password, &reason);
     if (!protectedPassword)
         return fail(error, tr("The password could not be protected: %1").arg(reason));
-    stored.Password = *protectedPassword;
+    stored.password = *protectedPassword;
 
     const ProfileFormat::ProfileValueBytes kept =
         asRead ? keptBytes(profile, *asRead) : ProfileFormat::ProfileValueBytes{};
@@ -205,7 +205,7 @@ bool WriteProfileFile(const ArticleProfile &profile, QString *error,
     return true;
 }
 
-ProfileFields ReadProfileFile(const QString &name)
+ProfileFields readProfileFile(const QString &name)
 {
     return readProfileWithBytes(name).fields;
 }
@@ -214,7 +214,7 @@ ProfileFormat::ProfileAsRead readProfileWithBytes(const QString &name)
 {
     if (nameProblem(name))
         return {};
-    const QString path = ProfileFilePath(name);
+    const QString path = profileFilePath(name);
     // Only a plain file: a pipe or a device would block or never end.
     if (!QFileInfo(path).isFile())
         return {};
@@ -236,8 +236,8 @@ std::optional<QString> nothingReadReason(const QString &name, const ProfileField
     }
     if (auto problem = nameProblem(name))
         return problem;
-    const QString path = QDir::toNativeSeparators(ProfileFilePath(name));
-    const QFileInfo file(ProfileFilePath(name));
+    const QString path = QDir::toNativeSeparators(profileFilePath(name));
+    const QFileInfo file(profileFilePath(name));
     if (!file.exists())
         return tr("The profile file \"%1\" is no longer there.").arg(path);
     if (!file.isFile() || !file.isReadable())
@@ -252,7 +252,7 @@ bool passwordLeftSealed(const QString &name, const ProfileFields &fields)
 {
     if (fields[19] || nameProblem(name))
         return false;
-    const QString path = ProfileFilePath(name);
+    const QString path = profileFilePath(name);
     QByteArray bytes;
     if (!QFileInfo(path).isFile() || !TextFile::readFile(path, &bytes, nullptr))
         return false;
@@ -264,7 +264,7 @@ bool deleteProfileFile(const QString &name, QString *error)
 {
     if (auto problem = nameProblem(name))
         return fail(error, *problem);
-    const QString path = ProfileFilePath(name);
+    const QString path = profileFilePath(name);
     // Removing a link removes the link itself, which lies inside Info.
     QFile file(path);
     if (!file.remove())
@@ -277,7 +277,7 @@ bool trashProfileFile(const QString &name, QString *error)
 {
     if (auto problem = nameProblem(name))
         return fail(error, *problem);
-    return Trash::moveToTrash(ProfileFilePath(name), error);
+    return Trash::moveToTrash(profileFilePath(name), error);
 }
 
 bool isSameProfileFile(const QString &first, const QString &second)
@@ -289,8 +289,8 @@ bool isSameProfileFile(const QString &first, const QString &second)
     // Comparing the files themselves, not their names, also recognises a
     // change of letter case on a file system that ignores case.
     std::error_code failure;
-    const bool same = std::filesystem::equivalent(nativePath(ProfileFilePath(first)),
-                                                  nativePath(ProfileFilePath(second)), failure);
+    const bool same = std::filesystem::equivalent(nativePath(profileFilePath(first)),
+                                                  nativePath(profileFilePath(second)), failure);
     return !failure && same;
 }
 

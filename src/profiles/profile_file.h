@@ -13,7 +13,7 @@ namespace Scrivolt {
 
 // The path of the profile file of a name: the program folder, "Info/", the
 // name as it stands and ".txt".
-QString ProfileFilePath(const QString &name);
+QString profileFilePath(const QString &name);
 
 // Why a profile cannot be saved as it is (a title that cannot be a file name,
 // a line of a value holding a brace, naming the field), or nothing when it can.
@@ -27,12 +27,12 @@ std::optional<QString> checkProfileForSave(const ArticleProfile &profile);
 // whose text is still the one read goes back as the bytes it was read from,
 // and a password left as it was keeps its sealed form.
 // On failure returns false and says why in error (never with the password).
-bool WriteProfileFile(const ArticleProfile &profile, QString *error = nullptr,
+bool writeProfileFile(const ArticleProfile &profile, QString *error = nullptr,
                       const ProfileFormat::ProfileAsRead *asRead = nullptr);
 
 // Reads the profile file of a name. A file that cannot be read gives no
 // value for any field.
-ProfileFields ReadProfileFile(const QString &name);
+ProfileFields readProfileFile(const QString &name);
 // The same, with the bytes each value was read from; the password field's
 // bytes are its sealed form.
 ProfileFormat::ProfileAsRead readProfileWithBytes(const QString &name);

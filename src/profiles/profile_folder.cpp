@@ -42,7 +42,7 @@ ProfileEntries profileEntries()
         QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
 #if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
     // Profile files are written with ".txt" exactly; on a file system that
-    // tells case apart, "Notes.TXT" is no profile that ProfileFilePath can
+    // tells case apart, "Notes.TXT" is no profile that profileFilePath can
     // reach, and listing it would offer an item that can neither be read
     // nor deleted.
     filters |= QDir::CaseSensitive;

@@ -31,7 +31,7 @@ void removeReplacedItems(ListBox &list, const QString &title, int &editedIndex)
 bool replacesAnotherProfile(ArticleEditorMode mode, const QString &title, const ListBox &list)
 {
     // A folder of that name is no profile; saving fails and says so.
-    const QFileInfo file(ProfileFilePath(title));
+    const QFileInfo file(profileFilePath(title));
     if (!file.isFile() && !file.isSymLink())
         return false;
     if (mode == ArticleEditorMode::Add || list.selectedIndex() < 0)
@@ -53,12 +53,12 @@ bool saveEditedProfile(ArticleEditorMode mode, const ArticleProfile &profile, Li
     int editedIndex = mode == ArticleEditorMode::Edit ? list.selectedIndex() : -1;
     const QString editedName = list.selectedText();
 
-    if (!WriteProfileFile(profile, error, asRead))
+    if (!writeProfileFile(profile, error, asRead))
         return false;
 
-    removeReplacedItems(list, profile.Title, editedIndex);
+    removeReplacedItems(list, profile.title, editedIndex);
     if (mode == ArticleEditorMode::Add) {
-        appendAndSelect(list, profile.Title);
+        appendAndSelect(list, profile.title);
         return true;
     }
 
@@ -71,11 +71,11 @@ bool saveEditedProfile(ArticleEditorMode mode, const ArticleProfile &profile, Li
         // case on a file system that ignores case) would throw the profile
         // away, so only a different file goes. A file that will not go is
         // passed over: the profile is listed again at the next opening.
-        if (!isSameProfileFile(editedName, profile.Title))
+        if (!isSameProfileFile(editedName, profile.title))
             deleteProfileFile(editedName);
         list.removeItem(editedIndex);
     }
-    appendAndSelect(list, profile.Title);
+    appendAndSelect(list, profile.title);
     return true;
 }
 

@@ -149,9 +149,9 @@ void TestAccessibility::openWindow()
 void TestAccessibility::writeProfile(const QString &title)
 {
     ArticleProfile profile;
-    profile.Title = title;
+    profile.title = title;
     QVERIFY(QDir().mkpath(programFile(u"Info"_s)));
-    QVERIFY(WriteProfileFile(profile));
+    QVERIFY(writeProfileFile(profile));
 }
 
 void TestAccessibility::chooseProfile(const QString &title)

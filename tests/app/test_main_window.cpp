@@ -691,7 +691,7 @@ void TestMainWindow::progressStepsAllRun()
     RecordingProgressBar bar;
     bar.refuseMax = refuseMax;
     bar.refuseValue = refuseValue;
-    ProgressChange(bar, 40, 250);
+    progressChange(bar, 40, 250);
 
     QCOMPARE(bar.calls, (QStringList{u"max 250"_s, u"value 40"_s, u"refresh"_s}));
     QCOMPARE(bar.max(), max);
@@ -724,7 +724,7 @@ void TestMainWindow::progressBarRefusals()
     widget.setRange(0, 100);
     widget.setValue(20);
     ProgressBarWidget bar(&widget);
-    ProgressChange(bar, progress, progressMax);
+    progressChange(bar, progress, progressMax);
     QCOMPARE(widget.maximum(), max);
     QCOMPARE(widget.value(), value);
 
@@ -912,11 +912,11 @@ void TestMainWindow::fillsAreReportedAndUndone()
         "  .observe(area, { childList: true, subtree: true, characterData: true });"
         "</script></body></html>");
     ArticleProfile profile;
-    profile.Title = u"Ten Tips"_s;
-    profile.Email = u"me@example.org"_s;
-    profile.Article = u"First line\r\nSecond line <b>"_s;
+    profile.title = u"Ten Tips"_s;
+    profile.email = u"me@example.org"_s;
+    profile.article = u"First line\r\nSecond line <b>"_s;
     QVERIFY(QDir().mkpath(programFile(u"Info"_s)));
-    QVERIFY(WriteProfileFile(profile));
+    QVERIFY(writeProfileFile(profile));
     openWindow();
     auto *profileLine = m_window->findChild<QLabel *>(u"profileLabel"_s);
     auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
@@ -1088,10 +1088,10 @@ QList<Submission> TestMainWindow::submissions()
 void TestMainWindow::writeProfile(const QString &title)
 {
     ArticleProfile profile;
-    profile.Title = title;
-    profile.Email = u"me@example.org"_s;
+    profile.title = title;
+    profile.email = u"me@example.org"_s;
     QVERIFY(QDir().mkpath(programFile(u"Info"_s)));
-    QVERIFY(WriteProfileFile(profile));
+    QVERIFY(writeProfileFile(profile));
 }
 
 void TestMainWindow::submissionsAreRecordedAndMarked()
@@ -1420,8 +1420,8 @@ void TestMainWindow::unfinishedSavesAreNamedAtStart()
     writeProfile(u"Dogs"_s);
     const QByteArray dogs = readBytes(programFile(u"Info/Dogs.txt"_s));
     ArticleProfile newer;
-    newer.Title = u"Dogs"_s;
-    newer.Summary = u"newer"_s;
+    newer.title = u"Dogs"_s;
+    newer.summary = u"newer"_s;
     const QByteArray links = readBytes(programFile(u"addedlinks.txt"_s));
     const QMap<QString, QByteArray> files{
         {u"Info/Dogs.txt.Backup"_s, dogs},
@@ -1430,7 +1430,7 @@ void TestMainWindow::unfinishedSavesAreNamedAtStart()
     };
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeBytes(programFile(it.key()), it.value());
-    QVERIFY(WriteProfileFile(newer));
+    QVERIFY(writeProfileFile(newer));
     const QByteArray newerSave = readBytes(programFile(u"Info/Dogs.txt"_s));
     writeBytes(programFile(u"Info/Dogs.txt"_s), dogs);
     QFile older(programFile(u"Info/Dogs.txt"_s));
@@ -1563,14 +1563,14 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
     const auto profile = [](const QString &title, const QString &summary, const QString &email,
                             const QString &user, const QString &password) {
         ArticleProfile made;
-        made.Title = title;
-        made.Summary = summary;
-        made.Article = u"The body."_s;
-        made.Email = email;
-        made.Username = user;
-        made.Password = password;
-        made.WebsiteUrl = u"https://me.example/"_s;
-        QVERIFY(WriteProfileFile(made));
+        made.title = title;
+        made.summary = summary;
+        made.article = u"The body."_s;
+        made.email = email;
+        made.username = user;
+        made.password = password;
+        made.websiteUrl = u"https://me.example/"_s;
+        QVERIFY(writeProfileFile(made));
     };
     profile(u"Ten Tips"_s, u"Short and sweet."_s, u"me@example.org"_s, u"penname"_s, u"pr0file"_s);
     profile(u"Nine Ways"_s, u"Nine short ways."_s, u"Me@Example.org"_s, u"penname"_s, u"pr0file"_s);
@@ -1817,13 +1817,13 @@ void TestMainWindow::deletingTheProfileInUseAsks()
     deleteInManager(QMessageBox::No);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().contains(u"'Ten Tips' is the profile in use"_s), qPrintable(asked.first()));
-    QVERIFY(QFileInfo::exists(ProfileFilePath(u"Ten Tips"_s)));
-    QCOMPARE(CurrentProfile.Title, u"Ten Tips"_s);
+    QVERIFY(QFileInfo::exists(profileFilePath(u"Ten Tips"_s)));
+    QCOMPARE(CurrentProfile.title, u"Ten Tips"_s);
     QCOMPARE(profile->text(), u"Profile: Ten Tips"_s);
 
     deleteInManager(QMessageBox::Yes);
     QCOMPARE(asked.size(), 2);
-    QVERIFY(!QFileInfo::exists(ProfileFilePath(u"Ten Tips"_s)));
+    QVERIFY(!QFileInfo::exists(profileFilePath(u"Ten Tips"_s)));
     QVERIFY(CurrentProfile.isEmpty());
     QCOMPARE(profile->text(), u"No profile chosen: Information > Select... chooses one."_s);
 
@@ -1977,7 +1977,7 @@ void TestMainWindow::whereTheAuthorLeftOffIsKept()
     CurrentProfile = ArticleProfile();
 
     openWindow();
-    QCOMPARE(CurrentProfile.Title, u"Ten Tips"_s);
+    QCOMPARE(CurrentProfile.title, u"Ten Tips"_s);
     QCOMPARE(m_window->findChild<QLabel *>(u"profileLabel"_s)->text(), u"Profile: Ten Tips"_s);
     QTRY_COMPARE(m_window->size(), size);
     QTRY_COMPARE(m_list->width(), widened);

@@ -35,28 +35,28 @@ private Q_SLOTS:
 
 void TestMainWindowLayout::startingClientArea()
 {
-    MainWindowControls controls = Form1StartGeometry;
-    QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, controls));
+    MainWindowControls controls = MainWindowStartGeometry;
+    QVERIFY(layoutMainWindow(MainWindowClientWidth, MainWindowClientHeight, controls));
 
-    QCOMPARE(controls.WebBrowser1, (Twips::Rect{10, 10, 8615, 8030}));
-    QCOMPARE(controls.List1, (Twips::Rect{8665, 10, 3315, 7330}));
-    QCOMPARE(controls.ProgressBar1, (Twips::Rect{8665, 7430, 3315, 255}));
-    QCOMPARE(controls.Command1, (Twips::Rect{8815, 7780, 1335, 375}));
-    QCOMPARE(controls.Command2, (Twips::Rect{10350, 7780, 1275, 375}));
+    QCOMPARE(controls.browser, (Twips::Rect{10, 10, 8615, 8030}));
+    QCOMPARE(controls.siteList, (Twips::Rect{8665, 10, 3315, 7330}));
+    QCOMPARE(controls.progressBar, (Twips::Rect{8665, 7430, 3315, 255}));
+    QCOMPARE(controls.nextButton, (Twips::Rect{8815, 7780, 1335, 375}));
+    QCOMPARE(controls.addLinksButton, (Twips::Rect{10350, 7780, 1275, 375}));
 }
 
 void TestMainWindowLayout::listFittedToRows()
 {
     // The bar and the buttons hang from the height the list reports, not
     // from the height it was asked for.
-    MainWindowControls controls = Form1StartGeometry;
-    QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, controls,
+    MainWindowControls controls = MainWindowStartGeometry;
+    QVERIFY(layoutMainWindow(MainWindowClientWidth, MainWindowClientHeight, controls,
                              [](int requested) { return requested - requested % 195; }));
 
-    QCOMPARE(controls.List1.height, 7215);
-    QCOMPARE(controls.ProgressBar1.top, 7315);
-    QCOMPARE(controls.Command1.top, 7665);
-    QCOMPARE(controls.Command2.top, 7665);
+    QCOMPARE(controls.siteList.height, 7215);
+    QCOMPARE(controls.progressBar.top, 7315);
+    QCOMPARE(controls.nextButton.top, 7665);
+    QCOMPARE(controls.addLinksButton.top, 7665);
 }
 
 void TestMainWindowLayout::smallClientAreaMovesNothing_data()
@@ -79,37 +79,37 @@ void TestMainWindowLayout::smallClientAreaMovesNothing()
     QFETCH(int, height);
     QFETCH(bool, laidOut);
 
-    MainWindowControls before = Form1StartGeometry;
-    QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, before));
+    MainWindowControls before = MainWindowStartGeometry;
+    QVERIFY(layoutMainWindow(MainWindowClientWidth, MainWindowClientHeight, before));
 
     MainWindowControls controls = before;
     QCOMPARE(layoutMainWindow(width, height, controls), laidOut);
     if (!laidOut) {
         QCOMPARE(controls, before);
         // Restoring the size restores the layout exactly.
-        QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, controls));
+        QVERIFY(layoutMainWindow(MainWindowClientWidth, MainWindowClientHeight, controls));
         QCOMPARE(controls, before);
         return;
     }
-    QCOMPARE(controls.WebBrowser1, (Twips::Rect{10, 10, 1585, height - 100}));
-    QCOMPARE(controls.List1, (Twips::Rect{1635, 10, 3315, height - 800}));
-    QCOMPARE(controls.ProgressBar1, (Twips::Rect{1635, height - 700, 3315, 255}));
-    QCOMPARE(controls.Command1, (Twips::Rect{1785, height - 350, 1335, 375}));
-    QCOMPARE(controls.Command2, (Twips::Rect{3320, height - 350, 1275, 375}));
+    QCOMPARE(controls.browser, (Twips::Rect{10, 10, 1585, height - 100}));
+    QCOMPARE(controls.siteList, (Twips::Rect{1635, 10, 3315, height - 800}));
+    QCOMPARE(controls.progressBar, (Twips::Rect{1635, height - 700, 3315, 255}));
+    QCOMPARE(controls.nextButton, (Twips::Rect{1785, height - 350, 1335, 375}));
+    QCOMPARE(controls.addLinksButton, (Twips::Rect{3320, height - 350, 1275, 375}));
 }
 
 void TestMainWindowLayout::widerWindowOnlyShiftsRight()
 {
-    MainWindowControls narrow = Form1StartGeometry;
-    QVERIFY(layoutMainWindow(Form1ClientWidth, Form1ClientHeight, narrow));
+    MainWindowControls narrow = MainWindowStartGeometry;
+    QVERIFY(layoutMainWindow(MainWindowClientWidth, MainWindowClientHeight, narrow));
     MainWindowControls wide = narrow;
-    QVERIFY(layoutMainWindow(Form1ClientWidth + 3000, Form1ClientHeight, wide));
+    QVERIFY(layoutMainWindow(MainWindowClientWidth + 3000, MainWindowClientHeight, wide));
 
-    QCOMPARE(wide.WebBrowser1.width, narrow.WebBrowser1.width + 3000);
-    QCOMPARE(wide.WebBrowser1.height, narrow.WebBrowser1.height);
+    QCOMPARE(wide.browser.width, narrow.browser.width + 3000);
+    QCOMPARE(wide.browser.height, narrow.browser.height);
     const Twips::Rect MainWindowControls::*moved[] = {
-        &MainWindowControls::List1, &MainWindowControls::ProgressBar1,
-        &MainWindowControls::Command1, &MainWindowControls::Command2};
+        &MainWindowControls::siteList, &MainWindowControls::progressBar,
+        &MainWindowControls::nextButton, &MainWindowControls::addLinksButton};
     for (const auto member : moved) {
         const Twips::Rect &before = narrow.*member;
         const Twips::Rect &after = wide.*member;

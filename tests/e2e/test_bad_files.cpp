@@ -187,10 +187,10 @@ void TestBadFiles::binaryCatalogue()
     for (int row = 0; row < int(BuiltInSiteKeys.size()); ++row)
         m_program.clickItem(row);
     // Still working: the added link opens and is filled.
-    CurrentProfile.Title = u"Opened after the noise"_s;
+    CurrentProfile.title = u"Opened after the noise"_s;
     m_program.clickItem(int(BuiltInSiteKeys.size()));
     QVERIFY(m_program.showsLoaded(m_server.url(u"/form"_s)));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), CurrentProfile.Title,
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), CurrentProfile.title,
                     20000);
     QCOMPARE(readBytes(programFile(u"art.txt"_s)), noise);
 }
@@ -244,7 +244,7 @@ void TestBadFiles::linksOfOtherSchemesAreRefused()
                              "file:///etc/hostname\r\n"
                              "data:text/html,<input name=title>\r\n";
     writeBytes(programFile(u"addedlinks.txt"_s), links);
-    CurrentProfile.Title = u"Not for a page of the profile's own"_s;
+    CurrentProfile.title = u"Not for a page of the profile's own"_s;
 
     m_program.open();
     const int first = int(BuiltInSiteKeys.size());
@@ -296,7 +296,7 @@ void TestBadFiles::profileWithAHundredThousandCharacterLine()
     values[0] = "Long";
     values[2] = article;
     const QByteArray bytes = profileBytes(values);
-    writeBytes(ProfileFilePath(u"Long"_s), bytes);
+    writeBytes(profileFilePath(u"Long"_s), bytes);
 
     m_program.open();
     inManager([&](ArticleManagerDialog *manager) {
@@ -307,14 +307,14 @@ void TestBadFiles::profileWithAHundredThousandCharacterLine()
         click(manager, u"Command2"_s);
         click(manager, u"Command4"_s);
     });
-    QCOMPARE(CurrentProfile.Article, QString::fromLatin1(article));
+    QCOMPARE(CurrentProfile.article, QString::fromLatin1(article));
 
     // All of it reaches the page.
     m_program.clickItem(int(BuiltInSiteKeys.size()));
     QVERIFY(m_program.showsLoaded(m_server.url(u"/form"_s)));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=body]"_s).toString(), CurrentProfile.Article,
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=body]"_s).toString(), CurrentProfile.article,
                     20000);
-    QCOMPARE(readBytes(ProfileFilePath(u"Long"_s)), bytes);
+    QCOMPARE(readBytes(profileFilePath(u"Long"_s)), bytes);
 }
 
 void TestBadFiles::unreadableProfileIsToldAndKept_data()
@@ -340,11 +340,11 @@ void TestBadFiles::unreadableProfileIsToldAndKept()
     QFETCH(QByteArray, bytes);
 
     ArticleProfile good;
-    good.Title = u"Good"_s;
-    good.Email = u"good@example.org"_s;
-    QVERIFY(WriteProfileFile(good));
+    good.title = u"Good"_s;
+    good.email = u"good@example.org"_s;
+    QVERIFY(writeProfileFile(good));
     CurrentProfile = good;
-    writeBytes(ProfileFilePath(u"Broken"_s), bytes);
+    writeBytes(profileFilePath(u"Broken"_s), bytes);
 
     m_program.open();
     QString onEdit;
@@ -369,7 +369,7 @@ void TestBadFiles::unreadableProfileIsToldAndKept()
     QVERIFY2(onEdit.contains(u"Broken.txt"_s), qPrintable(onEdit));
     QVERIFY2(onOk.contains(u"Broken.txt"_s) && onOk.contains(u"stays"_s), qPrintable(onOk));
     QCOMPARE(CurrentProfile, good);
-    QCOMPARE(readBytes(ProfileFilePath(u"Broken"_s)), bytes);
+    QCOMPARE(readBytes(profileFilePath(u"Broken"_s)), bytes);
 }
 
 void TestBadFiles::notAPlainFileIsToldAndLeftAlone_data()
@@ -406,8 +406,8 @@ void TestBadFiles::notAPlainFileIsToldAndLeftAlone()
     QFETCH(QString, told);
 
     ArticleProfile good;
-    good.Title = u"Good"_s;
-    QVERIFY(WriteProfileFile(good));
+    good.title = u"Good"_s;
+    QVERIFY(writeProfileFile(good));
     const QString path = programFile(fileName);
     QFile::remove(path);
     std::unique_ptr<PipeWatch> watch;
@@ -428,7 +428,7 @@ void TestBadFiles::notAPlainFileIsToldAndLeftAlone()
                           list->visualItemRect(list->item(0)).center());
         click(manager, u"Command4"_s);
     });
-    QCOMPARE(CurrentProfile.Title, u"Good"_s);
+    QCOMPARE(CurrentProfile.title, u"Good"_s);
     E2E_TRY_COMPARE(notices().contains(told), true, 10000);
     if (fileName.startsWith(u"Info/"_s))
         QVERIFY2(notices().contains(TextFile::notPlainFile()), qPrintable(notices()));
@@ -491,9 +491,9 @@ void TestBadFiles::deleteOnAReadOnlyDisk()
     if (!disk.isMounted())
         QSKIP(qPrintable(u"no small disk can be mounted here: "_s + disk.whyNot()));
     ArticleProfile kept;
-    kept.Title = u"Kept"_s;
-    QVERIFY(WriteProfileFile(kept));
-    const QByteArray bytes = readBytes(ProfileFilePath(u"Kept"_s));
+    kept.title = u"Kept"_s;
+    QVERIFY(writeProfileFile(kept));
+    const QByteArray bytes = readBytes(profileFilePath(u"Kept"_s));
     QVERIFY(disk.makeReadOnly());
 
     m_program.open();
@@ -527,7 +527,7 @@ void TestBadFiles::deleteOnAReadOnlyDisk()
     QVERIFY2(told.contains(u"Kept.txt"_s) && told.contains(u"Read-only"_s) &&
                  told.contains(u"kept"_s),
              qPrintable(told));
-    QCOMPARE(readBytes(ProfileFilePath(u"Kept"_s)), bytes);
+    QCOMPARE(readBytes(profileFilePath(u"Kept"_s)), bytes);
 }
 
 void TestBadFiles::fullDisk_data()
@@ -552,9 +552,9 @@ void TestBadFiles::fullDisk()
         layOut(m_folder);
     }
     ArticleProfile kept;
-    kept.Title = u"Kept"_s;
-    kept.Summary = u"The profile as it was"_s;
-    QVERIFY(WriteProfileFile(kept));
+    kept.title = u"Kept"_s;
+    kept.summary = u"The profile as it was"_s;
+    QVERIFY(writeProfileFile(kept));
 
     m_program.open();
     const QMap<QString, QByteArray> before = contentsBelow(m_folder);

@@ -389,8 +389,8 @@ void TestBrowserProfile::offTheRecordWhereDataCannotBeKept()
     QVERIFY(m_program.page()->profile()->isOffTheRecord());
 
     // It browses and fills as ever.
-    CurrentProfile.Title = u"A title"_s;
-    CurrentProfile.Username = u"author"_s;
+    CurrentProfile.title = u"A title"_s;
+    CurrentProfile.username = u"author"_s;
     m_program.clickItem(2);
     QVERIFY(m_program.showsLoaded(QUrl(m_server.url(u"/form"_s).toString() + u'?' +
                                        QLatin1StringView(BuiltInSiteKeys.at(2)))));

@@ -119,10 +119,10 @@ void TestFileRobustness::oddProfileFiles()
     QFETCH(int, longestValue);
 
     QVERIFY(QDir(m_program).mkdir(u"Info"_s));
-    const QString path = ProfileFilePath(u"Odd"_s);
+    const QString path = profileFilePath(u"Odd"_s);
     writeBytes(path, bytes);
 
-    const ProfileFields fields = ReadProfileFile(u"Odd"_s);
+    const ProfileFields fields = readProfileFile(u"Odd"_s);
     int read = 0;
     qsizetype longest = 0;
     for (const std::optional<QString> &value : fields) {
@@ -178,9 +178,9 @@ void TestFileRobustness::cutShortWriteKeepsTheFile()
     // the key that protects the passwords.
     QVERIFY(QDir(m_program).mkdir(u"Info"_s));
     ArticleProfile kept;
-    kept.Title = u"Kept"_s;
-    kept.Summary = u"The profile as it was"_s;
-    QVERIFY(WriteProfileFile(kept));
+    kept.title = u"Kept"_s;
+    kept.summary = u"The profile as it was"_s;
+    QVERIFY(writeProfileFile(kept));
     QByteArray links;
     for (int line = 0; line < 30; ++line)
         links += "http://site" + QByteArray::number(line) + ".example/submit\r\n";
@@ -191,7 +191,7 @@ void TestFileRobustness::cutShortWriteKeepsTheFile()
     const QMap<QString, QByteArray> before = contentsBelow(m_disk);
 
     ArticleProfile longer = kept;
-    longer.Article = QString(size, u'a');
+    longer.article = QString(size, u'a');
     QString longLinks;
     while (longLinks.size() < size)
         longLinks += u"http://another.example/submit\n"_s;
@@ -210,7 +210,7 @@ void TestFileRobustness::cutShortWriteKeepsTheFile()
         }
         switch (write) {
         case Write::Profile:
-            written = WriteProfileFile(longer, &error);
+            written = writeProfileFile(longer, &error);
             break;
         case Write::AddedLinks:
             written = writeAddedLinks(longLinks, &error);

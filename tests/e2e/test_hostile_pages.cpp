@@ -146,7 +146,7 @@ void TestHostilePages::cleanup()
 {
     const QUrl url = open(page("<input name=email value=old>"));
     QVERIFY(m_program.showsLoaded(url));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email,
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.email,
                     20000);
 }
 
@@ -222,9 +222,9 @@ void TestHostilePages::pageCodeStaysInItsOwnWorld()
                                "<script>" + script + "</script>"));
     QVERIFY(m_program.showsLoaded(url));
     E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=summary]"_s).toString(),
-                    CurrentProfile.Summary, 20000);
-    QCOMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email);
-    QCOMPARE(valueIn(m_program.page(), u"[name=password]"_s).toString(), CurrentProfile.Password);
+                    CurrentProfile.summary, 20000);
+    QCOMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.email);
+    QCOMPARE(valueIn(m_program.page(), u"[name=password]"_s).toString(), CurrentProfile.password);
 
     // Page code met no value of the profile, and only the page's listeners
     // ran, in the page's world, which knows nothing of the filler.
@@ -288,7 +288,7 @@ void TestHostilePages::elementsGoWhileThePageLoads()
 
     const QUrl url = open(html);
     QVERIFY(m_program.showsLoaded(url));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"#kept"_s).toString(), CurrentProfile.Title, 20000);
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"#kept"_s).toString(), CurrentProfile.title, 20000);
     // Whatever stays in the page once it is quiet either was filled or kept
     // its old value: nothing else was written anywhere.
     QVERIFY(waitUntil([&] { return mainWorld(u"window.busy !== true"_s).toBool(); }));
@@ -300,10 +300,10 @@ void TestHostilePages::elementsGoWhileThePageLoads()
     for (const QString &value : values) {
         const QString name = value.section(u'=', 0, 0);
         const QString held = value.section(u'=', 1);
-        const QString filled = name == u"title"   ? CurrentProfile.Title
-                               : name == u"email" ? CurrentProfile.Email
-                               : name == u"city"  ? CurrentProfile.City
-                                                  : CurrentProfile.Summary;
+        const QString filled = name == u"title"   ? CurrentProfile.title
+                               : name == u"email" ? CurrentProfile.email
+                               : name == u"city"  ? CurrentProfile.city
+                                                  : CurrentProfile.summary;
         QVERIFY2(held == u"old" || held == filled, qPrintable(value));
     }
 }
@@ -323,9 +323,9 @@ void TestHostilePages::pageOfAHundredThousandElements()
     QVERIFY(m_program.showsLoaded(url, 60000));
     QVERIFY(evaluate(m_program.page(), u"document.getElementsByTagName('*').length"_s).toInt() >
             100'000);
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"#last"_s).toString(), CurrentProfile.Email, 60000);
-    QCOMPARE(valueIn(m_program.page(), u"#first"_s).toString(), CurrentProfile.Title);
-    QCOMPARE(valueIn(m_program.page(), u"#middle"_s).toString(), CurrentProfile.Summary);
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"#last"_s).toString(), CurrentProfile.email, 60000);
+    QCOMPARE(valueIn(m_program.page(), u"#first"_s).toString(), CurrentProfile.title);
+    QCOMPARE(valueIn(m_program.page(), u"#middle"_s).toString(), CurrentProfile.summary);
 }
 
 void TestHostilePages::pageLeavesDuringTheFill_data()
@@ -370,8 +370,8 @@ void TestHostilePages::pageLeavesDuringTheFill()
     // The page it went to is filled like any other.
     QVERIFY(m_program.showsLoaded(arrival));
     E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=summary]"_s).toString(),
-                    CurrentProfile.Summary, 20000);
-    QCOMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email);
+                    CurrentProfile.summary, 20000);
+    QCOMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.email);
 }
 
 void TestHostilePages::nestedFramesOfMixedOrigin()
@@ -402,11 +402,11 @@ void TestHostilePages::nestedFramesOfMixedOrigin()
                   "</script>"));
 
     QVERIFY(m_program.showsLoaded(url));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), CurrentProfile.Title,
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=title]"_s).toString(), CurrentProfile.title,
                     20000);
     E2E_TRY_COMPARE(
         evaluate(m_program.page(), u"frames[0].document.querySelector('input').value"_s).toString(),
-        CurrentProfile.Email, 20000);
+        CurrentProfile.email, 20000);
 
     // The foreign frames, and the page's own content that a foreign frame
     // embeds, keep what they held.
@@ -419,7 +419,7 @@ void TestHostilePages::nestedFramesOfMixedOrigin()
                                                        frameUrl.path()))
             .toString();
     };
-    E2E_TRY_COMPARE(reported(own), CurrentProfile.Email, 20000);
+    E2E_TRY_COMPARE(reported(own), CurrentProfile.email, 20000);
     E2E_TRY_COMPARE(reported(foreignInOwn), u"old"_s, 20000);
     E2E_TRY_COMPARE(reported(foreign), u"old"_s, 20000);
     E2E_TRY_COMPARE(reported(ownInForeign), u"old"_s, 20000);
@@ -543,7 +543,7 @@ void TestHostilePages::pageDialogsNeverHoldTheWindow()
     if (next.isValid()) {
         QVERIFY(m_program.showsLoaded(next));
         E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(),
-                        CurrentProfile.Email, 20000);
+                        CurrentProfile.email, 20000);
     }
     // Choosing a site works too (cleanup).
 }
@@ -572,7 +572,7 @@ void TestHostilePages::stoppedRendererIsToldAndReloaded()
 
     QTest::mouseClick(reload, Qt::LeftButton);
     QVERIFY(m_program.showsLoaded(url));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email,
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.email,
                     20000);
     QVERIFY(!stopped->isVisible());
 }
@@ -677,7 +677,7 @@ void TestHostilePages::pageThatAsksBeforeItIsLeft()
     QVERIFY(waitUntil([&] { return next.isValid(); }, 20000));
     QCOMPARE(title, u"Leave this page?"_s);
     QVERIFY(m_program.showsLoaded(next));
-    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.Email,
+    E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.email,
                     20000);
     QVERIFY(pageDialog() == nullptr);
 }

@@ -96,12 +96,12 @@ void TestSiteMemoryWindow::init()
                         programFile(u"scrivolthelp.html"_s)));
     QVERIFY(QDir().mkpath(programFile(u"Info"_s)));
     ArticleProfile profile;
-    profile.Title = u"Ten Tips"_s;
-    profile.Summary = u"Short and sweet."_s;
-    profile.Email = u"me@example.org"_s;
-    profile.Username = u"penname"_s;
-    profile.Password = u"pr0file"_s;
-    QVERIFY(WriteProfileFile(profile));
+    profile.title = u"Ten Tips"_s;
+    profile.summary = u"Short and sweet."_s;
+    profile.email = u"me@example.org"_s;
+    profile.username = u"penname"_s;
+    profile.password = u"pr0file"_s;
+    QVERIFY(writeProfileFile(profile));
 }
 
 void TestSiteMemoryWindow::cleanup()
@@ -120,14 +120,14 @@ void TestSiteMemoryWindow::chooseProfile(const QString &title)
         click(manager, u"Command4"_s);
     });
     m_program.trigger(u"mnuConDetail"_s);
-    QCOMPARE(CurrentProfile.Title, title);
+    QCOMPARE(CurrentProfile.title, title);
 }
 
 void TestSiteMemoryWindow::openFilled(const QUrl &url)
 {
     m_program.browser->load(url);
     QVERIFY2(m_program.showsLoaded(url), qPrintable(url.toString()));
-    E2E_TRY_COMPARE(value(u"[name=title]"_s), CurrentProfile.Title, 20000);
+    E2E_TRY_COMPARE(value(u"[name=title]"_s), CurrentProfile.title, 20000);
 }
 
 void TestSiteMemoryWindow::typeInto(const QString &selector, const QString &text)

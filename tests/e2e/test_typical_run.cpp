@@ -108,26 +108,26 @@ QString expectedValue(const FormField &f, const ArticleProfile &profile)
 ArticleProfile typedProfile()
 {
     ArticleProfile profile;
-    profile.Title = u"Growing tomatoes on a balcony"_s;
-    profile.Summary = u"Six weeks from seed to fruit.\nNo garden needed."_s;
-    profile.Article = u"Start in March.\nWater daily.\n\nPick when red."_s;
-    profile.KeyWords = u"tomatoes, balcony, gardening"_s;
-    profile.FirstName = u"Ada"_s;
-    profile.LastName = u"Lovelace"_s;
-    profile.FullName = u"Ada Lovelace"_s;
-    profile.WebsiteUrl = u"http://ada.example/"_s;
-    profile.Email = u"ada@example.org"_s;
-    profile.WebsiteTitle = u"Ada's garden notes"_s;
-    profile.Company = u"Analytical Ltd"_s;
-    profile.AddressLine1 = u"12 Engine Street"_s;
-    profile.AddressLine2 = u"Floor 2"_s;
-    profile.City = u"London"_s;
-    profile.State = u"Greater London"_s;
-    profile.ZipCode = u"W1 2AB"_s;
-    profile.Country = u"United Kingdom"_s;
-    profile.BioBox = u"Writes about plants.\nLives in London."_s;
-    profile.Username = u"ada"_s;
-    profile.Password = u"s3cret \"pass\" word"_s;
+    profile.title = u"Growing tomatoes on a balcony"_s;
+    profile.summary = u"Six weeks from seed to fruit.\nNo garden needed."_s;
+    profile.article = u"Start in March.\nWater daily.\n\nPick when red."_s;
+    profile.keyWords = u"tomatoes, balcony, gardening"_s;
+    profile.firstName = u"Ada"_s;
+    profile.lastName = u"Lovelace"_s;
+    profile.fullName = u"Ada Lovelace"_s;
+    profile.websiteUrl = u"http://ada.example/"_s;
+    profile.email = u"ada@example.org"_s;
+    profile.websiteTitle = u"Ada's garden notes"_s;
+    profile.company = u"Analytical Ltd"_s;
+    profile.addressLine1 = u"12 Engine Street"_s;
+    profile.addressLine2 = u"Floor 2"_s;
+    profile.city = u"London"_s;
+    profile.state = u"Greater London"_s;
+    profile.zipCode = u"W1 2AB"_s;
+    profile.country = u"United Kingdom"_s;
+    profile.bioBox = u"Writes about plants.\nLives in London."_s;
+    profile.username = u"ada"_s;
+    profile.password = u"s3cret \"pass\" word"_s;
     return profile;
 }
 
@@ -230,7 +230,7 @@ void TestTypicalRun::typicalRun()
         });
         click(manager, u"Command1"_s);
         QCOMPARE(list->count(), 1);
-        QCOMPARE(list->currentItem()->text(), typed.Title);
+        QCOMPARE(list->currentItem()->text(), typed.title);
         QVERIFY(list->currentItem()->isSelected());
         click(manager, u"Command4"_s);
         QVERIFY(!manager->isVisible());
@@ -241,10 +241,10 @@ void TestTypicalRun::typicalRun()
     // The profile is on disk under its title, its password not in the clear,
     // and it is the one the pages get, line breaks stored as CR LF.
     ArticleProfile expected = typed;
-    for (QString *lines : {&expected.Summary, &expected.Article, &expected.BioBox})
+    for (QString *lines : {&expected.summary, &expected.article, &expected.bioBox})
         lines->replace(u"\n"_s, u"\r\n"_s);
     QCOMPARE(CurrentProfile, expected);
-    const QByteArray stored = readBytes(ProfileFilePath(typed.Title));
+    const QByteArray stored = readBytes(profileFilePath(typed.title));
     QVERIFY(stored.startsWith("\"{\"\r\n\"Growing tomatoes on a balcony\"\r\n"));
     QVERIFY(!stored.contains("s3cret"));
 

@@ -66,9 +66,9 @@ void TestFillOnLoad::siteOpenedFromTheListIsFilled()
     }
 
     CurrentProfile = ArticleProfile();
-    CurrentProfile.Title = u"Growing tomatoes"_s;
-    CurrentProfile.Email = u"author@example.org"_s;
-    CurrentProfile.Password = u"s3cret"_s;
+    CurrentProfile.title = u"Growing tomatoes"_s;
+    CurrentProfile.email = u"author@example.org"_s;
+    CurrentProfile.password = u"s3cret"_s;
 
     MainWindow window;
     auto *browser = window.findChild<QWebEngineView *>(u"WebBrowser1"_s);
@@ -83,12 +83,12 @@ void TestFillOnLoad::siteOpenedFromTheListIsFilled()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     QTRY_COMPARE_WITH_TIMEOUT(browser->url(), server.url(u"/"_s + BuiltInSiteKeys[1]), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), CurrentProfile.Email, 20000);
-    QCOMPARE(valueIn(browser, u"[name=article_title]"_s), CurrentProfile.Title);
-    QCOMPARE(valueIn(browser, u"[name=pass]"_s), CurrentProfile.Password);
+    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), CurrentProfile.email, 20000);
+    QCOMPARE(valueIn(browser, u"[name=article_title]"_s), CurrentProfile.title);
+    QCOMPARE(valueIn(browser, u"[name=pass]"_s), CurrentProfile.password);
 
     // A profile chosen later reaches the next page that loads.
-    CurrentProfile.Email = u"editor@example.org"_s;
+    CurrentProfile.email = u"editor@example.org"_s;
     QTest::mouseClick(next, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(browser->url(), server.url(u"/"_s + BuiltInSiteKeys[2]), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), u"editor@example.org"_s, 20000);

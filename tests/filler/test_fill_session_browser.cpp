@@ -126,8 +126,8 @@ void TestFillSessionBrowser::init()
     CurrentProfile = ArticleProfile();
     for (int number = 1; number <= ProfileFieldCount; ++number)
         CurrentProfile.field(number) = u"value of field "_s + QString::number(number);
-    CurrentProfile.Email = u"author@example.org"_s;
-    CurrentProfile.Country = u"France"_s;
+    CurrentProfile.email = u"author@example.org"_s;
+    CurrentProfile.country = u"France"_s;
     m_session->setWatchTimes(PageFillSession::WatchTime, PageFillSession::CheckInterval);
 }
 
@@ -206,14 +206,14 @@ void TestFillSessionBrowser::controlledFormKeepsEveryValue()
 {
     QVERIFY(load(serve(page(ControlledBoxes, ControlledForm))));
     QCOMPARE(m_session->report().boxes, 3);
-    QCOMPARE(valueOf(u"[name=title]"_s), CurrentProfile.Title);
-    QCOMPARE(valueOf(u"[name=email]"_s), CurrentProfile.Email);
-    QCOMPARE(valueOf(u"[name=summary]"_s), CurrentProfile.Summary);
+    QCOMPARE(valueOf(u"[name=title]"_s), CurrentProfile.title);
+    QCOMPARE(valueOf(u"[name=email]"_s), CurrentProfile.email);
+    QCOMPARE(valueOf(u"[name=summary]"_s), CurrentProfile.summary);
     // What the page would send is its own state, and that holds every value.
     QCOMPARE(evaluate(u"[state.title, state.email, state.summary].join('|')"_s,
                       QWebEngineScript::MainWorld)
                  .toString(),
-             QStringList({CurrentProfile.Title, CurrentProfile.Email, CurrentProfile.Summary})
+             QStringList({CurrentProfile.title, CurrentProfile.email, CurrentProfile.summary})
                  .join(u'|'));
 }
 
@@ -229,7 +229,7 @@ void TestFillSessionBrowser::keyAndFocusScriptsSeeTheTyping()
         "email.addEventListener('blur', () => { send.disabled = !email.value.includes('@'); });"
         "</script>"))));
     QCOMPARE(evaluate(u"left.textContent"_s, QWebEngineScript::MainWorld).toString(),
-             QString::number(100 - CurrentProfile.Title.size()));
+             QString::number(100 - CurrentProfile.title.size()));
     QCOMPARE(evaluate(u"send.disabled"_s, QWebEngineScript::MainWorld), QVariant(false));
 }
 
@@ -313,7 +313,7 @@ void TestFillSessionBrowser::boxTheUserTypedIntoIsNeverFilled()
     typeInto(u"[name=email]"_s, u"mine"_s);
     // The keys reach the page in their own time.
     QTRY_COMPARE(valueOf(u"[name=email]"_s), u"mine"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(valueOf(u"[name=city]"_s), CurrentProfile.City, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(valueOf(u"[name=city]"_s), CurrentProfile.city, 10000);
     QCOMPARE(valueOf(u"[name=email]"_s), u"mine"_s);
     QCOMPARE(m_session->report().boxes, 1);
 }
@@ -334,7 +334,7 @@ void TestFillSessionBrowser::typingBeforeTheLoadCompletedIsKept()
     m_session->pageLoaded(true);
     QTRY_VERIFY(!reported.isEmpty());
     QCOMPARE(valueOf(u"[name=title]"_s), u"mine"_s);
-    QCOMPARE(valueOf(u"[name=email]"_s), CurrentProfile.Email);
+    QCOMPARE(valueOf(u"[name=email]"_s), CurrentProfile.email);
     QCOMPARE(m_session->report().boxes, 1);
 }
 
@@ -361,13 +361,13 @@ void TestFillSessionBrowser::undoPutsBackAllButWhatTheUserTyped()
     QVERIFY(load(serve(html)));
     QTRY_VERIFY(m_session->canUndo());
     QCOMPARE(undoable.last().first(), QVariant(true));
-    QCOMPARE(valueOf(u"[name=title]"_s), CurrentProfile.Title);
+    QCOMPARE(valueOf(u"[name=title]"_s), CurrentProfile.title);
     if (!controlled)
         QCOMPARE(valueOf(u"[name=country]"_s), u"FR"_s);
 
     // The user goes on typing in the summary, then undoes the fill.
     // A page that has just arrived may drop the first keys.
-    const QString typed = CurrentProfile.Summary + u'!';
+    const QString typed = CurrentProfile.summary + u'!';
     for (int attempt = 0; attempt < 4 && valueOf(u"[name=summary]"_s) != typed; ++attempt) {
         typeInto(u"[name=summary]"_s, u"!"_s);
         if (QTest::qWaitFor([&] { return valueOf(u"[name=summary]"_s) == typed; }, 5000))
@@ -404,7 +404,7 @@ void TestFillSessionBrowser::navigationEndsUndoAndTheWatch()
     QCOMPARE(m_session->report(), FillReport());
     evaluate(u"document.body.insertAdjacentHTML('beforeend', '<input name=city>')"_s,
              QWebEngineScript::MainWorld);
-    QTRY_COMPARE_WITH_TIMEOUT(valueOf(u"[name=city]"_s), CurrentProfile.City, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(valueOf(u"[name=city]"_s), CurrentProfile.city, 10000);
     QCOMPARE(m_session->report().boxes, 1);
     QVERIFY(m_session->canUndo());
 }

@@ -46,8 +46,8 @@ private:
 void TestPageFillSession::init()
 {
     CurrentProfile = ArticleProfile();
-    CurrentProfile.Title = u"A title"_s;
-    CurrentProfile.Email = u"me@example.org"_s;
+    CurrentProfile.title = u"A title"_s;
+    CurrentProfile.email = u"me@example.org"_s;
     m_document = std::make_shared<FakePageDocument>();
     m_document->elements = QList<PageElement>{input(1), input(0)};
     m_documentsMade = 0;

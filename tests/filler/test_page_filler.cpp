@@ -56,7 +56,7 @@ ArticleProfile labelledProfile()
 FillResult fill(const std::shared_ptr<FakePageDocument> &document)
 {
     std::optional<FillResult> result;
-    FillPage(document, [&result](const FillResult &ended) { result = ended; });
+    fillPage(document, [&result](const FillResult &ended) { result = ended; });
     if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         qFatal("the filler did not report its end");
     return *result;
@@ -147,7 +147,7 @@ void TestPageFiller::unreadablePageEndsTheRun()
 
 void TestPageFiller::oneWriteWithEachElementsField()
 {
-    CurrentProfile.Country = u"Deutschland"_s;
+    CurrentProfile.country = u"Deutschland"_s;
     auto document = std::make_shared<FakePageDocument>();
     document->elements = QList<PageElement>{
         input(FirstName),
@@ -346,7 +346,7 @@ void TestPageFiller::siteLogInGoesWhereItIsAskedFor()
 
     // Another author, and another origin, get the profile's own.
     for (const bool otherOrigin : {false, true}) {
-        CurrentProfile.Email = otherOrigin ? u"value of field 9"_s : u"other@example.org"_s;
+        CurrentProfile.email = otherOrigin ? u"value of field 9"_s : u"other@example.org"_s;
         document->siteRules = std::make_shared<SiteRules>(SiteMemory::rulesFor(
             lines, otherOrigin ? u"http://a.example"_s : u"https://a.example"_s));
         fill(document);

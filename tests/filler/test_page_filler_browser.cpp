@@ -145,7 +145,7 @@ QVariant TestPageFillerBrowser::valueOf(const QString &selector)
 FillResult TestPageFillerBrowser::fill()
 {
     std::optional<FillResult> result;
-    FillPage(m_page, [&result](const FillResult &ended) { result = ended; });
+    fillPage(m_page, [&result](const FillResult &ended) { result = ended; });
     if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
         qWarning("the fill did not end");
     return result.value_or(FillResult{FillResult::Outcome::NoDocument, -1, {}, {}});
@@ -1097,8 +1097,8 @@ void TestPageFillerBrowser::dropDownListTakesTheMatchingOption()
     QFETCH(QString, state);
     QFETCH(QString, chosen);
 
-    CurrentProfile.Country = country;
-    CurrentProfile.State = state;
+    CurrentProfile.country = country;
+    CurrentProfile.state = state;
     QVERIFY(load(serve(page("<form>" + list + "</form>"))));
     const QVariant before = valueOf(u"#target"_s);
     QVERIFY(evaluate(uR"(window.heard = [];
@@ -1179,9 +1179,9 @@ void TestPageFillerBrowser::oneLineBoxNeverTakesSeveralLines()
     QFETCH(QString, summary);
     QFETCH(bool, summaryInLine);
 
-    CurrentProfile.Article = u"the article\r\nin two lines"_s;
-    CurrentProfile.BioBox = u"the bio"_s;
-    CurrentProfile.Summary = summary;
+    CurrentProfile.article = u"the article\r\nin two lines"_s;
+    CurrentProfile.bioBox = u"the bio"_s;
+    CurrentProfile.summary = summary;
     QVERIFY(load(serve(page(
         "<form><input name=title><input name=article id=article value=before>"
         "<input name=content id=content value=before><input name=author_bio id=bio value=before>"
@@ -1213,8 +1213,8 @@ void TestPageFillerBrowser::valueArrivesExactlyAndNeverRuns()
 {
     QFETCH(QString, text);
 
-    CurrentProfile.Article = text;
-    CurrentProfile.Title = text;
+    CurrentProfile.article = text;
+    CurrentProfile.title = text;
     QVERIFY(load(serve(page("<textarea name=body></textarea><input name=title>"))));
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
 
@@ -1245,7 +1245,7 @@ void TestPageFillerBrowser::fieldsWithoutValueLeaveBoxesAsThePageHasThem()
     if (noProfile)
         CurrentProfile = ArticleProfile();
     else
-        CurrentProfile.Title.clear();
+        CurrentProfile.title.clear();
     const QByteArray listener = "<script>window.heard = 0; for (const type of ['focus', 'keyup', "
                                 "'input', 'change', 'blur']) document.addEventListener(type, () => "
                                 "++window.heard, true);</script>";
@@ -1256,9 +1256,9 @@ void TestPageFillerBrowser::fieldsWithoutValueLeaveBoxesAsThePageHasThem()
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
     QCOMPARE(valueOf(u"[name=title]"_s).toString(), u"old"_s);
     QCOMPARE(valueOf(u"[name=summary]"_s).toString(),
-             noProfile ? u"old"_s : CurrentProfile.Summary);
+             noProfile ? u"old"_s : CurrentProfile.summary);
     QCOMPARE(valueOf(u"[name=password]"_s).toString(),
-             noProfile ? u"old"_s : CurrentProfile.Password);
+             noProfile ? u"old"_s : CurrentProfile.password);
     // The box left alone heard nothing either.
     QCOMPARE(evaluate(u"window.heard"_s, QWebEngineScript::MainWorld).toInt(), noProfile ? 0 : 10);
 }
@@ -1286,8 +1286,8 @@ void TestPageFillerBrowser::eachBoxHearsItsOwnTypingBeforeTheNext()
                             "<div style='height: 4000px'></div>",
                             listener))));
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
-    const QString title = CurrentProfile.Title;
-    const QString summary = CurrentProfile.Summary;
+    const QString title = CurrentProfile.title;
+    const QString summary = CurrentProfile.summary;
     const QStringList heard =
         evaluate(u"window.heard"_s, QWebEngineScript::MainWorld).toStringList();
     const QStringList expected = {
@@ -1345,10 +1345,10 @@ void TestPageFillerBrowser::sameOriginFramesOnly()
         return evaluate(readValue + u"(("_s + path + u").document.querySelector('"_s + selector +
                         u"'))"_s);
     };
-    QCOMPARE(valueOf(u"[name=title]"_s).toString(), CurrentProfile.Title);
-    QCOMPARE(inFrame(u"frames[0]"_s, u"[name=email]"_s).toString(), CurrentProfile.Email);
-    QCOMPARE(inFrame(u"frames[0].frames[0]"_s, u"[name=city]"_s).toString(), CurrentProfile.City);
-    QCOMPARE(inFrame(u"frames[2]"_s, u"[name=zip]"_s).toString(), CurrentProfile.ZipCode);
+    QCOMPARE(valueOf(u"[name=title]"_s).toString(), CurrentProfile.title);
+    QCOMPARE(inFrame(u"frames[0]"_s, u"[name=email]"_s).toString(), CurrentProfile.email);
+    QCOMPARE(inFrame(u"frames[0].frames[0]"_s, u"[name=city]"_s).toString(), CurrentProfile.city);
+    QCOMPARE(inFrame(u"frames[2]"_s, u"[name=zip]"_s).toString(), CurrentProfile.zipCode);
 
     // A frame of another origin (or a sandbox, which has none) is out of
     // reach for the page, and so for the profile; it tells its value itself.
@@ -1387,7 +1387,7 @@ void TestPageFillerBrowser::relaxedDomainIsStillAnotherOrigin()
     QCOMPARE(valueInFrame(1), u"old"_s);
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
 
-    QCOMPARE(valueInFrame(0), CurrentProfile.Email);
+    QCOMPARE(valueInFrame(0), CurrentProfile.email);
     QCOMPARE(valueInFrame(1), u"old"_s);
 }
 
@@ -1421,10 +1421,10 @@ void TestPageFillerBrowser::pageScriptsCannotBendTheFill()
     const FillResult result = fill();
     QCOMPARE(result.outcome, FillResult::Outcome::Filled);
     QCOMPARE(result.written, 3);
-    QCOMPARE(valueOf(u"[name=email]"_s).toString(), CurrentProfile.Email);
-    QCOMPARE(valueOf(u"[type=password]"_s).toString(), CurrentProfile.Password);
+    QCOMPARE(valueOf(u"[name=email]"_s).toString(), CurrentProfile.email);
+    QCOMPARE(valueOf(u"[type=password]"_s).toString(), CurrentProfile.password);
     QCOMPARE(valueOf(u"input[name=password]:not([type])"_s).toString(), u"old"_s);
-    QCOMPARE(valueOf(u"[name=summary]"_s).toString(), CurrentProfile.Summary);
+    QCOMPARE(valueOf(u"[name=summary]"_s).toString(), CurrentProfile.summary);
     QCOMPARE(evaluate(u"window.stolen"_s, QWebEngineScript::MainWorld).toString(), QString());
 }
 
@@ -1481,7 +1481,7 @@ void TestPageFillerBrowser::pageBeyondSixteenBitsIsFilled()
     QVERIFY(load(serve(page(body))));
     QVERIFY(evaluate(u"document.getElementsByTagName('*').length"_s).toInt() > 32768);
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
-    QCOMPARE(valueOf(u"#last"_s).toString(), CurrentProfile.Email);
+    QCOMPARE(valueOf(u"#last"_s).toString(), CurrentProfile.email);
 }
 
 QTEST_MAIN(TestPageFillerBrowser)

@@ -1227,7 +1227,7 @@ QVariant TestWebLibraryPages::evaluate(const QString &script, quint32 world)
 bool TestWebLibraryPages::fillPage()
 {
     bool ended = false;
-    FillPage(m_page, [&ended](const FillResult &) { ended = true; });
+    Scrivolt::fillPage(m_page, [&ended](const FillResult &) { ended = true; });
     return QTest::qWaitFor([&ended] { return ended; }, 20000);
 }
 
@@ -1781,8 +1781,8 @@ void TestWebLibraryPages::reportSaysWhatTheEditorHolds()
     QFETCH(bool, mayFailHere);
     if (!requireLibraries())
         return;
-    CurrentProfile.Title = u"How to plant a tree"_s;
-    CurrentProfile.Article = articleText;
+    CurrentProfile.title = u"How to plant a tree"_s;
+    CurrentProfile.article = articleText;
 
     WebPageFillSession session(m_page);
     connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
@@ -1828,8 +1828,8 @@ void TestWebLibraryPages::editorOfAPlainBoxSendsTheArticle()
     QFETCH(bool, atLoad);
     if (!requireLibraries())
         return;
-    CurrentProfile.Title = u"How to plant a tree"_s;
-    CurrentProfile.Article = articleText;
+    CurrentProfile.title = u"How to plant a tree"_s;
+    CurrentProfile.article = articleText;
 
     WebPageFillSession session(m_page);
     if (atLoad) {
@@ -1861,10 +1861,10 @@ void TestWebLibraryPages::frameworkFormKeepsEveryField()
     QFETCH(QByteArray, page);
     if (!requireLibraries())
         return;
-    CurrentProfile.Title = u"How to plant a tree"_s;
-    CurrentProfile.Email = u"ann@example.org"_s;
-    CurrentProfile.FirstName = u"Ann"_s;
-    CurrentProfile.FullName = u"Ann Smith"_s;
+    CurrentProfile.title = u"How to plant a tree"_s;
+    CurrentProfile.email = u"ann@example.org"_s;
+    CurrentProfile.firstName = u"Ann"_s;
+    CurrentProfile.fullName = u"Ann Smith"_s;
 
     QVERIFY(load(serve(page)));
     QVERIFY(fillPage());
@@ -1880,9 +1880,9 @@ void TestWebLibraryPages::keyAndFocusScriptsSeeTheTyping()
 {
     if (!requireLibraries())
         return;
-    CurrentProfile.Title = u"How to plant a tree"_s;
-    CurrentProfile.Email = u"ann@example.org"_s;
-    CurrentProfile.Summary = u"Trees need room.\r\nAnd water."_s;
+    CurrentProfile.title = u"How to plant a tree"_s;
+    CurrentProfile.email = u"ann@example.org"_s;
+    CurrentProfile.summary = u"Trees need room.\r\nAnd water."_s;
 
     QVERIFY(load(serve(jQueryForm)));
     QVERIFY(fillPage());
@@ -1911,8 +1911,8 @@ void TestWebLibraryPages::blockEditorSendsThePost()
     QFETCH(bool, undone);
     if (!requireLibraries())
         return;
-    CurrentProfile.Title = u"How to plant a tree"_s;
-    CurrentProfile.Article = articleText;
+    CurrentProfile.title = u"How to plant a tree"_s;
+    CurrentProfile.article = articleText;
 
     WebPageFillSession session(m_page);
     if (startsAfterLoad) {
@@ -1942,7 +1942,7 @@ void TestWebLibraryPages::blockEditorSendsThePost()
     QCOMPARE(content.count(u"<!-- wp:"_s), 3);
     QCOMPARE(content.count(u"<!-- wp:paragraph -->"_s), 3);
     QVERIFY2(!content.contains(u"old draft"_s), qPrintable(content));
-    QCOMPARE(mainWorld(u"submitted('post_title')"_s).toString(), CurrentProfile.Title);
+    QCOMPARE(mainWorld(u"submitted('post_title')"_s).toString(), CurrentProfile.title);
     QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
 }
 
@@ -2005,12 +2005,12 @@ void TestWebLibraryPages::formSendsWhatTheReportSays()
     QFETCH(bool, readyFirst);
     if (!requireLibraries())
         return;
-    CurrentProfile.Title = u"How to plant a tree"_s;
-    CurrentProfile.Article = articleText;
+    CurrentProfile.title = u"How to plant a tree"_s;
+    CurrentProfile.article = articleText;
     // The boxes of an editor's own link, image and video dialogs ask for
     // addresses and titles too.
-    CurrentProfile.WebsiteUrl = u"https://example.org/trees"_s;
-    CurrentProfile.WebsiteTitle = u"Trees"_s;
+    CurrentProfile.websiteUrl = u"https://example.org/trees"_s;
+    CurrentProfile.websiteTitle = u"Trees"_s;
 
     // The page's editor starts as the page loads, and the session follows
     // the page from the load; or the fill comes once the editor is ready.
@@ -2040,8 +2040,8 @@ void TestWebLibraryPages::formSendsWhatTheReportSays()
 // undone as the document's own, and the form sends what they hold.
 void TestWebLibraryPages::boxesInAShadowRootAreFilledAndUndone()
 {
-    CurrentProfile.Title = u"How to plant a tree"_s;
-    CurrentProfile.Article = articleText;
+    CurrentProfile.title = u"How to plant a tree"_s;
+    CurrentProfile.article = articleText;
     WebPageFillSession session(m_page);
     connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
     QVERIFY(load(serve(shadowBoxesPage)));

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     SiteCatalogue catalogue;
     MemoryListBox list;
-    catalogue.FillSiteList(list);
-    catalogue.AppendAddedLinks(list, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    catalogue.fillSiteList(list);
+    catalogue.appendAddedLinks(list, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
 
     const int links = list.count() - int(BuiltInSiteKeys.size());
     if (links != catalogue.siteUrlCount() || links > SiteUrlCapacity)

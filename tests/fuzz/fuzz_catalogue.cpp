@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     dropNotices();
 
     SiteCatalogue catalogue;
-    catalogue.LoadCatalogue(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    catalogue.loadCatalogue(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (catalogue.siteUrlCount() < 0 || catalogue.siteUrlCount() > SiteUrlCapacity)
         std::abort();
     for (const QLatin1StringView key : BuiltInSiteKeys) {
-        const QString address = catalogue.FindSiteUrl(QString(key));
+        const QString address = catalogue.findSiteUrl(QString(key));
         if (!address.isEmpty() && !address.contains(key))
             std::abort();
     }

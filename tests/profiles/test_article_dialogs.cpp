@@ -98,9 +98,9 @@ int selectedRow(ArticleManagerDialog &manager)
 ArticleProfile profile(const QString &title, const QString &summary = QString())
 {
     ArticleProfile result;
-    result.Title = title;
-    result.Summary = summary;
-    result.Email = title + QStringLiteral("@example.org");
+    result.title = title;
+    result.summary = summary;
+    result.email = title + QStringLiteral("@example.org");
     return result;
 }
 
@@ -229,7 +229,7 @@ private:
     static void writeProfiles(const QStringList &titles)
     {
         for (const QString &title : titles)
-            QVERIFY(WriteProfileFile(profile(title, QStringLiteral("about ") + title)));
+            QVERIFY(writeProfileFile(profile(title, QStringLiteral("about ") + title)));
     }
     // A profile whose password was sealed under a key this user does not
     // have: copied from another machine, or saved while another key was used.
@@ -243,7 +243,7 @@ private:
                            : std::make_unique<FakeKeyStore>(KeyStore::Outcome::Unavailable),
             std::make_unique<FakeKeyStore>());
         ArticleProfile stored = profile(title);
-        stored.Password =
+        stored.password =
             PasswordProtection::seal(QStringLiteral("theirs"), PasswordProtection::newKey());
         QFile file(infoPath(title + QStringLiteral(".txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -550,7 +550,7 @@ void TestArticleDialogs::enterOrDoubleClickChooses()
     }
     QTRY_VERIFY(!manager->isVisible());
     QCOMPARE(manager->result(), int(QDialog::Accepted));
-    QCOMPARE(CurrentProfile.Title, u"Dogs"_s);
+    QCOMPARE(CurrentProfile.title, u"Dogs"_s);
 }
 
 void TestArticleDialogs::emptyFolder()
@@ -618,7 +618,7 @@ void TestArticleDialogs::preselectsFirstItemHoldingTitle()
         {QStringLiteral("Birds"), QStringLiteral("Airedales")},
     };
     for (const auto &[title, expected] : cases) {
-        CurrentProfile.Title = title;
+        CurrentProfile.title = title;
         const auto manager = openManager();
         QCOMPARE(items(*manager),
                  (QStringList{QStringLiteral("Airedales"), QStringLiteral("Big Dogs"),
@@ -702,7 +702,7 @@ void TestArticleDialogs::deleteGoesToTheTrash()
     writeProfiles({u"Cats"_s, u"Dogs"_s});
     const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
     // Selects Dogs on opening, and is not the profile in use.
-    CurrentProfile.Title = u"Dog"_s;
+    CurrentProfile.title = u"Dog"_s;
     const auto manager = openManager();
 
     QString question;
@@ -796,7 +796,7 @@ void TestArticleDialogs::addAppendsAndSelects()
     QCOMPARE(items(*manager), listed);
     QCOMPARE(selectedRow(*manager), int(listed.size()) - 1);
     QCOMPARE(filesOnDisk(), files);
-    const ProfileFields saved = ReadProfileFile(title);
+    const ProfileFields saved = readProfileFile(title);
     QCOMPARE(saved[1], QStringLiteral("first line\r\n\r\nthird line"));
     QCOMPARE(saved[13], QStringLiteral("Springfield"));
     QCOMPARE(saved[8], QString());
@@ -849,8 +849,8 @@ void TestArticleDialogs::editFillsBoxesAndSaves()
 
     writeProfiles({QStringLiteral("Cats"), QStringLiteral("Eels")});
     QVERIFY(
-        WriteProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("line one\r\nline two"))));
-    CurrentProfile.Title = QStringLiteral("Dogs");
+        writeProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("line one\r\nline two"))));
+    CurrentProfile.title = QStringLiteral("Dogs");
     const auto manager = openManager();
     QCOMPARE(selected(*manager), QStringLiteral("Dogs"));
 
@@ -872,7 +872,7 @@ void TestArticleDialogs::editFillsBoxesAndSaves()
     QCOMPARE(items(*manager), listed);
     QCOMPARE(selectedRow(*manager), int(listed.size()) - 1);
     QCOMPARE(filesOnDisk(), files);
-    const ProfileFields saved = ReadProfileFile(title);
+    const ProfileFields saved = readProfileFile(title);
     QCOMPARE(saved[0], title);
     QCOMPARE(saved[1], QStringLiteral("line one\r\nline two"));
     QCOMPARE(saved[2], QStringLiteral("edited"));
@@ -911,7 +911,7 @@ void TestArticleDialogs::unchangedEditKeepsValues()
 
     ArticleProfile stored = profile(u"Dogs"_s);
     stored.field(field) = value;
-    QVERIFY(WriteProfileFile(stored));
+    QVERIFY(writeProfileFile(stored));
     const QString path = infoPath(u"Dogs.txt"_s);
     const QByteArray written = readBytes(path);
 
@@ -919,8 +919,8 @@ void TestArticleDialogs::unchangedEditKeepsValues()
         QVERIFY(QFile::remove(path));
         const auto manager = openManager();
         whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
-            type(editor, 1, stored.Title);
-            type(editor, 9, stored.Email);
+            type(editor, 1, stored.title);
+            type(editor, 9, stored.email);
             if (entry == u"pasted"_s) {
                 QApplication::clipboard()->setText(value);
                 QWidget *box = child<QWidget>(editor, u"Text%1"_s.arg(field));
@@ -935,14 +935,14 @@ void TestArticleDialogs::unchangedEditKeepsValues()
         QCOMPARE(readBytes(path), written);
     }
 
-    CurrentProfile.Title = u"Dogs"_s;
+    CurrentProfile.title = u"Dogs"_s;
     const auto manager = openManager();
     whenOpened<ArticleEditorDialog>(
         [&](ArticleEditorDialog *editor) { click(editor, "Command1"); });
     click(manager.get(), "Command2");
 
     QCOMPARE(readBytes(path), written);
-    QCOMPARE(ReadProfileFile(u"Dogs"_s)[field - 1].value_or(QString()), value);
+    QCOMPARE(readProfileFile(u"Dogs"_s)[field - 1].value_or(QString()), value);
 }
 
 // A profile file holding bytes that are no text in the system code page (a
@@ -968,7 +968,7 @@ void TestArticleDialogs::unshownBytesSurviveAnEdit()
         bytes += "\"{\"\r\n\"" + value + "\"\r\n\"}\"\r\n";
     const QString path = infoPath(u"Dogs.txt"_s);
     writeBytes(path, bytes);
-    CurrentProfile.Title = u"Dogs"_s;
+    CurrentProfile.title = u"Dogs"_s;
 
     {
         const auto manager = openManager();
@@ -1011,7 +1011,7 @@ void TestArticleDialogs::cancelAfterEditChangesNothing()
     const QByteArray before = readBytes(infoPath(QStringLiteral("Dogs.txt")));
 
     for (const bool closeBox : {false, true}) {
-        CurrentProfile.Title = QStringLiteral("Dogs");
+        CurrentProfile.title = QStringLiteral("Dogs");
         const auto manager = openManager();
         whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
             type(editor, 1, QStringLiteral("Wolves"));
@@ -1047,7 +1047,7 @@ void TestArticleDialogs::replacingAnotherProfileIsAsked()
     const QByteArray cats = readBytes(infoPath(u"Cats.txt"_s));
     const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
     // Selects Dogs on opening, and is not the profile in use.
-    CurrentProfile.Title = u"Dog"_s;
+    CurrentProfile.title = u"Dog"_s;
     const auto manager = openManager();
     QString question;
     whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
@@ -1102,7 +1102,7 @@ void TestArticleDialogs::refusedSaveKeepsInputAndFiles()
 
     // Both ways into the editor: a new profile and the edited "Dogs".
     for (const char *button : {"Command1", "Command2"}) {
-        CurrentProfile.Title = QStringLiteral("Dogs");
+        CurrentProfile.title = QStringLiteral("Dogs");
         const auto manager = openManager();
         QString reason;
         whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
@@ -1172,8 +1172,8 @@ void TestArticleDialogs::unopenedPasswordIsToldOnSelect()
     QFETCH(bool, keyringAnswers);
     QFETCH(QString, why);
     writeProfileWithForeignPassword(QStringLiteral("Dogs"), keyringAnswers);
-    CurrentProfile.Title = QStringLiteral("Cats");
-    CurrentProfile.Password = QStringLiteral("password of Cats");
+    CurrentProfile.title = QStringLiteral("Cats");
+    CurrentProfile.password = QStringLiteral("password of Cats");
     const auto manager = openManager();
 
     QString warning;
@@ -1188,10 +1188,10 @@ void TestArticleDialogs::unopenedPasswordIsToldOnSelect()
              qPrintable(warning));
     QVERIFY2(warning.contains(why) && warning.contains(QStringLiteral("Edit...")),
              qPrintable(warning));
-    QCOMPARE(CurrentProfile.Title, QStringLiteral("Dogs"));
-    QCOMPARE(CurrentProfile.Email, QStringLiteral("Dogs@example.org"));
+    QCOMPARE(CurrentProfile.title, QStringLiteral("Dogs"));
+    QCOMPARE(CurrentProfile.email, QStringLiteral("Dogs@example.org"));
     // Counted as empty, never the password of the profile chosen before.
-    QCOMPARE(CurrentProfile.Password, QString());
+    QCOMPARE(CurrentProfile.password, QString());
 }
 
 // The whole way a user takes: add a profile, edit it, select it.
@@ -1201,9 +1201,9 @@ void TestArticleDialogs::addedEditedAndSelectedProfileBecomesCurrent()
     ArticleProfile expected;
     for (int field = 1; field <= ProfileFieldCount; ++field)
         expected.field(field) = QStringLiteral("value %1").arg(field);
-    expected.Title = QStringLiteral("Dogs");
-    expected.Summary = QStringLiteral("short\r\nsummary");
-    expected.Password = QStringLiteral("s3cret \"quoted\"");
+    expected.title = QStringLiteral("Dogs");
+    expected.summary = QStringLiteral("short\r\nsummary");
+    expected.password = QStringLiteral("s3cret \"quoted\"");
 
     ArticleManagerDialog manager;
     whenOpened<ArticleManagerDialog>([&](ArticleManagerDialog *opened) {
@@ -1219,8 +1219,8 @@ void TestArticleDialogs::addedEditedAndSelectedProfileBecomesCurrent()
         QCOMPARE(selected(*opened), QStringLiteral("Dog"));
 
         whenOpened<ArticleEditorDialog>([&](ArticleEditorDialog *editor) {
-            QCOMPARE(boxText(editor, 20), expected.Password);
-            type(editor, 1, expected.Title);
+            QCOMPARE(boxText(editor, 20), expected.password);
+            type(editor, 1, expected.title);
             click(editor, "Command1");
         });
         click(opened, "Command2");
@@ -1253,8 +1253,8 @@ void TestArticleDialogs::mainWindowMenuOpensManagerAfresh()
         click(manager, "Command4");
     });
     select->trigger();
-    QCOMPARE(CurrentProfile.Title, QStringLiteral("Dogs"));
-    QCOMPARE(CurrentProfile.Summary, QStringLiteral("about Dogs"));
+    QCOMPARE(CurrentProfile.title, QStringLiteral("Dogs"));
+    QCOMPARE(CurrentProfile.summary, QStringLiteral("about Dogs"));
 
     // Each opening reads the folder anew.
     QVERIFY(QFile::remove(infoPath(QStringLiteral("Cats.txt"))));
@@ -1267,7 +1267,7 @@ void TestArticleDialogs::mainWindowMenuOpensManagerAfresh()
     });
     select->trigger();
     QVERIFY(opened);
-    QCOMPARE(CurrentProfile.Title, QStringLiteral("Dogs"));
+    QCOMPARE(CurrentProfile.title, QStringLiteral("Dogs"));
 }
 
 QTEST_MAIN(TestArticleDialogs)

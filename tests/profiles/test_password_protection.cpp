@@ -50,8 +50,8 @@ struct NoticeCatcher
 ArticleProfile profileWithPassword(const QString &title, const QString &password)
 {
     ArticleProfile profile;
-    profile.Title = title;
-    profile.Password = password;
+    profile.title = title;
+    profile.password = password;
     return profile;
 }
 
@@ -87,7 +87,7 @@ int saveAsAnotherCopy(const QStringList &arguments)
         QThread::yieldCurrentThread();
 
     QString error;
-    if (!WriteProfileFile(profileWithPassword(title, Password + title), &error)) {
+    if (!writeProfileFile(profileWithPassword(title, Password + title), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -203,11 +203,11 @@ void TestPasswordProtection::passwordSealedUnderAnotherKeyReadsAsNoValue()
     // does not have.
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, Protection::newKey()),
                              std::make_unique<FakeKeyStore>());
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Theirs"), Password)));
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Theirs"), Password)));
 
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, Protection::newKey()),
                              std::make_unique<FakeKeyStore>());
-    const ProfileFields fields = ReadProfileFile(QStringLiteral("Theirs"));
+    const ProfileFields fields = readProfileFile(QStringLiteral("Theirs"));
     QCOMPARE(fields[0], QStringLiteral("Theirs"));
     QCOMPARE(fields[19], std::nullopt);
 
@@ -215,7 +215,7 @@ void TestPasswordProtection::passwordSealedUnderAnotherKeyReadsAsNoValue()
     auto *keyring = new FakeKeyStore(Outcome::Missing);
     auto *file = new FakeKeyStore(Outcome::Missing);
     Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring), std::unique_ptr<KeyStore>(file));
-    QCOMPARE(ReadProfileFile(QStringLiteral("Theirs"))[19], std::nullopt);
+    QCOMPARE(readProfileFile(QStringLiteral("Theirs"))[19], std::nullopt);
     QCOMPARE(keyring->outcome, Outcome::Missing);
     QCOMPARE(file->outcome, Outcome::Missing);
 }
@@ -234,8 +234,8 @@ void TestPasswordProtection::emptyPasswordLeavesTheKeyringAlone()
 {
     auto *keyring = new FakeKeyStore(Outcome::Missing);
     Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring), std::make_unique<FakeKeyStore>());
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("No password"), QString())));
-    QCOMPARE(ReadProfileFile(QStringLiteral("No password"))[19], QString());
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("No password"), QString())));
+    QCOMPARE(readProfileFile(QStringLiteral("No password"))[19], QString());
     Protection::preload();
     QCOMPARE(keyring->loads, 0);
     QCOMPARE(keyring->prefetches, 0);
@@ -246,11 +246,11 @@ void TestPasswordProtection::preloadOnlyWhereASealedPasswordIs()
 {
     auto *keyring = new FakeKeyStore(Outcome::Found, Protection::newKey());
     Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring), std::make_unique<FakeKeyStore>());
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Plain"), QString())));
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Plain"), QString())));
     Protection::preload();
     QCOMPARE(keyring->prefetches, 0);
 
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Sealed"), Password)));
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Sealed"), Password)));
     Protection::preload();
     QCOMPARE(keyring->prefetches, 1);
 }
@@ -281,7 +281,7 @@ void TestPasswordProtection::keyOfAnotherCopyIsTheOneUsed()
     if (fileKey) {
         Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
                                  std::make_unique<KeyFileStore>(keyFilePath()));
-        QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Filed"), Password)));
+        QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Filed"), Password)));
     }
     const QByteArray fileKeyBytes = KeyFileStore(keyFilePath()).load().key;
 
@@ -313,7 +313,7 @@ void TestPasswordProtection::keyOfAnotherCopyIsTheOneUsed()
             store.key.clear();
         };
     }
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Mine"), Password)));
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Mine"), Password)));
     const std::optional<QString> mine =
         ProfileFormat::read(readBytes(m_program->filePath(QStringLiteral("Info/Mine.txt"))))[19];
     QVERIFY(mine);
@@ -341,9 +341,9 @@ void TestPasswordProtection::keyOfAnotherCopyIsTheOneUsed()
     const QByteArray keyringKey = keyring->key;
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(keyringNow, keyringKey),
                              std::make_unique<KeyFileStore>(keyFilePath()));
-    QCOMPARE(ReadProfileFile(QStringLiteral("Mine"))[19], Password);
+    QCOMPARE(readProfileFile(QStringLiteral("Mine"))[19], Password);
     if (fileKey)
-        QCOMPARE(ReadProfileFile(QStringLiteral("Filed"))[19], Password);
+        QCOMPARE(readProfileFile(QStringLiteral("Filed"))[19], Password);
 }
 
 void TestPasswordProtection::twoCopiesRaceOnTheFirstKey_data()
@@ -366,7 +366,7 @@ void TestPasswordProtection::twoCopiesRaceOnTheFirstKey()
         if (fileKey) {
             Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
                                      std::make_unique<KeyFileStore>(keyFilePath()));
-            QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Filed"), Password)));
+            QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Filed"), Password)));
             Protection::setKeyStores(nullptr, nullptr);
         }
 
@@ -391,9 +391,9 @@ void TestPasswordProtection::twoCopiesRaceOnTheFirstKey()
         Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, held.key),
                                  std::make_unique<FakeKeyStore>());
         for (const QString &title : titles)
-            QCOMPARE(ReadProfileFile(title)[19], Password + title);
+            QCOMPARE(readProfileFile(title)[19], Password + title);
         if (fileKey)
-            QCOMPARE(ReadProfileFile(QStringLiteral("Filed"))[19], Password);
+            QCOMPARE(readProfileFile(QStringLiteral("Filed"))[19], Password);
 
         QString error;
         QVERIFY2(keyring->erase(&error), qPrintable(error));
@@ -416,9 +416,9 @@ void TestPasswordProtection::lockThatNamesNobodyIsTakenOver()
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
                              std::make_unique<KeyFileStore>(keyFilePath()));
     QString error;
-    QVERIFY2(WriteProfileFile(profileWithPassword(QStringLiteral("After"), Password), &error),
+    QVERIFY2(writeProfileFile(profileWithPassword(QStringLiteral("After"), Password), &error),
              qPrintable(error));
-    QCOMPARE(ReadProfileFile(QStringLiteral("After"))[19], Password);
+    QCOMPARE(readProfileFile(QStringLiteral("After"))[19], Password);
 }
 
 void TestPasswordProtection::keyringKeepsTheKey()
@@ -434,7 +434,7 @@ void TestPasswordProtection::keyringKeepsTheKey()
 
     Protection::setKeyStores(keyring(), std::make_unique<KeyFileStore>(keyFilePath()));
     QString error;
-    QVERIFY2(WriteProfileFile(profileWithPassword(QStringLiteral("Kept"), Password), &error),
+    QVERIFY2(writeProfileFile(profileWithPassword(QStringLiteral("Kept"), Password), &error),
              qPrintable(error));
     QVERIFY(!QFileInfo::exists(keyFilePath()));
     QCOMPARE(notices.messages, QStringList());
@@ -442,7 +442,7 @@ void TestPasswordProtection::keyringKeepsTheKey()
     // The next run finds the key there, fetched ahead as at program start.
     Protection::setKeyStores(keyring(), std::make_unique<KeyFileStore>(keyFilePath()));
     Protection::preload();
-    QCOMPARE(ReadProfileFile(QStringLiteral("Kept"))[19], Password);
+    QCOMPARE(readProfileFile(QStringLiteral("Kept"))[19], Password);
 
     const auto store = keyring();
     const KeyStore::Lookup found = store->load();
@@ -457,8 +457,8 @@ void TestPasswordProtection::keyFileWhereNoKeyringAnswers()
     NoticeCatcher notices;
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
                              std::make_unique<KeyFileStore>(keyFilePath()));
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("One"), Password)));
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Two"), Password)));
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("One"), Password)));
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Two"), Password)));
 
     // One plain sentence that says where the key is; the keyring's own
     // words go with it, not in front of it.
@@ -481,8 +481,8 @@ void TestPasswordProtection::keyFileWhereNoKeyringAnswers()
     // The next run, still without a keyring, opens them with the file's key.
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
                              std::make_unique<KeyFileStore>(keyFilePath()));
-    QCOMPARE(ReadProfileFile(QStringLiteral("One"))[19], Password);
-    QCOMPARE(ReadProfileFile(QStringLiteral("Two"))[19], Password);
+    QCOMPARE(readProfileFile(QStringLiteral("One"))[19], Password);
+    QCOMPARE(readProfileFile(QStringLiteral("Two"))[19], Password);
 }
 
 void TestPasswordProtection::keyFileMovesIntoTheKeyringWhenItAnswers()
@@ -490,13 +490,13 @@ void TestPasswordProtection::keyFileMovesIntoTheKeyringWhenItAnswers()
     NoticeCatcher notices;
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
                              std::make_unique<KeyFileStore>(keyFilePath()));
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Filed"), Password)));
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Filed"), Password)));
 
     // The keyring answers again and holds no key yet: the file's key moves in.
     auto *keyring = new FakeKeyStore(Outcome::Missing);
     Protection::setKeyStores(std::unique_ptr<KeyStore>(keyring),
                              std::make_unique<KeyFileStore>(keyFilePath()));
-    QCOMPARE(ReadProfileFile(QStringLiteral("Filed"))[19], Password);
+    QCOMPARE(readProfileFile(QStringLiteral("Filed"))[19], Password);
     QCOMPARE(keyring->outcome, Outcome::Found);
     QVERIFY(!QFileInfo::exists(keyFilePath()));
 
@@ -505,15 +505,15 @@ void TestPasswordProtection::keyFileMovesIntoTheKeyringWhenItAnswers()
     const QByteArray keyringKey = Protection::newKey();
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Unavailable),
                              std::make_unique<KeyFileStore>(keyFilePath()));
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Away"), Password)));
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Away"), Password)));
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, keyringKey),
                              std::make_unique<KeyFileStore>(keyFilePath()));
-    QVERIFY(WriteProfileFile(profileWithPassword(QStringLiteral("Back"), Password)));
-    QCOMPARE(ReadProfileFile(QStringLiteral("Away"))[19], Password);
-    QCOMPARE(ReadProfileFile(QStringLiteral("Back"))[19], Password);
+    QVERIFY(writeProfileFile(profileWithPassword(QStringLiteral("Back"), Password)));
+    QCOMPARE(readProfileFile(QStringLiteral("Away"))[19], Password);
+    QCOMPARE(readProfileFile(QStringLiteral("Back"))[19], Password);
     Protection::setKeyStores(std::make_unique<FakeKeyStore>(Outcome::Found, keyringKey),
                              std::make_unique<FakeKeyStore>());
-    QCOMPARE(ReadProfileFile(QStringLiteral("Back"))[19], Password);
+    QCOMPARE(readProfileFile(QStringLiteral("Back"))[19], Password);
 }
 
 void TestPasswordProtection::keyFileNeverInTheProgramFolder()
@@ -544,7 +544,7 @@ void TestPasswordProtection::noKeyAtAllFailsTheSave()
         std::make_unique<KeyFileStore>(m_home->filePath(QStringLiteral("blocked/key"))));
 
     QString error;
-    QVERIFY(!WriteProfileFile(profileWithPassword(QStringLiteral("Locked"), Password), &error));
+    QVERIFY(!writeProfileFile(profileWithPassword(QStringLiteral("Locked"), Password), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!error.contains(Password));
     QVERIFY(!QFileInfo::exists(m_program->filePath(QStringLiteral("Info/Locked.txt"))));

@@ -167,10 +167,10 @@ void TestProfileFile::roundTrip()
     QFETCH(ArticleProfile, expected);
 
     QString error;
-    QVERIFY2(WriteProfileFile(written, &error), qPrintable(error));
-    QVERIFY(QFile::exists(infoFile(written.Title + QStringLiteral(".txt"))));
+    QVERIFY2(writeProfileFile(written, &error), qPrintable(error));
+    QVERIFY(QFile::exists(infoFile(written.title + QStringLiteral(".txt"))));
 
-    const ProfileFields fields = ReadProfileFile(written.Title);
+    const ProfileFields fields = readProfileFile(written.title);
     for (const auto &field : fields)
         QVERIFY(field.has_value());
     ArticleProfile read = distinctProfile();
@@ -185,22 +185,22 @@ void TestProfileFile::writesTheFileLayout()
 
     ArticleProfile profile;
     QVERIFY(QFile::copy(fixture, infoFile(QStringLiteral("Sample Article.txt"))));
-    applyFields(profile, ReadProfileFile(QStringLiteral("Sample Article")));
-    QCOMPARE(profile.Title, QStringLiteral("Sample Article"));
-    QCOMPARE(profile.WebsiteTitle, QStringLiteral("Ann's \"Site\""));
-    QCOMPARE(profile.BioBox, QStringLiteral("Writer.\r\n\r\nEditor."));
+    applyFields(profile, readProfileFile(QStringLiteral("Sample Article")));
+    QCOMPARE(profile.title, QStringLiteral("Sample Article"));
+    QCOMPARE(profile.websiteTitle, QStringLiteral("Ann's \"Site\""));
+    QCOMPARE(profile.bioBox, QStringLiteral("Writer.\r\n\r\nEditor."));
 
     QVERIFY(QFile::remove(infoFile(QStringLiteral("Sample Article.txt"))));
-    QVERIFY(WriteProfileFile(profile));
+    QVERIFY(writeProfileFile(profile));
     QCOMPARE(readBytes(infoFile(QStringLiteral("Sample Article.txt"))), expected);
 }
 
 void TestProfileFile::protectedPasswordIsNotThePassword()
 {
     ArticleProfile profile;
-    profile.Title = QStringLiteral("Secret");
-    profile.Password = QStringLiteral("hunter2-Ü");
-    QVERIFY(WriteProfileFile(profile));
+    profile.title = QStringLiteral("Secret");
+    profile.password = QStringLiteral("hunter2-Ü");
+    QVERIFY(writeProfileFile(profile));
 
     const QByteArray bytes = readBytes(infoFile(QStringLiteral("Secret.txt")));
     const QList<QByteArray> lines = TextFile::splitLines(bytes);
@@ -210,14 +210,14 @@ void TestProfileFile::protectedPasswordIsNotThePassword()
     QVERIFY2(stored.startsWith("\"scrivolt-sealed-v1:") && stored.endsWith('"'), stored.constData());
     QCOMPARE(lines[57], QByteArray("\"{\""));
 
-    const QByteArray utf8 = profile.Password.toUtf8();
-    const QByteArray utf16(reinterpret_cast<const char *>(profile.Password.utf16()),
-                           profile.Password.size() * 2);
+    const QByteArray utf8 = profile.password.toUtf8();
+    const QByteArray utf16(reinterpret_cast<const char *>(profile.password.utf16()),
+                           profile.password.size() * 2);
     for (const QByteArray &form : {utf8, utf16, utf8.toBase64(), utf8.toHex(), utf16.toBase64(),
-                                   profile.Password.toLatin1(), QByteArray("hunter2")})
+                                   profile.password.toLatin1(), QByteArray("hunter2")})
         QVERIFY2(!bytes.contains(form), form.constData());
 
-    QCOMPARE(ReadProfileFile(QStringLiteral("Secret"))[19], profile.Password);
+    QCOMPARE(readProfileFile(QStringLiteral("Secret"))[19], profile.password);
 }
 
 void TestProfileFile::readsMalformedFiles_data()
@@ -277,24 +277,24 @@ void TestProfileFile::readsMalformedFiles()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
     file.close();
-    QCOMPARE(asList(ReadProfileFile(QStringLiteral("Malformed"))), fields);
+    QCOMPARE(asList(readProfileFile(QStringLiteral("Malformed"))), fields);
 }
 
 void TestProfileFile::fieldsWithoutValueKeepTheirTarget()
 {
     ArticleProfile target = distinctProfile();
-    applyFields(target, ReadProfileFile(QStringLiteral("Not there")));
+    applyFields(target, readProfileFile(QStringLiteral("Not there")));
     QCOMPARE(target, distinctProfile());
 
     QFile file(infoFile(QStringLiteral("Short.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(entry("\"New title\"") + entry("x") + entry("\"\""));
     file.close();
-    applyFields(target, ReadProfileFile(QStringLiteral("Short")));
+    applyFields(target, readProfileFile(QStringLiteral("Short")));
 
     ArticleProfile expected = distinctProfile();
-    expected.Title = QStringLiteral("New title");
-    expected.Article.clear();
+    expected.title = QStringLiteral("New title");
+    expected.article.clear();
     QCOMPARE(target, expected);
 }
 
@@ -309,14 +309,14 @@ void TestProfileFile::cutShortWriteKeepsTheFile()
 {
     QFETCH(qint64, taken);
     ArticleProfile profile = distinctProfile();
-    profile.Title = QStringLiteral("Kept");
-    QVERIFY(WriteProfileFile(profile));
+    profile.title = QStringLiteral("Kept");
+    QVERIFY(writeProfileFile(profile));
     const QString path = infoFile(QStringLiteral("Kept.txt"));
     const QByteArray before = readBytes(path);
     const QStringList filesBefore = filesBelow(m_folder->path());
 
     ArticleProfile changed = profile;
-    changed.Article = QStringLiteral("A new article\r\nof two lines");
+    changed.article = QStringLiteral("A new article\r\nof two lines");
     const QByteArray whole = ProfileFormat::encode(changed);
     const qint64 capacity = capacityFor(taken, whole.size());
     QString error;
@@ -341,31 +341,31 @@ void TestProfileFile::cutShortWriteKeepsTheFile()
 void TestProfileFile::failedWriteKeepsThePreviousFile()
 {
     ArticleProfile profile = distinctProfile();
-    profile.Title = QStringLiteral("Kept");
-    profile.Password = QStringLiteral("secret-password");
+    profile.title = QStringLiteral("Kept");
+    profile.password = QStringLiteral("secret-password");
 
 #ifdef Q_OS_UNIX
     QString error;
-    QVERIFY(WriteProfileFile(profile));
+    QVERIFY(writeProfileFile(profile));
     const QByteArray before = readBytes(infoFile(QStringLiteral("Kept.txt")));
     const QStringList filesBefore = filesBelow(m_folder->path());
 
     // A file size limit makes the disk refuse the new, longer file half way,
     // as a full disk would.
-    profile.Article = QString(200'000, QLatin1Char('A'));
+    profile.article = QString(200'000, QLatin1Char('A'));
     rlimit previous{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = previous;
     small.rlim_cur = 8192;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteProfileFile(profile, &error);
+    const bool written = writeProfileFile(profile, &error);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousSignal);
 
     QVERIFY(!written);
     QVERIFY(error.contains(QStringLiteral("Kept.txt")));
-    QVERIFY(!error.contains(profile.Password));
+    QVERIFY(!error.contains(profile.password));
     QCOMPARE(readBytes(infoFile(QStringLiteral("Kept.txt"))), before);
     QCOMPARE(filesBelow(m_folder->path()), filesBefore);
 #endif
@@ -375,7 +375,7 @@ void TestProfileFile::writeFailsWithoutInfoFolder()
 {
     QVERIFY(QDir(m_folder->filePath(QStringLiteral("Info"))).removeRecursively());
     QString error;
-    QVERIFY(!WriteProfileFile(distinctProfile(), &error));
+    QVERIFY(!writeProfileFile(distinctProfile(), &error));
     QVERIFY2(error.contains(QStringLiteral("Info")), qPrintable(error));
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("Info"))));
     QCOMPARE(filesBelow(m_folder->path()), QStringList());
@@ -410,14 +410,14 @@ void TestProfileFile::titles()
     QFETCH(bool, accepted);
 
     ArticleProfile profile = distinctProfile();
-    profile.Title = title;
+    profile.title = title;
     QString error;
-    QCOMPARE(WriteProfileFile(profile, &error), accepted);
+    QCOMPARE(writeProfileFile(profile, &error), accepted);
     QCOMPARE(checkProfileForSave(profile).has_value(), !accepted);
     if (accepted) {
         QCOMPARE(filesBelow(m_folder->path()), QStringList{QStringLiteral("Info/") + title
                                                            + QStringLiteral(".txt")});
-        QCOMPARE(ReadProfileFile(title)[0], title);
+        QCOMPARE(readProfileFile(title)[0], title);
     } else {
         QVERIFY(!error.isEmpty());
         QCOMPARE(error, *checkProfileForSave(profile));
@@ -435,7 +435,7 @@ void TestProfileFile::refusedNamesStayInsideInfo()
     file.close();
 
     for (const QString &name : {QStringLiteral("../Escaped"), QStringLiteral("..\\Escaped")}) {
-        QCOMPARE(asList(ReadProfileFile(name)), expectFields({}));
+        QCOMPARE(asList(readProfileFile(name)), expectFields({}));
         QString error;
         QVERIFY(!deleteProfileFile(name, &error));
         QVERIFY(!error.isEmpty());
@@ -454,9 +454,9 @@ void TestProfileFile::linkOutOfInfoIsNotWrittenThrough()
         QSKIP("This file system has no links");
 
     ArticleProfile profile = distinctProfile();
-    profile.Title = QStringLiteral("Linked");
+    profile.title = QStringLiteral("Linked");
     QString error;
-    QVERIFY(!WriteProfileFile(profile, &error));
+    QVERIFY(!writeProfileFile(profile, &error));
     QVERIFY2(error.contains(QStringLiteral("outside")), qPrintable(error));
     QCOMPARE(readBytes(outside), QByteArray("untouched"));
 
@@ -491,7 +491,7 @@ void TestProfileFile::bracesAreRefusedNamingTheField()
     profile.field(number) = value;
     const std::optional<QString> reason = checkProfileForSave(profile);
     QString error;
-    const bool written = WriteProfileFile(profile, &error);
+    const bool written = writeProfileFile(profile, &error);
     if (label.isEmpty()) {
         QCOMPARE(reason, std::nullopt);
         QVERIFY(written);
@@ -507,10 +507,10 @@ void TestProfileFile::bracesAreRefusedNamingTheField()
 void TestProfileFile::deletesOnlyItsOwnFile()
 {
     ArticleProfile profile = distinctProfile();
-    profile.Title = QStringLiteral("Gone");
-    QVERIFY(WriteProfileFile(profile));
-    profile.Title = QStringLiteral("Gone too");
-    QVERIFY(WriteProfileFile(profile));
+    profile.title = QStringLiteral("Gone");
+    QVERIFY(writeProfileFile(profile));
+    profile.title = QStringLiteral("Gone too");
+    QVERIFY(writeProfileFile(profile));
 
     QVERIFY(deleteProfileFile(QStringLiteral("Gone")));
     QCOMPARE(filesBelow(m_folder->path()), QStringList{QStringLiteral("Info/Gone too.txt")});
@@ -522,8 +522,8 @@ void TestProfileFile::deletesOnlyItsOwnFile()
 void TestProfileFile::sameProfileFile()
 {
     ArticleProfile profile = distinctProfile();
-    profile.Title = QStringLiteral("Name");
-    QVERIFY(WriteProfileFile(profile));
+    profile.title = QStringLiteral("Name");
+    QVERIFY(writeProfileFile(profile));
 
     QVERIFY(isSameProfileFile(QStringLiteral("Name"), QStringLiteral("Name")));
     QVERIFY(isSameProfileFile(QStringLiteral("Not there"), QStringLiteral("Not there")));

@@ -25,8 +25,8 @@ namespace {
 ArticleProfile profile(const QString &title, const QString &summary = QString())
 {
     ArticleProfile result;
-    result.Title = title;
-    result.Summary = summary;
+    result.title = title;
+    result.summary = summary;
     return result;
 }
 
@@ -155,7 +155,7 @@ void TestProfileFolder::selectionAfterRemoval()
 // just written.
 void TestProfileFolder::editOntoAnotherNameOfTheSameFileDeletesNothing()
 {
-    QVERIFY(WriteProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("old"))));
+    QVERIFY(writeProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("old"))));
     QVERIFY(QFile::link(QStringLiteral("Dogs.txt"), infoPath(QStringLiteral("dogs.txt"))));
 
     MemoryListBox list({QStringLiteral("Dogs")}, 0);
@@ -164,7 +164,7 @@ void TestProfileFolder::editOntoAnotherNameOfTheSameFileDeletesNothing()
                               profile(QStringLiteral("dogs"), QStringLiteral("new")), list,
                               &error));
 
-    QCOMPARE(ReadProfileFile(QStringLiteral("Dogs"))[1], QStringLiteral("new"));
+    QCOMPARE(readProfileFile(QStringLiteral("Dogs"))[1], QStringLiteral("new"));
     QCOMPARE(list.items, QStringList{QStringLiteral("dogs")});
     QCOMPARE(list.selectedIndex(), 0);
 }
@@ -200,8 +200,8 @@ void TestProfileFolder::replacingAnotherProfile()
     QFETCH(bool, replaces);
     QFETCH(QStringList, listedAfter);
 
-    QVERIFY(WriteProfileFile(profile(QStringLiteral("Cats"), QStringLiteral("cats"))));
-    QVERIFY(WriteProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("dogs"))));
+    QVERIFY(writeProfileFile(profile(QStringLiteral("Cats"), QStringLiteral("cats"))));
+    QVERIFY(writeProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("dogs"))));
     // Another name of the file of "Dogs", as on a file system that ignores case.
     QVERIFY(QFile::link(QStringLiteral("Dogs.txt"), infoPath(QStringLiteral("dogs.txt"))));
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("Info"))).mkdir(QStringLiteral("Folder.txt")));
@@ -236,7 +236,7 @@ void TestProfileFolder::refusedSaveChangesNothing()
     QFETCH(QString, summary);
     QFETCH(QString, reasonHolds);
 
-    QVERIFY(WriteProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("kept"))));
+    QVERIFY(writeProfileFile(profile(QStringLiteral("Dogs"), QStringLiteral("kept"))));
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("Info"))).mkdir(QStringLiteral("Blocked.txt")));
     const QByteArray before = readBytes(infoPath(QStringLiteral("Dogs.txt")));
 
@@ -298,11 +298,11 @@ void TestProfileFolder::unfinishedSavesAreNamedAndKept()
         {u"cats"_s, profile(u"Cats"_s)},
     };
     for (const auto &[key, saved] : written) {
-        QVERIFY(WriteProfileFile(saved));
-        saves[key] = readBytes(infoPath(saved.Title + u".txt"_s));
-        QVERIFY(QFile::remove(infoPath(saved.Title + u".txt"_s)));
+        QVERIFY(writeProfileFile(saved));
+        saves[key] = readBytes(infoPath(saved.title + u".txt"_s));
+        QVERIFY(QFile::remove(infoPath(saved.title + u".txt"_s)));
     }
-    QVERIFY(WriteProfileFile(profile(u"Dogs"_s, u"about dogs\r\non two lines"_s)));
+    QVERIFY(writeProfileFile(profile(u"Dogs"_s, u"about dogs\r\non two lines"_s)));
     const QByteArray dogs = readBytes(infoPath(u"Dogs.txt"_s));
     saves[u"same"_s] = dogs;
     saves[u"cut"_s] = saves[u"newer"_s].chopped(5);

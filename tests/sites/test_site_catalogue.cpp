@@ -100,7 +100,7 @@ void TestSiteCatalogue::shippedCatalogueFitsTheKeys()
     // The art.txt that the build wrote, read by the program's own loader.
     setProgramFolder(QStringLiteral(SCRIVOLT_PROGRAM_DIR));
     SiteCatalogue catalogue;
-    catalogue.LoadCatalogue();
+    catalogue.loadCatalogue();
     QVERIFY(m_notices.isEmpty());
 
     QByteArray plain;
@@ -112,7 +112,7 @@ void TestSiteCatalogue::shippedCatalogueFitsTheKeys()
     // Each key leads to the address of its own site, and to a different one.
     QStringList found;
     for (const QString &key : keys) {
-        const QString address = catalogue.FindSiteUrl(key);
+        const QString address = catalogue.findSiteUrl(key);
         QVERIFY2(QUrl(address).host().contains(key), qPrintable(key + u" -> "_s + address));
         found.append(address);
     }
@@ -145,9 +145,9 @@ void TestSiteCatalogue::catalogueLines()
 
     SiteCatalogue catalogue;
     // A table left over from an earlier load must not show through.
-    catalogue.LoadCatalogue(storedCatalogue(
+    catalogue.loadCatalogue(storedCatalogue(
         {u"http://old.example/1"_s, u"http://old.example/2"_s, u"http://old.example/3"_s}));
-    catalogue.LoadCatalogue(stored);
+    catalogue.loadCatalogue(stored);
     QCOMPARE(tableOf(catalogue), entries);
 }
 
@@ -194,9 +194,9 @@ void TestSiteCatalogue::findSiteUrl()
 
     SiteCatalogue sites;
     MemoryListBox list;
-    sites.LoadCatalogue(storedCatalogue(catalogue));
-    sites.AppendAddedLinks(list, addedLinks);
-    QCOMPARE(sites.FindSiteUrl(text), address);
+    sites.loadCatalogue(storedCatalogue(catalogue));
+    sites.appendAddedLinks(list, addedLinks);
+    QCOMPARE(sites.findSiteUrl(text), address);
 }
 
 void TestSiteCatalogue::addressOfEachItem_data()
@@ -237,9 +237,9 @@ void TestSiteCatalogue::addressOfEachItem()
 
     SiteCatalogue sites;
     MemoryListBox list;
-    sites.FillSiteList(list);
-    sites.LoadCatalogue(storedCatalogue(catalogue));
-    sites.AppendAddedLinks(list, addedLinks);
+    sites.fillSiteList(list);
+    sites.loadCatalogue(storedCatalogue(catalogue));
+    sites.appendAddedLinks(list, addedLinks);
     QCOMPARE(sites.addressOfItem(row), address);
     if (!address.isEmpty() && row >= int(BuiltInSiteKeys.size()))
         QCOMPARE(list.itemText(row), address);
@@ -253,15 +253,15 @@ void TestSiteCatalogue::listAndTableAfterTwoAddLinks()
 
     SiteCatalogue catalogue;
     MemoryListBox list;
-    catalogue.FillSiteList(list);
-    catalogue.LoadCatalogue();
-    catalogue.AppendAddedLinks(list);
+    catalogue.fillSiteList(list);
+    catalogue.loadCatalogue();
+    catalogue.appendAddedLinks(list);
 
     QVERIFY(writeAddedLinks(u"http://second.example/\nthird.example"_s, nullptr));
-    catalogue.RebuildSiteList(list);
+    catalogue.rebuildSiteList(list);
     // An empty line in the file is listed as no site.
     QVERIFY(writeAddedLinks(u""_s, nullptr));
-    catalogue.RebuildSiteList(list);
+    catalogue.rebuildSiteList(list);
 
     const QStringList added{u"http://first.example/"_s, u"http://second.example/"_s,
                             u"third.example"_s};
@@ -269,7 +269,7 @@ void TestSiteCatalogue::listAndTableAfterTwoAddLinks()
     QCOMPARE(catalogue.siteUrlCount(), 2 + 3);
     QCOMPARE(tableOf(catalogue),
              QStringList({u"https://www.isnare.com/"_s, u"https://hubpages.com/"_s}) + added);
-    QCOMPARE(catalogue.FindSiteUrl(u"third.example"_s), u"third.example"_s);
+    QCOMPARE(catalogue.findSiteUrl(u"third.example"_s), u"third.example"_s);
     QVERIFY(m_notices.isEmpty());
 }
 
@@ -278,11 +278,11 @@ void TestSiteCatalogue::missingFilesLeaveTheKeys()
     SiteCatalogue catalogue;
     MemoryListBox list;
     list.addItem(u"left over"_s);
-    catalogue.RebuildSiteList(list);
+    catalogue.rebuildSiteList(list);
 
     QCOMPARE(list.items, builtInKeys());
     QCOMPARE(catalogue.siteUrlCount(), 0);
-    QCOMPARE(catalogue.FindSiteUrl(u"hubpages"_s), QString());
+    QCOMPARE(catalogue.findSiteUrl(u"hubpages"_s), QString());
     QCOMPARE(m_notices.size(), 2);
     QVERIFY2(m_notices.at(0).contains(u"art.txt"_s), qPrintable(m_notices.at(0)));
     QVERIFY2(m_notices.at(1).contains(u"addedlinks.txt"_s), qPrintable(m_notices.at(1)));
@@ -319,13 +319,13 @@ void TestSiteCatalogue::linesBeyondCapacityAreLeftOut()
 
     SiteCatalogue catalogue;
     MemoryListBox list;
-    catalogue.FillSiteList(list);
-    catalogue.LoadCatalogue(storedCatalogue(addresses));
-    catalogue.AppendAddedLinks(list, links);
+    catalogue.fillSiteList(list);
+    catalogue.loadCatalogue(storedCatalogue(addresses));
+    catalogue.appendAddedLinks(list, links);
 
     QCOMPARE(catalogue.siteUrlCount(), qMin(catalogueLines + addedLines, SiteUrlCapacity));
     QCOMPARE(list.count(), 10 + listedLinks);
-    QCOMPARE(catalogue.FindSiteUrl(u"http://added%1.example/"_s.arg(listedLinks + 1)), QString());
+    QCOMPARE(catalogue.findSiteUrl(u"http://added%1.example/"_s.arg(listedLinks + 1)), QString());
     if (leftOut == 0) {
         QVERIFY(m_notices.isEmpty());
     } else {

@@ -566,12 +566,12 @@ void TestSiteMemory::lessonsOfASentForm()
     QFETCH(QString, kept);
 
     ArticleProfile profile;
-    profile.Title = u"Ten Tips"_s;
-    profile.Summary = u"Short."_s;
-    profile.FirstName = u"Jo"_s;
-    profile.Email = u"me@example.org"_s;
-    profile.Username = u"penname"_s;
-    profile.Password = u"pr0file"_s;
+    profile.title = u"Ten Tips"_s;
+    profile.summary = u"Short."_s;
+    profile.firstName = u"Jo"_s;
+    profile.email = u"me@example.org"_s;
+    profile.username = u"penname"_s;
+    profile.password = u"pr0file"_s;
     SentControl control{u"/submit"_s, u"name=box"_s, u"Box"_s, SentControl::Kind(kind),
                         value,        u"Health"_s,   filled,   asked};
     QString sealedFrom;
@@ -606,8 +606,8 @@ void TestSiteMemory::lessonsOfASentForm()
 
     // A profile with neither an e-mail address nor a user name has no
     // author to keep a value for.
-    profile.Email.clear();
-    profile.Username.clear();
+    profile.email.clear();
+    profile.username.clear();
     const QList<LearnedBox> anonymous =
         lessonsFrom({control}, profile, u"https://articles.example"_s, {});
     for (const LearnedBox &other : anonymous)
@@ -665,8 +665,8 @@ void TestSiteMemory::siteLogInOfASentForm()
     QFETCH(QStringList, learned);
 
     ArticleProfile profile;
-    profile.Email = u"me@example.org"_s;
-    profile.Password = u"pr0file"_s;
+    profile.email = u"me@example.org"_s;
+    profile.password = u"pr0file"_s;
     QList<SentControl> controls{{u"/join"_s, u"name=user"_s, u"User"_s, SentControl::Kind::Line,
                                  u"jdoe77"_s, {}, 19, 19}};
     for (qsizetype i = 0; i < passwords.size(); ++i)

@@ -19,24 +19,24 @@ bool layoutMainWindow(int clientWidth, int clientHeight, MainWindowControls &con
     if (clientHeight < MinimumLayoutClientHeight || clientWidth < MinimumLayoutClientWidth)
         return false;
 
-    Twips::Rect &browser = controls.WebBrowser1;
-    browser = {EdgeOffset, EdgeOffset, clientWidth - controls.List1.width - BrowserMargin,
+    Twips::Rect &browser = controls.browser;
+    browser = {EdgeOffset, EdgeOffset, clientWidth - controls.siteList.width - BrowserMargin,
                clientHeight - BrowserMargin};
 
-    Twips::Rect &list = controls.List1;
+    Twips::Rect &list = controls.siteList;
     const int requestedListHeight = clientHeight - ListHeightMargin;
     list = {browser.width + ListLeftGap, EdgeOffset, list.width,
             fitListHeight ? fitListHeight(requestedListHeight) : requestedListHeight};
 
     // What follows hangs from the list's height, not its bottom edge.
-    Twips::Rect &bar = controls.ProgressBar1;
+    Twips::Rect &bar = controls.progressBar;
     bar = {browser.width + ListLeftGap, list.height + ProgressBarGap, list.width, bar.height};
 
-    Twips::Rect &next = controls.Command1;
+    Twips::Rect &next = controls.nextButton;
     next.left = browser.width + NextButtonOffset;
     next.top = list.height + ButtonRowGap;
 
-    Twips::Rect &addLinks = controls.Command2;
+    Twips::Rect &addLinks = controls.addLinksButton;
     addLinks.left = browser.width + AddLinksButtonOffset + next.width;
     addLinks.top = list.height + ButtonRowGap;
     return true;

@@ -10,24 +10,24 @@ namespace Scrivolt {
 // window's client area.
 struct MainWindowControls
 {
-    Twips::Rect WebBrowser1;
-    Twips::Rect List1;
-    Twips::Rect ProgressBar1;
-    Twips::Rect Command1;
-    Twips::Rect Command2;
+    Twips::Rect browser;
+    Twips::Rect siteList;
+    Twips::Rect progressBar;
+    Twips::Rect nextButton;
+    Twips::Rect addLinksButton;
     friend bool operator==(const MainWindowControls &, const MainWindowControls &) = default;
 };
 
 // The client area the main window starts with, and where its controls sit
 // in it before the first layout.
-inline constexpr int Form1ClientWidth = 12030;
-inline constexpr int Form1ClientHeight = 8130;
-inline constexpr MainWindowControls Form1StartGeometry{
-    .WebBrowser1 = {60, 60, 7995, 7935},
-    .List1 = {8640, 60, 3315, 6540},
-    .ProgressBar1 = {8640, 6900, 3315, 255},
-    .Command1 = {9180, 7560, 1335, 375},
-    .Command2 = {10620, 7560, 1275, 375},
+inline constexpr int MainWindowClientWidth = 12030;
+inline constexpr int MainWindowClientHeight = 8130;
+inline constexpr MainWindowControls MainWindowStartGeometry{
+    .browser = {60, 60, 7995, 7935},
+    .siteList = {8640, 60, 3315, 6540},
+    .progressBar = {8640, 6900, 3315, 255},
+    .nextButton = {9180, 7560, 1335, 375},
+    .addLinksButton = {10620, 7560, 1275, 375},
 };
 
 // Below this width or height the layout moves nothing, so a tiny or

@@ -45,9 +45,9 @@ std::shared_ptr<PageDocument> documentOf(QWebEnginePage *page)
 
 } // namespace
 
-void FillPage(QWebEnginePage *page, FillCallback done)
+void fillPage(QWebEnginePage *page, FillCallback done)
 {
-    FillPage(std::make_shared<WebPageDocument>(page), std::move(done));
+    fillPage(std::make_shared<WebPageDocument>(page), std::move(done));
 }
 
 WebPageFillSession::WebPageFillSession(QWebEnginePage *page, QObject *parent)

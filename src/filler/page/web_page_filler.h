@@ -7,8 +7,8 @@ class QWebEnginePage;
 
 namespace Scrivolt {
 
-// Fills the page an embedded browser shows; see FillPage above.
-void FillPage(QWebEnginePage *page, FillCallback done = {});
+// Fills the page an embedded browser shows; see fillPage above.
+void fillPage(QWebEnginePage *page, FillCallback done = {});
 
 // The fill session of an embedded browser's page. Each navigation the page
 // starts ends the watch of the page it leaves; its owner reports each

@@ -471,9 +471,9 @@ void ArticleEditorDialog::onOkClicked()
     // keeps the editor open with everything as typed. A profile that cannot
     // be saved at all is told so below instead.
     if (!checkProfileForSave(profile) &&
-        replacesAnotherProfile(EditorMode, profile.Title, m_managerList) &&
+        replacesAnotherProfile(EditorMode, profile.title, m_managerList) &&
         QMessageBox::question(
-            this, windowTitle(), tr("A profile named '%1' exists. Replace it?").arg(profile.Title),
+            this, windowTitle(), tr("A profile named '%1' exists. Replace it?").arg(profile.title),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
 

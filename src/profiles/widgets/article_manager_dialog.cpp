@@ -102,7 +102,7 @@ void ArticleManagerDialog::loadProfileList()
     const QStringList names = listProfileNames();
     for (const QString &name : names)
         m_listBox->addItem(name);
-    m_listBox->setSelectedIndex(preselectedProfileIndex(names, CurrentProfile.Title));
+    m_listBox->setSelectedIndex(preselectedProfileIndex(names, CurrentProfile.title));
     tellProfilesNotPlainFiles();
 }
 
@@ -169,7 +169,7 @@ void ArticleManagerDialog::onDeleteClicked()
     const QString name = m_listBox->itemText(index);
     // The pages being filled come from the profile in use: it goes only
     // when the author says so, and then no profile is in use.
-    const bool inUse = !CurrentProfile.isEmpty() && CurrentProfile.Title == name;
+    const bool inUse = !CurrentProfile.isEmpty() && CurrentProfile.title == name;
     if (inUse &&
         QMessageBox::question(this, windowTitle(),
                               tr("'%1' is the profile in use. Delete it? No profile is in use "
@@ -178,7 +178,7 @@ void ArticleManagerDialog::onDeleteClicked()
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) != QMessageBox::Yes)
         return;
-    const QFileInfo file(ProfileFilePath(name));
+    const QFileInfo file(profileFilePath(name));
     QString noTrash;
     if ((file.exists() || file.isSymLink()) && !trashProfileFile(name, &noTrash)) {
         const QMessageBox::StandardButton answer = QMessageBox::question(
@@ -208,7 +208,7 @@ void ArticleManagerDialog::onOkClicked()
 {
     if (m_listBox->selectedIndex() >= 0) {
         const QString name = m_listBox->selectedText();
-        const ProfileFields fields = ReadProfileFile(name);
+        const ProfileFields fields = readProfileFile(name);
         // Pages would go on being filled from the profile chosen before; the
         // user must not take it for the one just selected.
         if (const std::optional<QString> reason = nothingReadReason(name, fields)) {

@@ -45,13 +45,13 @@ void SiteCatalogue::store(int number, const QString &address)
     m_siteUrlTable[number - 1] = address;
 }
 
-void SiteCatalogue::FillSiteList(ListBox &list) const
+void SiteCatalogue::fillSiteList(ListBox &list) const
 {
     for (const QLatin1StringView key : BuiltInSiteKeys)
         list.addItem(key);
 }
 
-void SiteCatalogue::LoadCatalogue()
+void SiteCatalogue::loadCatalogue()
 {
     QByteArray bytes;
     QString error;
@@ -61,10 +61,10 @@ void SiteCatalogue::LoadCatalogue()
                 .arg(error));
         bytes.clear();
     }
-    LoadCatalogue(bytes);
+    loadCatalogue(bytes);
 }
 
-void SiteCatalogue::LoadCatalogue(QByteArrayView fileBytes)
+void SiteCatalogue::loadCatalogue(QByteArrayView fileBytes)
 {
     const CatalogueLineDecoder decoder;
     int stored = 0;
@@ -83,7 +83,7 @@ void SiteCatalogue::LoadCatalogue(QByteArrayView fileBytes)
     m_catalogueCount = stored;
 }
 
-void SiteCatalogue::AppendAddedLinks(ListBox &list)
+void SiteCatalogue::appendAddedLinks(ListBox &list)
 {
     QByteArray bytes;
     QString error;
@@ -93,10 +93,10 @@ void SiteCatalogue::AppendAddedLinks(ListBox &list)
                 .arg(error));
         bytes.clear();
     }
-    AppendAddedLinks(list, bytes);
+    appendAddedLinks(list, bytes);
 }
 
-void SiteCatalogue::AppendAddedLinks(ListBox &list, QByteArrayView fileBytes)
+void SiteCatalogue::appendAddedLinks(ListBox &list, QByteArrayView fileBytes)
 {
     const QList<QByteArray> lines = siteFileLines(fileBytes);
     for (const QByteArray &line : lines) {
@@ -130,15 +130,15 @@ void SiteCatalogue::reportLeftOut()
     m_leftOut = 0;
 }
 
-void SiteCatalogue::RebuildSiteList(ListBox &list)
+void SiteCatalogue::rebuildSiteList(ListBox &list)
 {
     list.clear();
-    FillSiteList(list);
-    LoadCatalogue();
-    AppendAddedLinks(list);
+    fillSiteList(list);
+    loadCatalogue();
+    appendAddedLinks(list);
 }
 
-QString SiteCatalogue::FindSiteUrl(QStringView text) const
+QString SiteCatalogue::findSiteUrl(QStringView text) const
 {
     return firstEntryContaining(text, m_siteUrlCount);
 }

@@ -49,27 +49,27 @@ public:
     QString siteUrl(int number) const;
 
     // Appends the built-in keys to the list; the table stays as it is.
-    void FillSiteList(ListBox &list) const;
+    void fillSiteList(ListBox &list) const;
 
     // Decodes art.txt of the program folder into entries 1 to N and makes N
     // the count. An unreadable file counts as an empty one.
-    void LoadCatalogue();
-    void LoadCatalogue(QByteArrayView fileBytes);
+    void loadCatalogue();
+    void loadCatalogue(QByteArrayView fileBytes);
 
     // Appends each line of addedlinks.txt, as it stands, to the list and to
     // the table; a blank line is no site and goes into neither. Lines beyond
     // the table's capacity are left out of both, and the user is told once
     // how many, counting those of the last catalogue load as well.
-    void AppendAddedLinks(ListBox &list);
-    void AppendAddedLinks(ListBox &list, QByteArrayView fileBytes);
+    void appendAddedLinks(ListBox &list);
+    void appendAddedLinks(ListBox &list, QByteArrayView fileBytes);
 
     // Clears the list and fills list and table afresh from the built-in
     // keys, art.txt and addedlinks.txt as they are now.
-    void RebuildSiteList(ListBox &list);
+    void rebuildSiteList(ListBox &list);
 
     // The first valid entry that contains text, comparing exactly; an empty
     // entry never matches. Empty when nothing matches.
-    QString FindSiteUrl(QStringView text) const;
+    QString findSiteUrl(QStringView text) const;
 
     // The address the list's row opens, for a list the catalogue filled: a
     // built-in key's is the first catalogue address that contains the key,

@@ -337,8 +337,8 @@ int logInField(const LearnedBox &box)
 
 QString authorOf(const ArticleProfile &profile)
 {
-    const QString email = profile.Email.trimmed().toLower();
-    return email.isEmpty() ? profile.Username.trimmed() : email;
+    const QString email = profile.email.trimmed().toLower();
+    return email.isEmpty() ? profile.username.trimmed() : email;
 }
 
 QString fieldName(int field)
