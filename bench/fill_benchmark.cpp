@@ -29,6 +29,7 @@
 #include "filler/page/web_page_filler.h"
 #include "platform/program_folder.h"
 #include "profiles/article_profile.h"
+#include "profiles/profile_field.h"
 #include "sites/memory/site_memory.h"
 
 #include <QApplication>
@@ -235,7 +236,8 @@ QString referenceArguments()
         qFatal("the filler's recognition script is missing");
     const QJsonObject plan{{u"values"_s, profileValues()}};
     return u'(' + QString::fromUtf8(recognition.readAll()) + u")("_s +
-           QString::fromUtf8(recognitionWordsJson()) + u"),\n"_s +
+           QString::fromUtf8(recognitionWordsJson()) + u","_s + QString::fromUtf8(pageFieldsJson()) +
+           u"),\n"_s +
            QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
 }
 

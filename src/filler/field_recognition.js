@@ -8,16 +8,11 @@
 // Evaluated in Scrivolt's own script world, like the rest of the filler. The
 // factory returns a recognizer for one read of a page: it keeps what it
 // learns of each form and document for that read only.
-(function (lexiconData) {
+(function (lexiconData, F) {
     'use strict';
 
-    // The profile's fields by their numbers; 0 is "nothing".
-    const F = {
-        none: 0, title: 1, summary: 2, article: 3, keywords: 4, firstName: 5, lastName: 6,
-        fullName: 7, websiteUrl: 8, email: 9, websiteTitle: 10, company: 11, address1: 12,
-        address2: 13, city: 14, state: 15, zip: 16, country: 17, bio: 18, username: 19,
-        password: 20,
-    };
+    // F: the profile's fields by their names, as the program numbers them
+    // (profile_field.h); F.none, 0, is "nothing".
 
     // Taken while this world is fresh; see page_filler.js.
     const getAttribute = Element.prototype.getAttribute;

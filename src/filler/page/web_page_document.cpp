@@ -1,6 +1,8 @@
 #include "filler/page/web_page_document.h"
 
+#include "filler/page/page_protocol.h"
 #include "filler/page/recognition_words.h"
+#include "profiles/profile_field.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -13,6 +15,7 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+using namespace Scrivolt::PageProtocol;
 
 namespace Scrivolt {
 
@@ -28,8 +31,8 @@ QString resourceText(const QString &path)
 
 // The text before a request's JSON argument. It builds the page function
 // once per document, from the filler's page side, the editor support and the
-// recognition with its words (a JSON value from the JSON writer alone),
-// and keeps it in the program's own world, where the page's elements cannot
+// recognition with its words and the profile's fields (JSON values from the
+// JSON writer alone), and keeps it in the program's own world, where the page's elements cannot
 // shadow it by their ids; each request then only calls it.
 const QString &scriptBeforeArgument()
 {
@@ -47,7 +50,8 @@ const QString &scriptBeforeArgument()
                u"if (typeof filler !== 'function') {\n"
                u"filler = ("_s +
                filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition + u"\n)(\n"_s +
-               QString::fromUtf8(recognitionWordsJson()) + u"\n), (\n"_s + boxKeys +
+               QString::fromUtf8(recognitionWordsJson()) + u",\n"_s +
+               QString::fromUtf8(pageFieldsJson()) + u"\n), (\n"_s + boxKeys +
                u"\n));\n"
                u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
                u"}\n"
@@ -56,6 +60,14 @@ const QString &scriptBeforeArgument()
     }();
     return text;
 }
+
+QString newToken()
+{
+    const quint64 value = QRandomGenerator::global()->generate64();
+    return QString::number(value, 36);
+}
+
+} // namespace
 
 // Calls the page function with one JSON argument. The argument is produced
 // by the JSON writer alone, so no text of the page or the profile can end
@@ -91,14 +103,6 @@ void callPageFunction(QWebEnginePage *page, const QJsonObject &request,
     });
 }
 
-QString newToken()
-{
-    const quint64 value = QRandomGenerator::global()->generate64();
-    return QString::number(value, 36);
-}
-
-} // namespace
-
 WebPageDocument::WebPageDocument(QWebEnginePage *page) : m_page(page) {}
 
 void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, ElementsCallback done)
@@ -108,19 +112,19 @@ void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, Ele
     for (const auto &[form, control] : learnedBoxes)
         learned.append(QJsonArray{form, control});
     const QJsonObject request{
-        {u"op"_s, u"read"_s},
-        {u"token"_s, m_token},
-        {u"tags"_s, QJsonArray::fromStringList(tags)},
-        {u"watch"_s, scope == ReadScope::WholePageAndWatch || scope == ReadScope::WholePageAgain},
-        {u"again"_s, scope == ReadScope::WholePageAgain},
-        {u"changesOnly"_s, scope == ReadScope::ChangesOnly},
-        {u"learned"_s, learned},
+        {Key::Op, Op::Read},
+        {Key::Token, m_token},
+        {Key::Tags, QJsonArray::fromStringList(tags)},
+        {Key::Watch, scope == ReadScope::WholePageAndWatch || scope == ReadScope::WholePageAgain},
+        {Key::Again, scope == ReadScope::WholePageAgain},
+        {Key::ChangesOnly, scope == ReadScope::ChangesOnly},
+        {Key::Learned, learned},
     };
     callPageFunction(m_page, request, [tags, done = std::move(done)](const QJsonValue &answer) {
         const QJsonObject object = answer.toObject();
-        const QJsonValue tagIndexes = object.value(u"tags"_s);
-        const QJsonValue fields = object.value(u"fields"_s);
-        const QJsonValue passwordBoxes = object.value(u"passwordBoxes"_s);
+        const QJsonValue tagIndexes = object.value(Key::Tags);
+        const QJsonValue fields = object.value(Key::Fields);
+        const QJsonValue passwordBoxes = object.value(Key::PasswordBoxes);
         if (!tagIndexes.isArray() || !fields.isArray() || !passwordBoxes.isArray()) {
             done(std::nullopt);
             return;
@@ -142,14 +146,14 @@ void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, Ele
                 content.elements[index].passwordBox = true;
         }
         // Pairs of an element's place and the place of its learned box.
-        const QJsonArray learned = object.value(u"learned"_s).toArray();
+        const QJsonArray learned = object.value(Key::Learned).toArray();
         for (qsizetype i = 0; i + 1 < learned.size(); i += 2) {
             const qsizetype index = learned.at(i).toInteger(-1);
             if (index >= 0 && index < count)
                 content.elements[index].learned = learned.at(i + 1).toInt(-1);
         }
-        content.editorsChecking = object.value(u"checking"_s).toInt();
-        for (const QJsonValue &editor : object.value(u"notFilled"_s).toArray())
+        content.editorsChecking = object.value(Key::Checking).toInt();
+        for (const QJsonValue &editor : object.value(Key::NotFilled).toArray())
             content.editorsNotFilled.append(editor.toString());
         done(std::move(content));
     });
@@ -180,26 +184,26 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
     for (const qsizetype element : assignments.learned)
         learned.append(element);
     const QJsonObject request{
-        {u"op"_s, u"assign"_s},
-        {u"token"_s, m_token},
-        {u"fields"_s, fields},
-        {u"values"_s, values},
-        {u"passwordBoxesOnly"_s, secret},
-        {u"choices"_s, choices},
-        {u"learned"_s, learned},
+        {Key::Op, Op::Assign},
+        {Key::Token, m_token},
+        {Key::Fields, fields},
+        {Key::Values, values},
+        {Key::PasswordBoxesOnly, secret},
+        {Key::Choices, choices},
+        {Key::Learned, learned},
     };
     callPageFunction(m_page, request, [done = std::move(done)](const QJsonValue &answer) {
         const QJsonObject object = answer.toObject();
-        const QString outcome = object.value(u"outcome"_s).toString();
+        const QString outcome = object.value(Key::Outcome).toString();
         AssignResult result;
-        result.written = object.value(u"written"_s).toInt();
-        result.remembered = object.value(u"remembered"_s).toInt();
-        result.editorsChecking = object.value(u"checking"_s).toInt();
-        for (const QJsonValue &editor : object.value(u"notFilled"_s).toArray())
+        result.written = object.value(Key::Written).toInt();
+        result.remembered = object.value(Key::Remembered).toInt();
+        result.editorsChecking = object.value(Key::Checking).toInt();
+        for (const QJsonValue &editor : object.value(Key::NotFilled).toArray())
             result.editorsNotFilled.append(editor.toString());
-        if (outcome == u"completed")
+        if (outcome == Outcome::Completed)
             result.outcome = AssignResult::Outcome::Completed;
-        else if (outcome == u"refused")
+        else if (outcome == Outcome::Refused)
             result.outcome = AssignResult::Outcome::Refused;
         else
             result.outcome = AssignResult::Outcome::PageChanged;
@@ -209,30 +213,30 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
 
 void WebPageDocument::checkEditors(EditorCheckCallback done)
 {
-    callPageFunction(m_page, QJsonObject{{u"op"_s, u"check"_s}},
+    callPageFunction(m_page, QJsonObject{{Key::Op, Op::Check}},
                      [done = std::move(done)](const QJsonValue &answer) {
                          const QJsonObject object = answer.toObject();
                          EditorCheck check;
-                         for (const QJsonValue &name : object.value(u"filled"_s).toArray())
+                         for (const QJsonValue &name : object.value(Key::Filled).toArray())
                              check.filled.append(name.toString());
-                         for (const QJsonValue &name : object.value(u"notFilled"_s).toArray())
+                         for (const QJsonValue &name : object.value(Key::NotFilled).toArray())
                              check.notFilled.append(name.toString());
-                         check.pending = object.value(u"pending"_s).toInt();
-                         check.boxesTaken = object.value(u"boxesTaken"_s).toInt();
+                         check.pending = object.value(Key::Pending).toInt();
+                         check.boxesTaken = object.value(Key::BoxesTaken).toInt();
                          done(std::move(check));
                      });
 }
 
 void WebPageDocument::stopWatching()
 {
-    callPageFunction(m_page, QJsonObject{{u"op"_s, u"stop"_s}}, [](const QJsonValue &) {});
+    callPageFunction(m_page, QJsonObject{{Key::Op, Op::Stop}}, [](const QJsonValue &) {});
 }
 
 void WebPageDocument::undoFill(UndoCallback done)
 {
-    callPageFunction(m_page, QJsonObject{{u"op"_s, u"undo"_s}},
+    callPageFunction(m_page, QJsonObject{{Key::Op, Op::Undo}},
                      [done = std::move(done)](const QJsonValue &answer) {
-                         done(answer.toObject().value(u"restored"_s).toInt());
+                         done(answer.toObject().value(Key::Restored).toInt());
                      });
 }
 

@@ -4,9 +4,21 @@
 
 #include <QPointer>
 
+#include <functional>
+
+class QJsonObject;
+class QJsonValue;
+
 class QWebEnginePage;
 
 namespace Scrivolt {
+
+// Runs one request of the page protocol (page_protocol.h) in the page's
+// program world and hands over the answer: an object, or undefined where the
+// page could not answer (it went away, or its document could not run the
+// function).
+void callPageFunction(QWebEnginePage *page, const QJsonObject &request,
+                      const std::function<void(const QJsonValue &answer)> &done);
 
 // The page shown by an embedded browser. Requests run as one fixed page
 // function in the program's own script world, with all data passed to it as
