@@ -16,6 +16,29 @@ using namespace Scrivolt;
 
 namespace {
 
+// The fields by their names, as the page and the site memory number them; 0 for none.
+constexpr int Nothing = 0;
+constexpr int Title = fieldNumber(ProfileField::Title);
+constexpr int Summary = fieldNumber(ProfileField::Summary);
+constexpr int Article = fieldNumber(ProfileField::Article);
+constexpr int KeyWords = fieldNumber(ProfileField::KeyWords);
+constexpr int FirstName = fieldNumber(ProfileField::FirstName);
+constexpr int LastName = fieldNumber(ProfileField::LastName);
+constexpr int FullName = fieldNumber(ProfileField::FullName);
+constexpr int WebsiteUrl = fieldNumber(ProfileField::WebsiteUrl);
+constexpr int Email = fieldNumber(ProfileField::Email);
+constexpr int WebsiteTitle = fieldNumber(ProfileField::WebsiteTitle);
+constexpr int Company = fieldNumber(ProfileField::Company);
+constexpr int AddressLine1 = fieldNumber(ProfileField::AddressLine1);
+constexpr int AddressLine2 = fieldNumber(ProfileField::AddressLine2);
+constexpr int City = fieldNumber(ProfileField::City);
+constexpr int State = fieldNumber(ProfileField::State);
+constexpr int ZipCode = fieldNumber(ProfileField::ZipCode);
+constexpr int Country = fieldNumber(ProfileField::Country);
+constexpr int BioBox = fieldNumber(ProfileField::BioBox);
+constexpr int Username = fieldNumber(ProfileField::Username);
+constexpr int Password = fieldNumber(ProfileField::Password);
+
 ArticleProfile labelledProfile()
 {
     ArticleProfile profile;
@@ -159,102 +182,102 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     // The article and the bio are asked for in text areas: a box of one
     // line never takes them.
     const auto row = [](const char *name, int field) {
-        QTest::newRow(name) << (field == 3 || field == 18
+        QTest::newRow(name) << (field == Article || field == BioBox
                                     ? "<textarea name=\"" + QByteArray(name) +
                                           "\" id=target>before</textarea>"
                                     : "<input name=\"" + QByteArray(name) +
                                           "\" id=target value=before>")
                             << field;
     };
-    row("title", 1);
-    row("article_title", 1);
-    row("article_name", 1);
-    row("articlename", 1);
-    row("website_title", 10);
-    row("webtitle", 10);
-    row("web_title", 10);
-    row("description", 3);
-    row("body", 3);
-    row("content", 3);
-    row("message", 3);
-    row("summary", 2);
-    row("keywords", 4);
-    row("url", 8);
-    row("website_url", 8);
-    row("first_name", 5);
-    row("fname", 5);
-    row("last_name", 6);
-    row("lname", 6);
-    row("name", 7);
-    row("full_name", 7);
-    row("author", 7);
-    row("author_bio", 18);
-    row("bio", 18);
-    row("resource", 18);
-    row("about", 18);
-    row("address", 12);
-    row("address2", 13);
-    row("city", 14);
-    row("zip", 16);
-    row("postcode", 16);
-    row("country", 17);
-    row("email", 9);
-    row("email_address", 9);
-    row("username", 19);
-    row("logon", 19);
-    row("user_name", 19);
-    row("state", 15);
-    row("company", 11);
-    row("phone", 0);
+    row("title", Title);
+    row("article_title", Title);
+    row("article_name", Title);
+    row("articlename", Title);
+    row("website_title", WebsiteTitle);
+    row("webtitle", WebsiteTitle);
+    row("web_title", WebsiteTitle);
+    row("description", Article);
+    row("body", Article);
+    row("content", Article);
+    row("message", Article);
+    row("summary", Summary);
+    row("keywords", KeyWords);
+    row("url", WebsiteUrl);
+    row("website_url", WebsiteUrl);
+    row("first_name", FirstName);
+    row("fname", FirstName);
+    row("last_name", LastName);
+    row("lname", LastName);
+    row("name", FullName);
+    row("full_name", FullName);
+    row("author", FullName);
+    row("author_bio", BioBox);
+    row("bio", BioBox);
+    row("resource", BioBox);
+    row("about", BioBox);
+    row("address", AddressLine1);
+    row("address2", AddressLine2);
+    row("city", City);
+    row("zip", ZipCode);
+    row("postcode", ZipCode);
+    row("country", Country);
+    row("email", Email);
+    row("email_address", Email);
+    row("username", Username);
+    row("logon", Username);
+    row("user_name", Username);
+    row("state", State);
+    row("company", Company);
+    row("phone", Nothing);
     // Words inside other words are no words of their own.
-    row("post_title", 1);
-    row("post_content", 3);
-    row("post_excerpt", 2);
-    row("newtag[post_tag]", 4);
-    row("post_tags", 4);
-    row("ap_form_post_title", 1);
-    row("post_password", 0);
-    row("confirm_code", 0);
-    row("ap_captcha_result", 0);
-    row("additional_authors", 0);
-    row("new-account-email", 9);
-    row("Department", 0);
+    row("post_title", Title);
+    row("post_content", Article);
+    row("post_excerpt", Summary);
+    row("newtag[post_tag]", KeyWords);
+    row("post_tags", KeyWords);
+    row("ap_form_post_title", Title);
+    row("post_password", Nothing);
+    row("confirm_code", Nothing);
+    row("ap_captcha_result", Nothing);
+    row("additional_authors", Nothing);
+    row("new-account-email", Email);
+    row("Department", Nothing);
     // The words sites use.
-    row("blog_title", 10);
-    row("article_authorinfo", 18);
-    row("about_the_author", 18);
-    row("address_line_2", 13);
-    row("subject", 1);
-    row("headline", 1);
-    row("tags", 4);
-    row("excerpt", 2);
-    row("signature", 18);
-    row("website", 8);
-    row("homepage", 8);
-    row("log", 19);
-    row("location", 14);
-    row("organization", 11);
-    row("province", 15);
-    row("articleTitle", 1);
-    row("EMAIL", 9);
-    row("Email", 9);
-    row("eMaIl_AdDrEsS", 9);
-    row("emailaddress", 9);
-    row("authorbio", 18);
+    row("blog_title", WebsiteTitle);
+    row("article_authorinfo", BioBox);
+    row("about_the_author", BioBox);
+    row("address_line_2", AddressLine2);
+    row("subject", Title);
+    row("headline", Title);
+    row("tags", KeyWords);
+    row("excerpt", Summary);
+    row("signature", BioBox);
+    row("website", WebsiteUrl);
+    row("homepage", WebsiteUrl);
+    row("log", Username);
+    row("location", City);
+    row("organization", Company);
+    row("province", State);
+    row("articleTitle", Title);
+    row("EMAIL", Email);
+    row("Email", Email);
+    row("eMaIl_AdDrEsS", Email);
+    row("emailaddress", Email);
+    row("authorbio", BioBox);
     // A piece of a longer word says nothing of the box: "cont" of
     // "control", "art" of "artist", "des" of "designation".
-    row("control", 0);
-    row("artist", 0);
-    row("designation", 0);
-    row("summit", 0);
-    row("restaurant", 0);
-    row("citation", 0);
-    row("keynote", 0);
-    row("orcid-control-en", 0);
-    row("givenName-control-en", 5);
+    row("control", Nothing);
+    row("artist", Nothing);
+    row("designation", Nothing);
+    row("summit", Nothing);
+    row("restaurant", Nothing);
+    row("citation", Nothing);
+    row("keynote", Nothing);
+    row("orcid-control-en", Nothing);
+    row("givenName-control-en", FirstName);
     const auto line = [](const char *name) {
         QTest::addRow("one-line box %s", name)
-            << "<input name=" + QByteArray(name) + " id=target value=before>" << 0;
+            << "<input name=" + QByteArray(name) + " id=target value=before>" << Nothing;
     };
     line("body");
     line("article");
@@ -263,21 +286,21 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     line("bio");
     line("about_the_author");
     // The password is a secret: only a box that masks it receives it.
-    row("password", 0);
-    row("mail_pass", 0); // the password of a mail account is no e-mail address
+    row("password", Nothing);
+    row("mail_pass", Nothing); // the password of a mail account is no e-mail address
     QTest::newRow("password box") << QByteArray("<input type=password name=password id=target>")
-                                  << 20;
+                                  << Password;
     QTest::newRow("password box confirm_password")
-        << QByteArray("<input type=password name=confirm_password id=target>") << 20;
+        << QByteArray("<input type=password name=confirm_password id=target>") << Password;
     QTest::newRow("password box pwd")
-        << QByteArray("<input type=password name=pwd id=target>") << 20;
+        << QByteArray("<input type=password name=pwd id=target>") << Password;
     QTest::newRow("password box passwrd")
-        << QByteArray("<input type=password name=passwrd id=target>") << 20;
+        << QByteArray("<input type=password name=passwrd id=target>") << Password;
     // What the box is says more than its name.
     QTest::newRow("password box named title")
-        << QByteArray("<input type=password name=title id=target>") << 20;
+        << QByteArray("<input type=password name=title id=target>") << Password;
     QTest::newRow("PASSWORD element")
-        << QByteArray("<password name=Pass id=target></password>") << 20;
+        << QByteArray("<password name=Pass id=target></password>") << Password;
     // Only boxes a person types text into.
     const auto typed = [](const char *type, const char *name, int field) {
         QTest::addRow("type %s", type)
@@ -308,31 +331,31 @@ void TestPageFillerBrowser::elementEndsWithField_data()
     typed("range", "title", 0);
     QTest::newRow("disabled box") << QByteArray(
                                          "<input disabled name=email id=target value=before>")
-                                  << 0;
+                                  << Nothing;
     QTest::newRow("read-only box")
-        << QByteArray("<input readonly name=email id=target value=before>") << 0;
+        << QByteArray("<input readonly name=email id=target value=before>") << Nothing;
     QTest::newRow("read-only text area")
-        << QByteArray("<textarea readonly name=summary id=target>before</textarea>") << 0;
+        << QByteArray("<textarea readonly name=summary id=target>before</textarea>") << Nothing;
     QTest::newRow("box in a disabled field set")
         << QByteArray("<fieldset disabled><input name=email id=target value=before></fieldset>")
-        << 0;
+        << Nothing;
     // An article box that hides itself may wait for its editor.
     QTest::newRow("hidden text area")
-        << QByteArray("<textarea hidden name=summary id=target>before</textarea>") << 2;
+        << QByteArray("<textarea hidden name=summary id=target>before</textarea>") << Summary;
     QTest::newRow("hidden box") << QByteArray("<input hidden name=email id=target value=before>")
-                                << 0;
+                                << Nothing;
     QTest::newRow("textarea") << QByteArray("<textarea name=summary id=target>before</textarea>")
-                              << 2;
-    QTest::newRow("no name") << QByteArray("<input id=target value=before>") << 0;
+                              << Summary;
+    QTest::newRow("no name") << QByteArray("<input id=target value=before>") << Nothing;
     QTest::newRow("select") << QByteArray("<select name=country id=target><option>before</option>"
                                           "<option>value of field 17</option></select>")
-                            << 17;
+                            << Country;
     QTest::newRow("select of no country or state")
         << QByteArray("<select name=title id=target><option>before</option>"
                       "<option>value of field 1</option></select>")
-        << 0;
+        << Nothing;
     QTest::newRow("div with a name")
-        << QByteArray("<div name=email id=target value=before></div>") << 0;
+        << QByteArray("<div name=email id=target value=before></div>") << Nothing;
 }
 
 void TestPageFillerBrowser::elementEndsWithField()
@@ -357,173 +380,173 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
     QTest::newRow("label beats name")
         << QByteArray("<label for=target>Biographical Info</label>"
                       "<textarea name=description id=target>before</textarea>")
-        << 18;
+        << BioBox;
     QTest::newRow("wrapping label, no name")
         << QByteArray("<label>Username or Email Address <input id=target value=before></label>")
-        << 19;
+        << Username;
     QTest::newRow("aria-labelledby")
         << QByteArray("<span id=caption>Title of your article</span>"
                       "<input aria-labelledby=caption id=target value=before>")
-        << 1;
+        << Title;
     QTest::newRow("aria-label") << QByteArray("<input aria-label=\"Company name\" id=target>")
-                                << 11;
+                                << Company;
     QTest::newRow("placeholder") << QByteArray("<input placeholder=\"Your e-mail\" id=target>")
-                                 << 9;
+                                 << Email;
     QTest::newRow("table cell to the left")
         << QByteArray(
                "<table><tr><td>Article Title:</td><td><input name=f1 id=target></td></tr></table>")
-        << 1;
+        << Title;
     QTest::newRow("more exact name") << QByteArray("<label for=target>Name</label>"
                                                    "<input name=first_name id=target>")
-                                     << 5;
+                                     << FirstName;
     QTest::newRow("autocomplete")
-        << QByteArray("<input autocomplete=\"shipping postal-code\" name=f2 id=target>") << 16;
+        << QByteArray("<input autocomplete=\"shipping postal-code\" name=f2 id=target>") << ZipCode;
     QTest::newRow("autocomplete of something else")
-        << QByteArray("<input autocomplete=tel name=email id=target value=before>") << 0;
+        << QByteArray("<input autocomplete=tel name=email id=target value=before>") << Nothing;
     QTest::newRow("leave this blank")
         << QByteArray("<label for=target>Leave this field blank</label><input name=url id=target>")
-        << 0;
+        << Nothing;
 
     // The form around it.
     QTest::newRow("log-in form")
         << QByteArray("<form><input name=name id=target><input type=password name=pass></form>")
-        << 19;
+        << Username;
     QTest::newRow("search form") << QByteArray(
                                         "<form role=search><input name=keywords id=target></form>")
-                                 << 0;
+                                 << Nothing;
     QTest::newRow("search form by its address")
         << QByteArray("<form action=\"./search.php\"><input name=keywords id=target>"
                       "<input type=submit></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("site listing") << QByteArray("<form><input name=url><input name=title id=target>"
                                                 "<input name=reciprocal_url></form>")
-                                  << 10;
+                                  << WebsiteTitle;
 
     // Traps for robots, hidden from people.
     const QByteArray title = "<form><input name=title>";
     QTest::newRow("hidden by its style")
-        << title + "<input name=url id=target style=\"display:none\"></form>" << 0;
+        << title + "<input name=url id=target style=\"display:none\"></form>" << Nothing;
     QTest::newRow("hidden by its container")
-        << title + "<div style=\"display:none\"><input name=website id=target></div></form>" << 0;
+        << title + "<div style=\"display:none\"><input name=website id=target></div></form>" << Nothing;
     QTest::newRow("off-screen")
         << title + "<div style=\"position:absolute;left:-9999px\"><input name=address2 id=target>"
                    "</div></form>"
-        << 0;
+        << Nothing;
     QTest::newRow("no size")
         << title +
                "<input name=email id=target style=\"width:0;height:0;border:0;padding:0\"></form>"
-        << 0;
+        << Nothing;
     QTest::newRow("faded out") << title + "<input name=email id=target style=\"opacity:0\"></form>"
-                               << 0;
+                               << Nothing;
     QTest::newRow("invisible")
-        << title + "<input name=email id=target style=\"visibility:hidden\"></form>" << 0;
+        << title + "<input name=email id=target style=\"visibility:hidden\"></form>" << Nothing;
     QTest::newRow("hidden from assistive technology")
         << title + "<div aria-hidden=true><input name=email id=target tabindex=-1></div></form>"
-        << 0;
+        << Nothing;
     // However the page's style hides it: a rule, a sheet it imports, a
     // container's attribute, an animation, a shadow tree around the box.
     QTest::newRow("faded out by a style rule")
-        << "<style>#target{opacity:0}</style>" + title + "<input name=email id=target></form>" << 0;
+        << "<style>#target{opacity:0}</style>" + title + "<input name=email id=target></form>" << Nothing;
     QTest::newRow("invisible by an imported sheet")
         << "<style>@import url(\"data:text/css,%23target%7Bvisibility:hidden%7D\");</style>" +
                title + "<input name=email id=target></form>"
-        << 0;
+        << Nothing;
     QTest::newRow("faded out with its container")
-        << title + "<div style=\"opacity:0\"><p><input name=email id=target></p></div></form>" << 0;
+        << title + "<div style=\"opacity:0\"><p><input name=email id=target></p></div></form>" << Nothing;
     QTest::newRow("clipped away by a container of no size")
         << "<style>.clip{width:0;height:0;overflow:hidden}</style>" + title +
                "<div class=clip><input name=email id=target></div></form>"
-        << 0;
+        << Nothing;
     QTest::newRow("faded out by an animation")
         << title + "<input name=email id=target></form><script>document.getElementById('target')"
                    ".animate([{opacity:0},{opacity:0}],{duration:1e9})</script>"
-        << 0;
+        << Nothing;
     QTest::newRow("invisible in a shadow tree")
         << title + "<div id=host><input name=email id=target></div></form><script>"
                    "document.getElementById('host').attachShadow({mode:'closed'}).innerHTML="
                    "'<div style=\"visibility:hidden\"><slot></slot></div>'</script>"
-        << 0;
+        << Nothing;
     QTest::newRow("shown in a shadow tree")
         << title + "<div id=host><input name=email id=target></div></form><script>"
                    "document.getElementById('host').attachShadow({mode:'closed'}).innerHTML="
                    "'<div><slot></slot></div>'</script>"
-        << 9;
+        << Email;
 
     // Panels a person opens before typing.
     QTest::newRow("closed details")
         << QByteArray("<details><summary>More</summary><input name=excerpt id=target></details>")
-        << 2;
+        << Summary;
     QTest::newRow("collapsed panel with its button")
         << title + "<button type=button aria-expanded=false aria-controls=panel>Tags</button>"
                    "<div id=panel style=\"display:none\"><input name=tags id=target></div></form>"
-        << 4;
+        << KeyWords;
     QTest::newRow("closed box")
         << QByteArray("<style>.closed .inside{display:none}</style><div class=\"postbox closed\">"
                       "<div class=inside><input name=tags id=target></div></div>")
-        << 4;
+        << KeyWords;
     QTest::newRow("next step of a wizard")
         << title + "<div role=tabpanel style=\"visibility:hidden;height:0;overflow:hidden\">"
                    "<input name=w1 aria-label=City id=target><input name=w2></div></form>"
-        << 14;
+        << City;
 
     // Labels in other places and other languages.
     QTest::newRow("label in the row above")
         << QByteArray("<table><tr><td>Username:</td></tr><tr><td><input name=handle_1 id=target>"
                       "</td></tr></table>")
-        << 19;
+        << Username;
     QTest::newRow("label with accents, head word first")
         << QByteArray("<label for=target>T\xc3\xad"
                       "tulo del art\xc3\xad"
                       "culo</label><input name=t id=target>")
-        << 1;
+        << Title;
     QTest::newRow("words written together")
         << QByteArray(
                "<label for=target>Kurzbeschreibung</label><textarea name=k id=target></textarea>")
-        << 2;
+        << Summary;
     QTest::newRow("a name in two numbered boxes")
-        << QByteArray("<form><input name=name01 id=target><input name=name02></form>") << 5;
+        << QByteArray("<form><input name=name01 id=target><input name=name02></form>") << FirstName;
     QTest::newRow("a name in two numbered boxes, family name first")
-        << QByteArray("<form lang=ja><input name=name01 id=target><input name=name02></form>") << 6;
+        << QByteArray("<form lang=ja><input name=name01 id=target><input name=name02></form>") << LastName;
     QTest::newRow("a search, whatever it looks for")
-        << QByteArray("<input aria-label=\"Search authors\" id=target value=before>") << 0;
+        << QByteArray("<input aria-label=\"Search authors\" id=target value=before>") << Nothing;
     QTest::newRow("a social network's name")
         << QByteArray("<label for=target>Twitter handle</label><input id=target value=before>")
-        << 0;
+        << Nothing;
 
     // What the page already holds of the author's account.
     QTest::newRow("the account's e-mail address")
-        << QByteArray("<input type=email name=email id=target value=\"me@example.org\">") << 0;
+        << QByteArray("<input type=email name=email id=target value=\"me@example.org\">") << Nothing;
     QTest::newRow("a name in an address book")
         << QByteArray("<h1>Your addresses</h1><form><input name=first_name id=target value=Jane>"
                       "<input name=city value=Springfield></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("any other page's value")
         << QByteArray("<form><input name=first_name id=target value=Jane>"
                       "<input name=city value=Springfield></form>")
-        << 5;
+        << FirstName;
     // A label is what names the box, never the text of a toolbar, a
     // button, a link or a menu beside it.
     QTest::newRow("toolbar above a text area")
         << QByteArray("<form><label for=t>Title</label><input id=t name=t><div class=editor>"
                       "<div role=toolbar><a role=button>Link</a><span>Heading</span></div>"
                       "<textarea id=target rows=12>before</textarea></div></form>")
-        << 3;
+        << Article;
     QTest::newRow("button before a box")
         << QByteArray("<form><input name=title><button type=button>E-mail</button>"
                       "<input id=target value=before><textarea name=body></textarea></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("link before a box")
         << QByteArray("<form><input name=title><p><a href=#>Your website</a> "
                       "<input id=target value=before></p><textarea name=body></textarea></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("menu before a box")
         << QByteArray("<form><ul class=menu><li>Author</li></ul><input id=target value=before>"
                       "<textarea name=body></textarea></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("legend of the box's own group")
         << QByteArray("<form><fieldset><legend>Your e-mail</legend><div><p>Where we reach you"
                       "</p><input id=target value=before></div></fieldset><input name=title></form>")
-        << 9;
+        << Email;
 }
 
 void TestPageFillerBrowser::boxIsReadInItsContext()
@@ -925,35 +948,35 @@ void TestPageFillerBrowser::eachDecisionHasItsReason_data()
     QTest::newRow("autocomplete")
         << QByteArray("<form><label for=target>Title</label><input id=target autocomplete=email>"
                       "<input name=city></form>")
-        << 9 << u"autocomplete"_s;
+        << Email << u"autocomplete"_s;
     QTest::newRow("label") << QByteArray("<form><label for=target>Headline</label><input id=target "
                                          "name=x1><textarea name=body></textarea></form>")
-                           << 1 << u"label"_s;
+                           << Title << u"label"_s;
     QTest::newRow("name") << QByteArray("<form><input id=target name=post_title>"
                                         "<textarea name=body></textarea></form>")
-                          << 1 << u"name"_s;
+                          << Title << u"name"_s;
     QTest::newRow("placeholder")
         << QByteArray("<form><input id=target placeholder=\"Your city\"><input name=zip></form>")
-        << 14 << u"placeholder"_s;
+        << City << u"placeholder"_s;
     QTest::newRow("type") << QByteArray("<form><input id=target type=email name=contact_name>"
                                         "<input name=city></form>")
-                          << 9 << u"type"_s;
+                          << Email << u"type"_s;
     QTest::newRow("one line") << QByteArray("<form><input name=title><input id=target name=body>"
                                             "</form>")
-                              << 0 << u"type: one line"_s;
+                              << Nothing << u"type: one line"_s;
     QTest::newRow("place") << QByteArray("<form><input name=title><textarea id=target name=raw "
                                          "rows=12></textarea></form>")
-                           << 3 << u"place"_s;
+                           << Article << u"place"_s;
     QTest::newRow("hidden") << QByteArray("<form><input name=title><textarea name=body></textarea>"
                                           "<div style=\"display: none\"><input id=target "
                                           "name=email></div></form>")
-                            << 0 << u"hidden"_s;
+                            << Nothing << u"hidden"_s;
     QTest::newRow("search form")
         << QByteArray("<form role=search><input id=target name=title></form>") << 0
         << u"form: a search"_s;
     QTest::newRow("a poll") << QByteArray("<form><input name=title><label for=target>Umfrage</label>"
                                           "<input id=target name=poll_title></form>")
-                            << 0 << u"label"_s;
+                            << Nothing << u"label"_s;
 }
 
 void TestPageFillerBrowser::eachDecisionHasItsReason()
@@ -984,64 +1007,64 @@ void TestPageFillerBrowser::formPurposeLeavesBoxesAlone_data()
         << QByteArray("<h1>Settings</h1><form><label for=target>Description</label>"
                       "<textarea id=target name=description>before</textarea>"
                       "<label for=p>Password</label><input type=password id=p name=pw></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("a blog's settings called its customizing")
         << QByteArray("<h1>Customize Balcony Harvest</h1><form><label for=target>Display Name"
                       "</label><input id=target name=title value=before><label for=d>Description"
                       "</label><textarea id=d name=description></textarea></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("a new password on an account's settings")
         << QByteArray("<h1>Account Settings</h1><form><label for=target>New password</label>"
                       "<input type=password id=target value=before></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("the same description on a submit page")
         << QByteArray(
                "<h1>Submit an article</h1><form><label for=t>Title</label><input id=t name=t>"
                "<label for=target>Description</label>"
                "<textarea id=target name=description>before</textarea></form>")
-        << 3;
+        << Article;
     QTest::newRow("deep links")
         << QByteArray("<form><input name=TITLE><input name=URL><input name=TITLE1 id=target "
                       "value=before><input name=URL1><input name=TITLE2><input name=URL2>"
                       "<input name=TITLE3><input name=URL3></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("the link of a deep-link form")
         << QByteArray("<form><input name=TITLE><input name=URL id=target><input name=TITLE1>"
                       "<input name=URL1><input name=TITLE2><input name=URL2><input name=TITLE3>"
                       "<input name=URL3></form>")
-        << 8;
+        << WebsiteUrl;
     QTest::newRow("a post's menu entry")
         << QByteArray("<form><input name=title><textarea name=body></textarea><details>"
                       "<summary>Menu settings</summary><label for=target>Menu link title</label>"
                       "<input id=target name=menu_title value=before></details></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("a custom field's name")
         << QByteArray("<form><input name=post_title><div class=postbox><h2>Custom Fields</h2>"
                       "<input id=target name=metakeyinput aria-label=\"Name\" value=before>"
                       "</div></form>")
-        << 0;
+        << Nothing;
     QTest::newRow("an application password's name")
         << QByteArray("<form><label for=target>New Application Password Name</label>"
                       "<input id=target value=before><input name=first_name></form>")
-        << 0;
+        << Nothing;
     // The one large text area of a posting form is its body, whatever it
     // is named.
     QTest::newRow("a composer's body named raw")
         << QByteArray("<form><input name=title><textarea name=raw rows=12 id=target></textarea>"
                       "</form>")
-        << 3;
+        << Article;
     QTest::newRow("a body named only by its placeholder")
         << QByteArray("<div><input placeholder=\"Discussion Title\"><textarea id=target "
                       "placeholder=\"Write a post about your topic...\" style=\"height: 240px\">"
                       "</textarea></div>")
-        << 3;
+        << Article;
     QTest::newRow("tags in a large text area beside the body")
         << QByteArray("<form><input name=title><textarea name=body rows=12></textarea>"
                       "<textarea id=target name=tags rows=6></textarea></form>")
-        << 4;
+        << KeyWords;
     QTest::newRow("a composer's unnamed title")
         << QByteArray("<div class=composer><input id=target><textarea rows=12></textarea></div>")
-        << 1;
+        << Title;
 }
 
 void TestPageFillerBrowser::formPurposeLeavesBoxesAlone()

@@ -23,6 +23,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The fields by their names, as the site memory numbers them; 0 for none.
+constexpr int Nothing = 0;
+constexpr int Title = fieldNumber(ProfileField::Title);
+constexpr int Summary = fieldNumber(ProfileField::Summary);
+constexpr int FirstName = fieldNumber(ProfileField::FirstName);
+constexpr int Email = fieldNumber(ProfileField::Email);
+constexpr int Username = fieldNumber(ProfileField::Username);
+constexpr int Password = fieldNumber(ProfileField::Password);
+
 // Every copy of the test seals under the same key, as copies of Scrivolt
 // run by one user do.
 void useTestKey()
@@ -517,39 +526,39 @@ void TestSiteMemory::lessonsOfASentForm_data()
                         bool logIn = false) -> QTestData & {
         return QTest::newRow(name) << int(kind) << value << filled << asked << logIn;
     };
-    row("the e-mail typed into a box the fill missed", Kind::Line, u" ME@example.org"_s, 0, 0)
-        << true << int(Takes::Field) << 9 << QString();
-    row("the user name typed over the e-mail", Kind::Line, u"penname"_s, 9, 9)
-        << true << int(Takes::Field) << 19 << QString();
-    row("the site's own user name over the profile's", Kind::Line, u"jdoe77"_s, 19, 19, true)
+    row("the e-mail typed into a box the fill missed", Kind::Line, u" ME@example.org"_s, Nothing, Nothing)
+        << true << int(Takes::Field) << Email << QString();
+    row("the user name typed over the e-mail", Kind::Line, u"penname"_s, Email, Email)
+        << true << int(Takes::Field) << Username << QString();
+    row("the site's own user name over the profile's", Kind::Line, u"jdoe77"_s, Username, Username, true)
         << true << int(Takes::Text) << 0 << u"jdoe77"_s;
-    row("a site password", Kind::Password, u"s1te-only"_s, 20, 20, true)
+    row("a site password", Kind::Password, u"s1te-only"_s, Password, Password, true)
         << true << int(Takes::Password) << 0 << QString();
-    row("the profile's password into a box the fill missed", Kind::Password, u"pr0file"_s, 0, 0)
-        << true << int(Takes::Field) << 20 << QString();
-    row("a category chosen", Kind::List, u"17"_s, 0, 0)
+    row("the profile's password into a box the fill missed", Kind::Password, u"pr0file"_s, Nothing, Nothing)
+        << true << int(Takes::Field) << Password << QString();
+    row("a category chosen", Kind::List, u"17"_s, Nothing, Nothing)
         << true << int(Takes::Choice) << 0 << u"17"_s;
-    row("a box the fill wrote, emptied", Kind::Line, u"  "_s, 5, 5)
+    row("a box the fill wrote, emptied", Kind::Line, u"  "_s, FirstName, FirstName)
         << true << int(Takes::Empty) << 0 << QString();
-    row("a box the fill left alone, typed and emptied", Kind::Line, QString(), 0, 0)
+    row("a box the fill left alone, typed and emptied", Kind::Line, QString(), Nothing, Nothing)
         << false << 0 << 0 << QString();
-    row("the title fixed by hand", Kind::Line, u"Twelve Tips"_s, 1, 1)
+    row("the title fixed by hand", Kind::Line, u"Twelve Tips"_s, Title, Title)
         << false << 0 << 0 << QString();
-    row("the title box left empty by the fill, typed", Kind::Line, u"Twelve Tips"_s, 0, 1)
+    row("the title box left empty by the fill, typed", Kind::Line, u"Twelve Tips"_s, Nothing, Title)
         << false << 0 << 0 << QString();
-    row("the summary pasted into the title box", Kind::Line, u"Short."_s, 1, 1)
-        << true << int(Takes::Field) << 2 << QString();
-    row("free text in a box of several lines", Kind::Area, u"About me"_s, 0, 0)
+    row("the summary pasted into the title box", Kind::Line, u"Short."_s, Title, Title)
+        << true << int(Takes::Field) << Summary << QString();
+    row("free text in a box of several lines", Kind::Area, u"About me"_s, Nothing, Nothing)
         << false << 0 << 0 << QString();
-    row("retyped as the fill had it", Kind::Line, u"me@example.org"_s, 9, 9)
+    row("retyped as the fill had it", Kind::Line, u"me@example.org"_s, Email, Email)
         << false << 0 << 0 << QString();
-    row("a value kept from the last visit, changed", Kind::Line, u"jdoe78"_s, -1, 19, true)
+    row("a value kept from the last visit, changed", Kind::Line, u"jdoe78"_s, -1, Username, true)
         << true << int(Takes::Text) << 0 << u"jdoe78"_s;
-    row("the e-mail typed into the user name box", Kind::Line, u"me@example.org"_s, 19, 19, true)
-        << true << int(Takes::Field) << 9 << QString();
-    row("the user name box emptied", Kind::Line, QString(), 19, 19)
+    row("the e-mail typed into the user name box", Kind::Line, u"me@example.org"_s, Username, Username, true)
+        << true << int(Takes::Field) << Email << QString();
+    row("the user name box emptied", Kind::Line, QString(), Username, Username)
         << true << int(Takes::Empty) << 0 << QString();
-    row("a password typed into a box that asks for no password", Kind::Password, u"pin"_s, 0, 0)
+    row("a password typed into a box that asks for no password", Kind::Password, u"pin"_s, Nothing, Nothing)
         << true << int(Takes::Password) << 0 << QString();
 }
 
@@ -632,14 +641,14 @@ void TestSiteMemory::eachAuthorKeepsTheirOwnValues()
     QCOMPARE(rules.lessonFor(0, me)->value, u"jdoe77"_s);
     QCOMPARE(rules.lessonFor(0, other)->value, u"zed"_s);
     // A third author gets what holds for every profile.
-    QCOMPARE(rules.lessonFor(0, u"third@example.org"_s)->field, 19);
-    QCOMPARE(rules.lessonFor(0, QString())->field, 19);
+    QCOMPARE(rules.lessonFor(0, u"third@example.org"_s)->field, Username);
+    QCOMPARE(rules.lessonFor(0, QString())->field, Username);
 
     // A correction to a field replaces the rule and the corrector's own
     // value, never another author's.
     SiteMemory::learn(boxes, fieldBox(u"name=user"_s, 9), me);
     rules = SiteMemory::rulesFor(boxes, u"https://articles.example"_s);
-    QCOMPARE(rules.lessonFor(0, me)->field, 9);
+    QCOMPARE(rules.lessonFor(0, me)->field, Email);
     QCOMPARE(rules.lessonFor(0, other)->value, u"zed"_s);
     QCOMPARE(boxes.size(), 3);
 }
