@@ -66,7 +66,8 @@ libraries=(
 
 # What the bundles are made of, installed together; the pages that use them
 # are in tests/filler/editor_bundles/ (with what they share in its common/
-# folder). The block editor's packages are pinned
+# folder, and the Svelte pages, which Svelte's compiler builds, in its
+# svelte/ folder). The block editor's packages are pinned
 # as one release: a newer @wordpress/core-data would bring a second copy of
 # the block editor with it. Its image processing in the browser
 # (@wordpress/vips, some 15 MB, loaded only when an image is uploaded) stays
@@ -89,6 +90,11 @@ bundled=(
     @vueup/vue-quill@1.5.5 react-quill-new@3.8.3 quill-delta@5.1.0
     @uiw/react-md-editor@4.2.6 md-editor-v3@7.0.0
     jodit-react@5.5.18 jodit@4.18.7
+    platejs@53.5.2
+    @angular/core@22.3.4 @angular/common@22.3.4 @angular/compiler@22.3.4
+    @angular/platform-browser@22.3.4 @angular/forms@22.3.4 rxjs@7.8.2
+    @tinymce/tinymce-angular@9.1.1 @ckeditor/ckeditor5-angular@11.1.2
+    svelte@5.65.0 @tinymce/tinymce-svelte@4.0.0 esbuild-svelte@0.9.5
     esbuild@0.28.2
 )
 
@@ -106,7 +112,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 entries="$here/../tests/filler/editor_bundles"
 
 stamp="$dest/versions.txt"
-wanted=$( (printf '%s\n' "${libraries[@]}" "${bundled[@]}" "${bundled_apart[@]}"; cat "$entries"/*.js "$entries"/common/*.js) | sha256sum | cut -d' ' -f1)
+wanted=$( (printf '%s\n' "${libraries[@]}" "${bundled[@]}" "${bundled_apart[@]}"; cat "$entries"/*.js "$entries"/common/*.js "$entries"/svelte/*) | sha256sum | cut -d' ' -f1)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     exit 0
 fi
@@ -168,6 +174,9 @@ for file in "$entries"/*.js; do
     [[ " ${bundled_apart_entries[*]} " == *" $file "* ]] || together="$together $file"
 done
 bundle "$work/bundle" "" "$together" "${bundled[@]}"
+cp -r "$entries"/svelte "$work/bundle/entries/" \
+    && (cd "$work/bundle" && node entries/svelte/build.mjs "$work/unpacked/bundles") \
+    || fail "could not bundle the Svelte pages"
 bundle "$work/bundle-apart" --legacy-peer-deps "${bundled_apart_entries[*]}" "${bundled_apart[@]}"
 # CKEditor 5 as a page loads it without a bundler.
 mkdir -p "$work/unpacked/ckeditor5-49"
