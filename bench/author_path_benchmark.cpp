@@ -61,7 +61,7 @@
 #include "app/main_window.h"
 #include "filler/fillable_fields.h"
 #include "filler/page_fill_session.h"
-#include "filler/page/recognition_words.h"
+#include "filler/page/page_scripts.h"
 #include "platform/program_folder.h"
 #include "filler/page/web_page_document.h"
 #include "profiles/article_profile.h"
@@ -295,13 +295,7 @@ void waitFor(const std::function<bool()> &done, const char *what)
 // of the site memory.
 qsizetype scriptKilobytes()
 {
-    qsizetype bytes = recognitionWordsJson().size();
-    for (const QString &name :
-         {u"page_filler"_s, u"rich_text_editors"_s, u"field_recognition"_s, u"box_key"_s}) {
-        QFile file(u":/filler/"_s + name + u".js"_s);
-        bytes += file.size();
-    }
-    return bytes / 1024;
+    return pageScriptBytes(PageScript::Filler) / 1024;
 }
 
 void pause(int ms)

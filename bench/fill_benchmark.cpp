@@ -25,7 +25,7 @@
 
 #include "large_form.h"
 
-#include "filler/page/recognition_words.h"
+#include "filler/page/page_scripts.h"
 #include "filler/page/web_page_filler.h"
 #include "platform/program_folder.h"
 #include "profiles/article_profile.h"
@@ -231,14 +231,11 @@ QString plainArguments()
 
 QString referenceArguments()
 {
-    QFile recognition(u":/filler/field_recognition.js"_s);
-    if (!recognition.open(QIODevice::ReadOnly))
+    const QString &recognition = pageScript(PageScript::Recognition);
+    if (recognition.isEmpty())
         qFatal("the filler's recognition script is missing");
     const QJsonObject plan{{u"values"_s, profileValues()}};
-    return u'(' + QString::fromUtf8(recognition.readAll()) + u")("_s +
-           QString::fromUtf8(recognitionWordsJson()) + u","_s + QString::fromUtf8(pageFieldsJson()) +
-           u"),\n"_s +
-           QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
+    return recognition + u",\n"_s + QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact));
 }
 
 // Makes the page lay itself out with what it now holds, and tells whether

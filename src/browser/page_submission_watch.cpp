@@ -1,9 +1,9 @@
 #include "browser/page_submission_watch.h"
 
 #include "browser/browser_page.h"
+#include "filler/page/page_scripts.h"
 #include "sites/submissions/submission_recorder.h"
 
-#include <QFile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -40,17 +40,15 @@ PageSubmissionWatch::PageSubmissionWatch(BrowserPage *page, QObject *parent)
     connect(page, &BrowserPage::formSubmitted, this, &PageSubmissionWatch::onFormSubmitted);
     if (!page->scripts().find(WatchName).isEmpty())
         return;
-    QFile source(u":/browser/submission_watch.js"_s);
-    QFile boxKeys(u":/filler/box_key.js"_s);
-    if (!source.open(QIODevice::ReadOnly) || !boxKeys.open(QIODevice::ReadOnly))
+    const QString &source = pageScript(PageScript::SubmissionWatch);
+    if (source.isEmpty())
         return;
     QWebEngineScript watch;
     watch.setName(WatchName);
     watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
     watch.setWorldId(QWebEngineScript::ApplicationWorld);
     watch.setRunsOnSubFrames(true);
-    watch.setSourceCode(u"("_s + QString::fromUtf8(source.readAll()) + u")(\n"_s +
-                        QString::fromUtf8(boxKeys.readAll()) + u"\n);"_s);
+    watch.setSourceCode(source + u';');
     page->scripts().insert(watch);
 }
 

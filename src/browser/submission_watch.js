@@ -9,27 +9,24 @@
 // there, so that the site memory learns from the author's corrections. A box
 // the author never touched is not reported, nor one the page's script
 // changed after the author, nor anything of a search form.
-// The program hands in the keys that name a box (box_key.js).
-(function (boxKeys) {
+// The program hands in what its page scripts share (page_world.js) and the
+// keys that name a box (box_key.js).
+(function (world, boxKeys) {
     'use strict';
-    const sentKey = Symbol.for('scrivolt: forms sent');
-    const controlsKey = Symbol.for('scrivolt: controls sent');
+    const sentKey = world.marks.formsSent;
+    const controlsKey = world.marks.controlsSent;
     // Marks the typing watch and the filler set on what they met.
-    const typedMark = Symbol.for('scrivolt: typed by the user');
-    const givenMark = Symbol.for('scrivolt: what the user gave');
-    const fillMark = Symbol.for('scrivolt: what the fill left');
-    const filledDocumentMark = Symbol.for('scrivolt: document filled');
+    const typedMark = world.marks.typed;
+    const givenMark = world.marks.given;
+    const fillMark = world.marks.fillLeft;
+    const filledDocumentMark = world.marks.documentFilled;
     const keptAddresses = 20;
     const keptForms = 5;
     const textTypes = new Set(['text', 'email', 'url', 'tel', 'password', 'number']);
-    const matches = Element.prototype.matches;
-    const formElements = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'elements').get;
-    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').get;
-    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').get;
-    const selectedIndex = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'selectedIndex').get;
-    const optionsOf = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'options').get;
-    const optionText = Object.getOwnPropertyDescriptor(HTMLOptionElement.prototype, 'text').get;
-    const optionValue = Object.getOwnPropertyDescriptor(HTMLOptionElement.prototype, 'value').get;
+    const { matches, formElements, optionsOf, optionText, optionValue } = world;
+    const inputValue = world.inputValue.get;
+    const areaValue = world.areaValue.get;
+    const selectedIndex = world.selectedIndex.get;
     let topPage;
     try {
         topPage = window.top;
@@ -40,14 +37,14 @@
     }
     // A page's form may hold a control named "action" that hides the
     // form's own property; the prototype's getter sees past it.
-    const formAction = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get;
+    const formAction = world.formAction;
     function onSubmit(event) {
         const form = event.target;
         if (!(form instanceof HTMLFormElement))
             return;
         let address = formAction.call(form);
         const submitter = event.submitter;
-        if (submitter && Element.prototype.hasAttribute.call(submitter, 'formaction'))
+        if (submitter && world.hasAttribute.call(submitter, 'formaction'))
             address = String(submitter.formAction);
         let sent;
         try {

@@ -6,18 +6,10 @@
 // lesson onto the wrong one. Shared by the filler, which finds the boxes the
 // author corrected before, and the watch on the forms sent, which reports
 // the ones corrected now; both run in the program's own script world.
-(function () {
+(function (world) {
     'use strict';
-    const getAttribute = Element.prototype.getAttribute;
-    const formAction = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get;
-    const formElements = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'elements').get;
-    const querySelectorAll = Document.prototype.querySelectorAll;
-    const owners = new Map([
-        ['INPUT', HTMLInputElement], ['TEXTAREA', HTMLTextAreaElement], ['SELECT', HTMLSelectElement],
-    ].map(([tag, type]) => [tag, {
-        form: Object.getOwnPropertyDescriptor(type.prototype, 'form').get,
-        labels: Object.getOwnPropertyDescriptor(type.prototype, 'labels').get,
-    }]));
+    const { getAttribute, formAction, formElements, owners } = world;
+    const querySelectorAll = world.documentQueryAll;
 
     const folded = (text) => String(text).replace(/\s+/g, ' ').trim().slice(0, 80);
 
@@ -136,4 +128,4 @@
         unnamed: isUnnamed,
         labelInKey: labelInKey,
     };
-})()
+})

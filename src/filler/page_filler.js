@@ -1,32 +1,19 @@
 // The page side of the form filler. Scrivolt evaluates this factory once per
 // document in its own script world: the page shares the elements with it but
 // none of its objects or prototypes, so page scripts can neither watch nor
-// bend what it reads and writes. The factory receives the rich-text editor
-// support, the field recognition and the keys that name a box for the site
-// memory (box_key.js), and returns the function that answers
-// each request; requests arrive as JSON data and the answer leaves as a JSON
+// bend what it reads and writes. The factory receives what the program's
+// page scripts share (page_world.js), the rich-text editor support, the
+// field recognition and the keys that name a box for the site memory
+// (box_key.js), and returns the function that answers each request; requests arrive as JSON data and the answer leaves as a JSON
 // text.
-(function (richText, newRecognizer, boxKeys) {
+(function (world, richText, newRecognizer, boxKeys) {
     'use strict';
 
-    // Taken while this world is fresh, so every later call reaches the
-    // browser's own code whatever the page does to its copies of them.
-    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
-    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value');
-    const selectedIndex = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'selectedIndex');
-    const optionsOf = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'options').get;
-    const optionText = Object.getOwnPropertyDescriptor(HTMLOptionElement.prototype, 'text').get;
-    const optionValue = Object.getOwnPropertyDescriptor(HTMLOptionElement.prototype, 'value').get;
-    const getAttribute = Element.prototype.getAttribute;
-    const setAttribute = Element.prototype.setAttribute;
-    const matches = Element.prototype.matches;
-    const getClientRects = Element.prototype.getClientRects;
-    const querySelectorAll = Document.prototype.querySelectorAll;
-    const fragmentQueryAll = DocumentFragment.prototype.querySelectorAll;
-    const shadowRootOf = Object.getOwnPropertyDescriptor(Element.prototype, 'shadowRoot').get;
-    const localNameOf = Object.getOwnPropertyDescriptor(Element.prototype, 'localName').get;
-    const dispatch = EventTarget.prototype.dispatchEvent;
-    const stringify = JSON.stringify;
+    // The browser's own functions, taken while this world was fresh
+    // (page_world.js).
+    const { inputValue, areaValue, selectedIndex, optionsOf, optionText, optionValue, getAttribute, setAttribute,
+        matches, getClientRects, documentQueryAll: querySelectorAll, fragmentQueryAll, shadowRootOf, localNameOf,
+        dispatch, stringify } = world;
 
     // Types of INPUT a person types text into. The browser reports a type it
     // does not know as 'text'.
@@ -41,22 +28,22 @@
     const reportedMark = Symbol('reported');
     // The typing mark is shared with the script that follows the user's
     // typing from the moment each document is created (typing_watch.js).
-    const typedMark = Symbol.for('scrivolt: typed by the user');
-    const givenMark = Symbol.for('scrivolt: what the user gave');
+    const typedMark = world.marks.typed;
+    const givenMark = world.marks.given;
     const followedMark = Symbol('followed');
     // A box left because it was hidden from people, asked about again
     // once it shows: a state box that a country's choice brings up.
     const hiddenMark = Symbol('hidden');
     // The listener of that script on a window it watches.
-    const typingWatchKey = Symbol.for('scrivolt: typing watch');
+    const typingWatchKey = world.marks.typingWatch;
     // What the fill asked of each box it reported and what it wrote there,
     // and the documents it wrote into: the watch on the forms sent reads
     // them (submission_watch.js) to tell the author's corrections apart.
-    const fillMark = Symbol.for('scrivolt: what the fill left');
-    const filledDocumentMark = Symbol.for('scrivolt: document filled');
+    const fillMark = world.marks.fillLeft;
+    const filledDocumentMark = world.marks.documentFilled;
     // What recognition decided of each box read, and why: the field (-1
     // for what the author taught on an earlier visit) and what said so.
-    const decisionMark = Symbol.for('scrivolt: what recognition decided');
+    const decisionMark = world.marks.decision;
 
     // One page load: the elements read and not yet written, and what the
     // fill changed, for undoing it.

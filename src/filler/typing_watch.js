@@ -8,13 +8,13 @@
 // it, as the browser reports the change and before any listener of the page
 // hears of it: the watch on the forms sent learns a box only while it still
 // holds that value, never one a page's script wrote there afterwards.
-(function () {
+(function (world) {
     'use strict';
-    const typedMark = Symbol.for('scrivolt: typed by the user');
-    const givenMark = Symbol.for('scrivolt: what the user gave');
-    const inputValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').get;
-    const areaValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').get;
-    const selectedIndex = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'selectedIndex').get;
+    const typedMark = world.marks.typed;
+    const givenMark = world.marks.given;
+    const inputValue = world.inputValue.get;
+    const areaValue = world.areaValue.get;
+    const selectedIndex = world.selectedIndex.get;
     function given(target) {
         if (target instanceof HTMLInputElement)
             return inputValue.call(target);
@@ -43,5 +43,5 @@
     // The filler takes the watch off its document's window while it writes:
     // the events it sends are none of the user's, and a page of thousands of
     // boxes would otherwise call the watch for each of them.
-    Object.defineProperty(globalThis, Symbol.for('scrivolt: typing watch'), { value: onUserInput });
-})();
+    Object.defineProperty(globalThis, world.marks.typingWatch, { value: onUserInput });
+})

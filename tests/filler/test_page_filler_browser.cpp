@@ -85,6 +85,8 @@ private Q_SLOTS:
     void eachDecisionHasItsReason();
     void formPurposeLeavesBoxesAlone_data();
     void formPurposeLeavesBoxesAlone();
+    void pagePurposeInItsOwnLanguage_data();
+    void pagePurposeInItsOwnLanguage();
     void dropDownListTakesTheMatchingOption_data();
     void dropDownListTakesTheMatchingOption();
     void hiddenBlockGetsNothingInAnyLanguage_data();
@@ -1073,6 +1075,87 @@ void TestPageFillerBrowser::formPurposeLeavesBoxesAlone()
     QFETCH(int, field);
 
     QVERIFY(load(serve(page(body))));
+    const QVariant before = valueOf(u"#target"_s);
+    QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
+    QCOMPARE(valueOf(u"#target"_s), field == 0 ? before : QVariant(CurrentProfile.field(field)));
+}
+
+// What a page is for is read in its own language as in English: the
+// settings of a blog, a note to leave a box empty, a quiz that keeps robots
+// out, a page that lists the author's site. Each kind has a row where the
+// same box is written, so that a row left alone shows the words at work.
+void TestPageFillerBrowser::pagePurposeInItsOwnLanguage_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("field"); // 0: left as it was
+
+    const auto add = [](const char *language, const char *kind, const QByteArray &body, int field) {
+        QTest::newRow(QByteArray(language + QByteArray(": ") + kind).constData())
+            << "<!DOCTYPE html><html lang=" + QByteArray(language) +
+                   "><head><meta charset=utf-8><title></title></head><body>" + body + "</body></html>"
+            << field;
+    };
+    // The description of a blog's settings is its owner's; elsewhere, beside
+    // a password, it describes the author.
+    const auto settings = [](const QByteArray &heading) {
+        return "<h1>" + heading + "</h1><form><textarea id=target name=description>before</textarea>"
+                                  "<input type=password name=pw></form>";
+    };
+    add("en", "a form about the author", settings("Join"), 18);
+    for (const auto &[language, heading] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"en", "Blog settings"}, {"de", "Einstellungen"}, {"fr", "Paramètres du blog"},
+             {"es", "Configuración"}, {"pt", "Configurações"}, {"it", "Impostazioni"}, {"nl", "Instellingen"},
+             {"pl", "Ustawienia"}, {"ru", "Настройки блога"}, {"uk", "Налаштування"}, {"tr", "Ayarlar"},
+             {"sv", "Inställningar"}, {"da", "Indstillinger"}, {"no", "Innstillinger"}, {"fi", "Asetukset"},
+             {"cs", "Nastavení"}, {"sk", "Nastavenia"}, {"ro", "Setări"}, {"hu", "Beállítások"},
+             {"el", "Ρυθμίσεις"}, {"id", "Pengaturan"}, {"vi", "Cài đặt"}, {"ar", "الإعدادات"},
+             {"he", "הגדרות"}, {"fa", "تنظیمات"}, {"hi", "सेटिंग्स"}, {"ja", "ブログ設定"},
+             {"zh", "博客设置"}, {"ko", "블로그 설정"}, {"th", "ตั้งค่าบล็อก"}})
+        add(language, "settings", settings(heading), 0);
+
+    // A box that asks for the site's address, unless its label says to leave
+    // it or asks a robot's question.
+    const auto labelled = [](const QByteArray &label) {
+        return "<form><input name=title><label for=target>" + label +
+               "</label><input id=target name=url value=before><textarea name=body></textarea></form>";
+    };
+    add("en", "a plain label", labelled("Website"), 8);
+    for (const auto &[language, note] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"en", "Leave this field empty"}, {"de", "Dieses Feld bitte leer lassen"},
+             {"fr", "Laissez ce champ vide"}, {"es", "Deje este campo vacío"},
+             {"pt", "Deixe este campo em branco"}, {"it", "Lasciare questo campo vuoto"},
+             {"nl", "Dit veld leeg laten"}, {"pl", "Pozostaw to pole puste"},
+             {"ru", "Оставьте это поле пустым"}, {"tr", "Bu alanı boş bırakın"},
+             {"sv", "Lämna detta fält tomt"}, {"cs", "Nechte toto pole prázdné"},
+             {"el", "Αφήστε αυτό το πεδίο κενό"}, {"id", "Biarkan kolom ini kosong"},
+             {"ja", "この欄は空欄のままにしてください"}, {"zh", "此栏请留空"}})
+        add(language, "a note to leave it empty", labelled(note), 0);
+    for (const auto &[language, question] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"en", "What is the name of this forum?"}, {"de", "Wie viele Beine hat ein Hund?"},
+             {"fr", "Combien font deux plus trois ?"}, {"es", "¿Cuántas patas tiene un perro?"},
+             {"pt", "Quantas patas tem um cão?"}, {"it", "Quante zampe ha un cane?"},
+             {"nl", "Hoeveel poten heeft een hond?"}})
+        add(language, "a quiz", labelled(question), 0);
+    add("de", "a question about the author", labelled("Wie lautet deine Website?"), 8);
+
+    // The title of a page that lists the author's site is the site's.
+    const auto listing = [](const QByteArray &heading) {
+        return "<h1>" + heading + "</h1><form><input id=target name=title><input name=url>"
+                                  "<textarea name=description></textarea></form>";
+    };
+    add("en", "an article's page", listing("Submit your article"), 1);
+    for (const auto &[language, heading] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"en", "Submit your site"}, {"de", "Webseite eintragen"}, {"fr", "Ajouter un site"},
+             {"es", "Añadir una web"}, {"pt", "Adicionar site"}, {"it", "Aggiungi sito"}})
+        add(language, "a listing of the site", listing(heading), 10);
+}
+
+void TestPageFillerBrowser::pagePurposeInItsOwnLanguage()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, field);
+
+    QVERIFY(load(serve(body)));
     const QVariant before = valueOf(u"#target"_s);
     QCOMPARE(fill().outcome, FillResult::Outcome::Filled);
     QCOMPARE(valueOf(u"#target"_s), field == 0 ? before : QVariant(CurrentProfile.field(field)));

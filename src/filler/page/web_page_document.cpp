@@ -1,10 +1,8 @@
 #include "filler/page/web_page_document.h"
 
 #include "filler/page/page_protocol.h"
-#include "filler/page/recognition_words.h"
-#include "profiles/profile_field.h"
+#include "filler/page/page_scripts.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,38 +19,24 @@ namespace Scrivolt {
 
 namespace {
 
-QString resourceText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
 // The text before a request's JSON argument. It builds the page function
-// once per document, from the filler's page side, the editor support and the
-// recognition with its words and the profile's fields (JSON values from the
-// JSON writer alone), and keeps it in the program's own world, where the page's elements cannot
-// shadow it by their ids; each request then only calls it.
+// once per document, from the parts the filler's page script is joined
+// from, and keeps it in the program's own world, where the page's elements
+// cannot shadow it by their ids; each request then only calls it.
 const QString &scriptBeforeArgument()
 {
     static const QString text = [] {
-        const QString filler = resourceText(u":/filler/page_filler.js"_s);
-        const QString editors = resourceText(u":/filler/rich_text_editors.js"_s);
-        const QString recognition = resourceText(u":/filler/field_recognition.js"_s);
-        const QString boxKeys = resourceText(u":/filler/box_key.js"_s);
-        if (filler.isEmpty() || editors.isEmpty() || recognition.isEmpty() || boxKeys.isEmpty())
+        const QString &filler = pageScript(PageScript::Filler);
+        if (filler.isEmpty())
             return QString();
         return u"(function (request) {\n"
                u"'use strict';\n"
                u"const own = Object.getOwnPropertyDescriptor(globalThis, 'scrivoltPageFiller');\n"
                u"let filler = own === undefined ? undefined : own.value;\n"
                u"if (typeof filler !== 'function') {\n"
-               u"filler = ("_s +
-               filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition + u"\n)(\n"_s +
-               QString::fromUtf8(recognitionWordsJson()) + u",\n"_s +
-               QString::fromUtf8(pageFieldsJson()) + u"\n), (\n"_s + boxKeys +
-               u"\n));\n"
+               u"filler = "_s +
+               filler +
+               u";\n"
                u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
                u"}\n"
                u"return filler(request);\n"

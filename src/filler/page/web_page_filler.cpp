@@ -1,10 +1,11 @@
 #include "filler/page/web_page_filler.h"
 
+#include "filler/page/page_scripts.h"
+
 #include "platform/notices.h"
 #include "filler/page/web_page_document.h"
 #include "sites/memory/site_memory.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -68,15 +69,15 @@ WebPageFillSession::WebPageFillSession(QWebEnginePage *page, QObject *parent)
     const QString typingWatchName = u"scrivolt-typing-watch"_s;
     if (!page->scripts().find(typingWatchName).isEmpty())
         return;
-    QFile source(u":/filler/typing_watch.js"_s);
-    if (!source.open(QIODevice::ReadOnly))
+    const QString &source = pageScript(PageScript::TypingWatch);
+    if (source.isEmpty())
         return;
     QWebEngineScript typing;
     typing.setName(typingWatchName);
     typing.setInjectionPoint(QWebEngineScript::DocumentCreation);
     typing.setWorldId(QWebEngineScript::ApplicationWorld);
     typing.setRunsOnSubFrames(true);
-    typing.setSourceCode(QString::fromUtf8(source.readAll()));
+    typing.setSourceCode(source + u';');
     page->scripts().insert(typing);
 }
 
