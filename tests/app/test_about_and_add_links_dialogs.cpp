@@ -38,7 +38,7 @@ void typeLines(QWidget *box, const QStringList &lines)
 
 } // namespace
 
-class TestSupportDialogs : public QObject
+class TestAboutAndAddLinksDialogs : public QObject
 {
     Q_OBJECT
 
@@ -62,14 +62,14 @@ private:
     QString addedLinksPath() const { return m_folder->filePath(QStringLiteral("addedlinks.txt")); }
 };
 
-void TestSupportDialogs::init()
+void TestAboutAndAddLinksDialogs::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     setProgramFolder(m_folder->path());
 }
 
-void TestSupportDialogs::addLinksLayout()
+void TestAboutAndAddLinksDialogs::addLinksLayout()
 {
     AddLinksDialog dialog(&addTypedLinks);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Links"));
@@ -96,7 +96,7 @@ void TestSupportDialogs::addLinksLayout()
     QVERIFY(!cancel->isDefault() && !cancel->autoDefault());
 }
 
-void TestSupportDialogs::addLinksAppendsTypedText_data()
+void TestAboutAndAddLinksDialogs::addLinksAppendsTypedText_data()
 {
     QTest::addColumn<QByteArray>("before"); // a null array: no file yet
     QTest::addColumn<QStringList>("typed");
@@ -126,7 +126,7 @@ void TestSupportDialogs::addLinksAppendsTypedText_data()
         << QByteArray("http://a.example/\r\nx\r\ny\r\n");
 }
 
-void TestSupportDialogs::addLinksAppendsTypedText()
+void TestAboutAndAddLinksDialogs::addLinksAppendsTypedText()
 {
     QFETCH(QByteArray, before);
     QFETCH(QStringList, typed);
@@ -145,7 +145,7 @@ void TestSupportDialogs::addLinksAppendsTypedText()
     QCOMPARE(readBytes(addedLinksPath()), after);
 }
 
-void TestSupportDialogs::addLinksCancelWritesNothing()
+void TestAboutAndAddLinksDialogs::addLinksCancelWritesNothing()
 {
     const QByteArray before("http://a.example/");
     writeBytes(addedLinksPath(), before);
@@ -173,7 +173,7 @@ void TestSupportDialogs::addLinksCancelWritesNothing()
     QCOMPARE(readBytes(addedLinksPath()), before);
 }
 
-void TestSupportDialogs::addLinksFailedWriteKeepsText()
+void TestAboutAndAddLinksDialogs::addLinksFailedWriteKeepsText()
 {
     // A folder where the file should be: opening it for appending fails.
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("addedlinks.txt")));
@@ -197,7 +197,7 @@ void TestSupportDialogs::addLinksFailedWriteKeepsText()
     QCOMPARE(text->toPlainText(), QStringLiteral("http://a.example/\nhttp://b.example/"));
 }
 
-void TestSupportDialogs::aboutLayout()
+void TestAboutAndAddLinksDialogs::aboutLayout()
 {
     AboutDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("About Scrivolt"));
@@ -244,7 +244,7 @@ void TestSupportDialogs::aboutLayout()
     QCOMPARE(image.pixelColor(10, 1), QColor(Qt::white));
 }
 
-void TestSupportDialogs::aboutNamesTheEngine()
+void TestAboutAndAddLinksDialogs::aboutNamesTheEngine()
 {
     AboutDialog dialog;
     const auto *label = dialog.findChild<QLabel *>(QStringLiteral("lblEngine"));
@@ -264,14 +264,14 @@ void TestSupportDialogs::aboutNamesTheEngine()
     QVERIFY2(agent.contains(u"Chrome/"_s + match.captured(3) + u'.'), qPrintable(agent));
 }
 
-void TestSupportDialogs::aboutClosesOnEnterAndEsc_data()
+void TestAboutAndAddLinksDialogs::aboutClosesOnEnterAndEsc_data()
 {
     QTest::addColumn<int>("key");
     QTest::newRow("Enter") << int(Qt::Key_Return);
     QTest::newRow("Esc") << int(Qt::Key_Escape);
 }
 
-void TestSupportDialogs::aboutClosesOnEnterAndEsc()
+void TestAboutAndAddLinksDialogs::aboutClosesOnEnterAndEsc()
 {
     QFETCH(int, key);
 
@@ -282,7 +282,7 @@ void TestSupportDialogs::aboutClosesOnEnterAndEsc()
     QVERIFY(!dialog.isVisible());
 }
 
-void TestSupportDialogs::aboutLinkOpensHomePage()
+void TestAboutAndAddLinksDialogs::aboutLinkOpensHomePage()
 {
     QList<QUrl> opened;
     Shell::setOpener([&opened](QWidget *, const QUrl &address) {
@@ -302,5 +302,5 @@ void TestSupportDialogs::aboutLinkOpensHomePage()
     QVERIFY(dialog.isVisible());
 }
 
-QTEST_MAIN(TestSupportDialogs)
+QTEST_MAIN(TestAboutAndAddLinksDialogs)
 #include "test_about_and_add_links_dialogs.moc"
