@@ -44,7 +44,17 @@ const Part Parts[] = {
     {u"recognition", u":/filler/field_recognition.js",
      u"world recognitionWords boxText boxPlace formWeighing"},
     {u"boxKeys", u":/filler/box_key.js", u"world"},
-    {u"richText", u":/filler/rich_text_editors.js", u"", false},
+    // The editor support: each of its parts adds what it defines to one
+    // shared object, which the fill jobs, last, give as the editors' side.
+    {u"editorParts", u"", u"", false, [] { return QByteArray("{}"); }},
+    {u"editorElements", u":/filler/editor_elements.js", u"editorParts"},
+    {u"editorKinds", u":/filler/editor_kinds.js", u"editorParts"},
+    {u"editorFinding", u":/filler/editor_finding.js", u"editorParts"},
+    {u"editorAreas", u":/filler/editor_areas.js", u"editorParts"},
+    {u"editorInput", u":/filler/editor_input.js", u"editorParts"},
+    {u"editorReadBack", u":/filler/editor_read_back.js", u"editorParts"},
+    {u"richText", u":/filler/editor_jobs.js",
+     u"editorParts editorElements editorKinds editorFinding editorAreas editorInput editorReadBack"},
     {u"filler", u":/filler/page_filler.js", u"world richText recognition boxKeys"},
     {u"typingWatch", u":/filler/typing_watch.js", u"world"},
     {u"submissionWatch", u":/browser/submission_watch.js", u"world boxKeys"},
@@ -57,6 +67,8 @@ QStringView lastPartOf(PageScript script)
         return u"filler";
     case PageScript::Recognition:
         return u"recognition";
+    case PageScript::RichTextEditors:
+        return u"richText";
     case PageScript::TypingWatch:
         return u"typingWatch";
     case PageScript::SubmissionWatch:
@@ -116,7 +128,8 @@ QString joined(PageScript script)
 
 const QString &pageScript(PageScript script)
 {
-    static const std::array<QString, 4> scripts{joined(PageScript::Filler), joined(PageScript::Recognition),
+    static const std::array<QString, 5> scripts{joined(PageScript::Filler), joined(PageScript::Recognition),
+                                                joined(PageScript::RichTextEditors),
                                                 joined(PageScript::TypingWatch),
                                                 joined(PageScript::SubmissionWatch)};
     return scripts.at(static_cast<std::size_t>(script));

@@ -13,6 +13,9 @@ enum class PageScript {
     // The field recognition alone: its value makes a recognizer for one
     // read of a page.
     Recognition,
+    // The editor support alone: the object the filler's page side calls to
+    // find, fill, check and undo rich-text and code editors.
+    RichTextEditors,
     // Follows the user's typing from the moment a document is created.
     TypingWatch,
     // Notes the forms the author sends and what the author changed in them.
