@@ -62,6 +62,7 @@ WebPageFillSession::WebPageFillSession(QWebEnginePage *page, QObject *parent)
     if (!page)
         return;
     connect(page, &QWebEnginePage::loadStarted, this, &PageFillSession::pageLoading);
+    WebPageDocument::preparePage(page);
 
     // The user may type into a page before it has finished loading; what
     // they typed must survive the fill that follows the load.

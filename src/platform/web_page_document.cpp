@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 #include <algorithm>
 
@@ -26,12 +27,14 @@ QString resourceText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-// The text before a request's JSON argument. It builds the page function
-// once per document, from the filler's page side, the editor support and the
-// recognition with its words (a JSON value from the JSON writer alone),
-// and keeps it in the program's own world, where the page's elements cannot
-// shadow it by their ids; each request then only calls it.
-const QString &scriptBeforeArgument()
+// The name the page function is kept under in the program's own world,
+// where the page's elements cannot shadow it by their ids.
+#define SCRIVOLT_PAGE_FUNCTION "scrivoltPageFiller"
+
+// The script that builds the page function from the filler's page side, the
+// editor support and the recognition with its words (a JSON value from the
+// JSON writer alone), and keeps it, once per document.
+const QString &pageFunctionSource()
 {
     static const QString text = [] {
         const QString filler = resourceText(u":/filler/page_filler.js"_s);
@@ -40,21 +43,52 @@ const QString &scriptBeforeArgument()
         const QString boxKeys = resourceText(u":/filler/box_key.js"_s);
         if (filler.isEmpty() || editors.isEmpty() || recognition.isEmpty() || boxKeys.isEmpty())
             return QString();
-        return u"(function (request) {\n"
+        return u"(function () {\n"
                u"'use strict';\n"
-               u"const own = Object.getOwnPropertyDescriptor(globalThis, 'scrivoltPageFiller');\n"
-               u"let filler = own === undefined ? undefined : own.value;\n"
-               u"if (typeof filler !== 'function') {\n"
-               u"filler = ("_s +
+               u"if (Object.getOwnPropertyDescriptor(globalThis, '" SCRIVOLT_PAGE_FUNCTION "'))\n"
+               u"return;\n"
+               u"const filler = ("_s +
                filler + u"\n)((\n"_s + editors + u"\n), (\n"_s + recognition + u"\n)(\n"_s +
                QString::fromUtf8(recognitionWordsJson()) + u"\n), (\n"_s + boxKeys +
                u"\n));\n"
-               u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
-               u"}\n"
-               u"return filler(request);\n"
-               u"})("_s;
+               u"Object.defineProperty(globalThis, '" SCRIVOLT_PAGE_FUNCTION "', { value: filler });\n"
+               u"})();\n"_s;
     }();
     return text;
+}
+
+// A request: the text before its JSON argument. It calls the page function
+// the document holds; in a document that holds none (one created before the
+// page was prepared) it answers null, and the request is sent again after
+// the function has been built.
+const QString CallBeforeArgument =
+    u"(function (request) {\n"
+    u"'use strict';\n"
+    u"const own = Object.getOwnPropertyDescriptor(globalThis, '" SCRIVOLT_PAGE_FUNCTION "');\n"
+    u"return own !== undefined && typeof own.value === 'function' ? own.value(request) : null;\n"
+    u"})("_s;
+
+void runRequest(QWebEnginePage *page, const QString &script,
+                const std::function<void(const QVariant &result)> &done)
+{
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
+}
+
+void takeAnswer(const QVariant &result, const std::function<void(const QJsonValue &answer)> &done)
+{
+    // A page that is going away answers with no value; so does a page
+    // whose document could not run the function.
+    if (result.typeId() != QMetaType::QString) {
+        done(QJsonValue(QJsonValue::Undefined));
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument answer = QJsonDocument::fromJson(result.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !answer.isObject()) {
+        done(QJsonValue(QJsonValue::Undefined));
+        return;
+    }
+    done(answer.object());
 }
 
 // Calls the page function with one JSON argument. The argument is produced
@@ -63,32 +97,25 @@ const QString &scriptBeforeArgument()
 void callPageFunction(QWebEnginePage *page, const QJsonObject &request,
                       const std::function<void(const QJsonValue &answer)> &done)
 {
-    const QString &before = scriptBeforeArgument();
-    if (!page || before.isEmpty()) {
+    const QString &source = pageFunctionSource();
+    if (!page || source.isEmpty()) {
         done(QJsonValue(QJsonValue::Undefined));
         return;
     }
-    const QByteArray argument = QJsonDocument(request).toJson(QJsonDocument::Compact);
-    QString script;
-    script.reserve(before.size() + argument.size() + 1);
-    script += before;
-    script += QString::fromUtf8(argument);
-    script += u')';
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done](const QVariant &result) {
-        // A page that is going away answers with no value; so does a page
-        // whose document could not run the function.
-        if (result.typeId() != QMetaType::QString) {
-            done(QJsonValue(QJsonValue::Undefined));
-            return;
-        }
-        QJsonParseError error;
-        const QJsonDocument answer = QJsonDocument::fromJson(result.toString().toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !answer.isObject()) {
-            done(QJsonValue(QJsonValue::Undefined));
-            return;
-        }
-        done(answer.object());
-    });
+    const QString call = CallBeforeArgument +
+                         QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)) +
+                         u')';
+    runRequest(page, call,
+               [page = QPointer<QWebEnginePage>(page), call, done](const QVariant &result) {
+                   if (!result.isNull() || !page) {
+                       takeAnswer(result, done);
+                       return;
+                   }
+                   // The document holds no page function yet: it is built,
+                   // then the same request runs, in one script.
+                   runRequest(page, pageFunctionSource() + call,
+                              [done](const QVariant &again) { takeAnswer(again, done); });
+               });
 }
 
 QString newToken()
@@ -100,6 +127,23 @@ QString newToken()
 } // namespace
 
 WebPageDocument::WebPageDocument(QWebEnginePage *page) : m_page(page) {}
+
+void WebPageDocument::preparePage(QWebEnginePage *page)
+{
+    const QString name = u"scrivolt-page-function"_s;
+    if (!page || !page->scripts().find(name).isEmpty() || pageFunctionSource().isEmpty())
+        return;
+    // Built as each document of the page's top frame is created, before the
+    // page's own scripts run and while its bytes are still arriving, so that
+    // no fill waits for it. The frames a fill reads are reached from there.
+    QWebEngineScript function;
+    function.setName(name);
+    function.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    function.setWorldId(QWebEngineScript::ApplicationWorld);
+    function.setRunsOnSubFrames(false);
+    function.setSourceCode(pageFunctionSource());
+    page->scripts().insert(function);
+}
 
 void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, ElementsCallback done)
 {
