@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Scrivolt {
 
@@ -33,6 +34,9 @@ void PageFillSession::pageLoading()
 {
     ++m_era;
     m_busy = false;
+    m_awaitingParse = true;
+    m_filledWhenParsed = false;
+    m_loadEndedInFill = false;
     m_checks.stop();
     m_editorChecks.stop();
     // The page is on its way out; whatever it still watches dies with it.
@@ -46,6 +50,23 @@ void PageFillSession::pageLoaded(bool ok)
     // A load that failed still shows a page (an error page, or what had
     // arrived), and the filler treats every page alike.
     Q_UNUSED(ok);
+    m_awaitingParse = false;
+    if (std::exchange(m_filledWhenParsed, false) && m_document) {
+        // Filled as its document was parsed, and watched since: the watch
+        // goes on from the load's end, and what the rest of the load added
+        // is filled now (or as soon as the fill under way has ended).
+        m_watchEnd = std::chrono::steady_clock::now() + m_watchTime;
+        if (m_busy) {
+            m_loadEndedInFill = true;
+            return;
+        }
+        if (m_checks.isActive()) {
+            m_checks.setInterval(m_interval);
+            checkForNewContent();
+            return;
+        }
+        // That fill found no document to fill: the loaded page is filled.
+    }
     // A second completion without a navigation in between is the same page
     // load: its boxes were reported already, and its report goes on.
     if (!m_document) {
@@ -53,6 +74,22 @@ void PageFillSession::pageLoaded(bool ok)
         if (!m_document)
             return;
     }
+    ++m_era;
+    m_busy = false;
+    m_watchEnd = std::chrono::steady_clock::now() + m_watchTime;
+    fill(ReadScope::WholePageAndWatch);
+}
+
+void PageFillSession::pageParsed()
+{
+    // Only the first parse after a navigation's start: the page is filled
+    // once per load, and at the load's end if it had no parse to go by.
+    if (!std::exchange(m_awaitingParse, false) || m_document)
+        return;
+    m_document = m_source ? m_source() : nullptr;
+    if (!m_document)
+        return;
+    m_filledWhenParsed = true;
     ++m_era;
     m_busy = false;
     m_watchEnd = std::chrono::steady_clock::now() + m_watchTime;
@@ -89,9 +126,18 @@ void PageFillSession::take(const FillResult &result, bool firstFill)
     if (result.editorsChecking > 0)
         checkEditorsSoon();
     if (firstFill) {
-        if (result.outcome != FillResult::Outcome::NoDocument &&
-            result.outcome != FillResult::Outcome::PageChanged)
+        const bool watched = result.outcome != FillResult::Outcome::NoDocument &&
+                             result.outcome != FillResult::Outcome::PageChanged;
+        if (watched)
             m_checks.start(m_interval);
+        if (std::exchange(m_loadEndedInFill, false)) {
+            // The load ended while the document was filled as it had been
+            // parsed: what the rest of the load added is filled now.
+            if (watched)
+                checkForNewContent();
+            else
+                fill(ReadScope::WholePageAndWatch);
+        }
     } else if (m_checks.isActive()) {
         // A page that is still building its forms is asked again soon.
         const auto longest = std::max(m_interval, LongestCheckInterval);
