@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -140,7 +141,13 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                            const QString &sourceID)
 {
     if (message == parsedMessage()) {
-        Q_EMIT documentParsed();
+        // Told only of a document still loading: the message of a document
+        // that has finished since may come after the next navigation began.
+        runJavaScript(u"document.readyState"_s, QWebEngineScript::ApplicationWorld,
+                      [page = QPointer<BrowserPage>(this)](const QVariant &state) {
+                          if (page && state.toString() == u"interactive")
+                              Q_EMIT page->documentParsed();
+                      });
         return;
     }
     QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);

@@ -51,24 +51,15 @@ void PageFillSession::pageLoaded(bool ok)
     // arrived), and the filler treats every page alike.
     Q_UNUSED(ok);
     m_awaitingParse = false;
-    if (std::exchange(m_filledWhenParsed, false) && m_document) {
-        // Filled as its document was parsed, and watched since: the watch
-        // goes on from the load's end, and what the rest of the load added
-        // is filled now (or as soon as the fill under way has ended).
-        m_watchEnd = std::chrono::steady_clock::now() + m_watchTime;
-        if (m_busy) {
-            m_loadEndedInFill = true;
-            return;
-        }
-        if (m_checks.isActive()) {
-            m_checks.setInterval(m_interval);
-            checkForNewContent();
-            return;
-        }
-        // That fill found no document to fill: the loaded page is filled.
+    if (std::exchange(m_filledWhenParsed, false) && m_document && m_busy) {
+        // Filled as its document was parsed, and that fill is still under
+        // way: the load's own fill follows it.
+        m_loadEndedInFill = true;
+        return;
     }
-    // A second completion without a navigation in between is the same page
-    // load: its boxes were reported already, and its report goes on.
+    // A page load filled as its document was parsed, or a second completion
+    // without a navigation in between: the boxes reported already are not
+    // again, what came since is filled, and the report goes on.
     if (!m_document) {
         m_document = m_source ? m_source() : nullptr;
         if (!m_document)
@@ -126,17 +117,15 @@ void PageFillSession::take(const FillResult &result, bool firstFill)
     if (result.editorsChecking > 0)
         checkEditorsSoon();
     if (firstFill) {
-        const bool watched = result.outcome != FillResult::Outcome::NoDocument &&
-                             result.outcome != FillResult::Outcome::PageChanged;
-        if (watched)
+        if (result.outcome != FillResult::Outcome::NoDocument &&
+            result.outcome != FillResult::Outcome::PageChanged)
             m_checks.start(m_interval);
         if (std::exchange(m_loadEndedInFill, false)) {
             // The load ended while the document was filled as it had been
-            // parsed: what the rest of the load added is filled now.
-            if (watched)
-                checkForNewContent();
-            else
-                fill(ReadScope::WholePageAndWatch);
+            // parsed: the load's own fill, which finds only what the rest
+            // of the load added.
+            m_watchEnd = std::chrono::steady_clock::now() + m_watchTime;
+            fill(ReadScope::WholePageAndWatch);
         }
     } else if (m_checks.isActive()) {
         // A page that is still building its forms is asked again soon.

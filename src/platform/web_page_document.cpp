@@ -59,13 +59,13 @@ const QString &pageFunctionSource()
 
 // A request: the text before its JSON argument. It calls the page function
 // the document holds; in a document that holds none (one created before the
-// page was prepared) it answers null, and the request is sent again after
-// the function has been built.
+// page was prepared) it answers false, and the request is sent again after
+// the function has been built. A page that is going away answers nothing.
 const QString CallBeforeArgument =
     u"(function (request) {\n"
     u"'use strict';\n"
     u"const own = Object.getOwnPropertyDescriptor(globalThis, '" SCRIVOLT_PAGE_FUNCTION "');\n"
-    u"return own !== undefined && typeof own.value === 'function' ? own.value(request) : null;\n"
+    u"return own !== undefined && typeof own.value === 'function' ? own.value(request) : false;\n"
     u"})("_s;
 
 void runRequest(QWebEnginePage *page, const QString &script,
@@ -107,7 +107,7 @@ void callPageFunction(QWebEnginePage *page, const QJsonObject &request,
                          u')';
     runRequest(page, call,
                [page = QPointer<QWebEnginePage>(page), call, done](const QVariant &result) {
-                   if (!result.isNull() || !page) {
+                   if (result.typeId() != QMetaType::Bool || !page) {
                        takeAnswer(result, done);
                        return;
                    }
