@@ -9,6 +9,13 @@ namespace {
 // The profile field each of the name stems asks for, in their order.
 const QList<int> NameFields = {1, 2, 4, 8, 5, 6, 7, 9, 10, 12, 14, 16, 17, 18, 19, 3};
 
+// The stems of the fields that take long texts (Summary, Bio, Description).
+bool longTextStem(int group)
+{
+    const int field = NameFields.at(group % NameFields.size());
+    return field == 2 || field == 18 || field == 3;
+}
+
 } // namespace
 
 const QStringList &names()
@@ -35,7 +42,9 @@ QByteArray groups(int count)
         const QByteArray name = boxName(group).toUtf8();
         html += "<div><span>Field " + QByteArray::number(group) + "</span><label>" + name +
                 "</label><b>*</b>";
-        if (group % 10 == 9)
+        // The fields of long texts ask for an area, as on real forms; and
+        // an area now and then for a field of one line.
+        if (group % 10 == 9 || longTextStem(group))
             html += "<textarea name=\"" + name + "\"></textarea>";
         else
             html += "<input name=\"" + name + "\">";

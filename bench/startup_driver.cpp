@@ -31,6 +31,7 @@ struct StartUp
     double loaded = 0;       // ms from start until the start page has loaded
     double recordRead = 0;   // ms from start until the record has been read
     double longestPause = 0; // ms the window's thread was held at most, until then or 4 s
+    double memory = 0;       // MB of PSS of the program's processes, 4 s after its start
 };
 
 // How the program started, or nothing when it failed.
@@ -65,17 +66,22 @@ std::optional<StartUp> timeStartUp(const QString &program, const QStringList &ar
     output += process.readAllStandardOutput();
     if (!output.startsWith("loaded 1"))
         return std::nullopt;
-    // "record <ms> pause <ms> at <ms>", from Scrivolt alone.
+    // "memory <kB>", then "record <ms> pause <ms> at <ms>" from Scrivolt alone.
     const QList<QByteArray> words = output.mid(output.indexOf('\n') + 1).simplified().split(' ');
-    if (words.size() >= 4 && words[0] == "record") {
-        startUp.recordRead = words[1].toDouble();
-        startUp.longestPause = words[3].toDouble();
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == "memory")
+            startUp.memory = words[i + 1].toDouble() / 1024;
+        if (words[i] == "record" && i + 3 < words.size()) {
+            startUp.recordRead = words[i + 1].toDouble();
+            startUp.longestPause = words[i + 3].toDouble();
+        }
     }
     return startUp;
 }
 
 // A program folder like the built one, whose submissions.csv holds `lines`
-// records of 20 articles on 2,000 sites, about 500 bytes each.
+// records of 20 articles on 2,000 sites, about 500 bytes each (none with
+// no lines): a copy, so that what the program writes stays out of the build.
 bool layOutLongRecord(const QString &from, const QString &to, int lines)
 {
     for (const char *name : {"scrivolthelp.html", "art.txt", "addedlinks.txt"}) {
@@ -85,6 +91,8 @@ bool layOutLongRecord(const QString &from, const QString &to, int lines)
     }
     if (!QDir(to).mkdir(QStringLiteral("Info")))
         return false;
+    if (lines == 0)
+        return true;
     QFile record(to + QStringLiteral("/submissions.csv"));
     if (!record.open(QIODevice::WriteOnly))
         return false;
@@ -131,9 +139,15 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QStringList withLongRecord{longRecord.path()};
+    QTemporaryDir copy;
+    if (!copy.isValid() || !layOutLongRecord(QStringLiteral(SCRIVOLT_PROGRAM_DIR), copy.path(), 0)) {
+        std::fprintf(stderr, "startup_benchmark: the program folder could not be copied\n");
+        return 1;
+    }
+    const QStringList withoutRecord{copy.path()};
 
     // One unmeasured start each, so all find the same warm file caches.
-    timeStartUp(scrivolt);
+    timeStartUp(scrivolt, withoutRecord);
     timeStartUp(reference);
     timeStartUp(scrivolt, withLongRecord);
 
@@ -143,6 +157,8 @@ int main(int argc, char *argv[])
     std::vector<double> recordReadTimes;
     std::vector<double> pausesWithout;
     std::vector<double> pausesWith;
+    std::vector<double> scrivoltMemory;
+    std::vector<double> referenceMemory;
     for (int round = 0; round < rounds; ++round) {
         // Rotate the order so none always runs right after another.
         std::optional<StartUp> plain;
@@ -151,7 +167,7 @@ int main(int argc, char *argv[])
         for (int step = 0; step < 3; ++step) {
             switch ((round + step) % 3) {
             case 0:
-                plain = timeStartUp(scrivolt);
+                plain = timeStartUp(scrivolt, withoutRecord);
                 break;
             case 1:
                 minimal = timeStartUp(reference);
@@ -171,11 +187,14 @@ int main(int argc, char *argv[])
         recordReadTimes.push_back(withRecord->recordRead);
         pausesWithout.push_back(plain->longestPause);
         pausesWith.push_back(withRecord->longestPause);
+        scrivoltMemory.push_back(plain->memory);
+        referenceMemory.push_back(minimal->memory);
         std::printf("round %d: Scrivolt %.0f ms, minimal browser %.0f ms, Scrivolt with a "
                     "100,000-line record %.0f ms (read after %.0f ms, longest pause %.0f ms "
-                    "against %.0f ms in as long without)\n",
+                    "against %.0f ms in as long without); memory %.1f MB against %.1f MB\n",
                     round + 1, plain->loaded, minimal->loaded, withRecord->loaded,
-                    withRecord->recordRead, withRecord->longestPause, plain->longestPause);
+                    withRecord->recordRead, withRecord->longestPause, plain->longestPause,
+                    plain->memory, minimal->memory);
     }
 
     const double scrivoltMedian = median(scrivoltTimes);
@@ -188,8 +207,14 @@ int main(int argc, char *argv[])
     std::printf("start-up until the start page has loaded, median of %d:\n", rounds);
     std::printf("  Scrivolt         %.0f ms\n", scrivoltMedian);
     std::printf("  minimal browser  %.0f ms\n", referenceMedian);
-    std::printf("  ratio            %.3f (goal: at most 1.15) %s\n", ratio,
-                ratio <= 1.15 ? "met" : "NOT met");
+    std::printf("  ratio            %.3f (goal: at most 1.10) %s\n", ratio,
+                ratio <= 1.10 ? "met" : "NOT met");
+    const double memoryRatio = median(scrivoltMemory) / median(referenceMemory);
+    std::printf("memory 4 s after the start (PSS of all the program's processes), median:\n");
+    std::printf("  Scrivolt         %.1f MB\n", median(scrivoltMemory));
+    std::printf("  minimal browser  %.1f MB\n", median(referenceMemory));
+    std::printf("  ratio            %.3f (goal: at most 1.05) %s\n", memoryRatio,
+                memoryRatio <= 1.05 ? "met" : "NOT met");
     std::printf("with a 100,000-line submissions.csv:\n");
     std::printf("  Scrivolt         %.0f ms (record read after %.0f ms)\n", longRecordMedian,
                 median(recordReadTimes));

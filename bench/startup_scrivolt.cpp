@@ -5,7 +5,11 @@
 // then prints when the record had been read and the longest time the
 // window's thread went without handling an event until then (or until
 // WatchedTime, whichever is later, so that a start without a long record is
-// watched as long), with the time that pause ended. Run by startup_benchmark, never on its own.
+// watched as long), with the time that pause ended; before that, the memory
+// it and its browser processes hold then. Run by startup_benchmark, never
+// on its own.
+
+#include "process_memory.h"
 
 #include "app/main_window.h"
 #include "platform/program_folder.h"
@@ -21,7 +25,7 @@
 #include <cstdio>
 
 namespace {
-constexpr qint64 WatchedTime = 4000; // ms
+constexpr qint64 WatchedTime = Scrivolt::Bench::MemoryMeasuredAt; // ms
 } // namespace
 
 int main(int argc, char *argv[])
@@ -64,6 +68,7 @@ int main(int argc, char *argv[])
         if (!loaded || !read || !watched)
             return;
         tick.stop();
+        std::printf("memory %lld\n", Scrivolt::Bench::kilobytesOfTree());
         std::printf("record %lld pause %lld at %lld\n", static_cast<long long>(readAt),
                     static_cast<long long>(longestPause), static_cast<long long>(longestPauseEnd));
         std::fflush(stdout);

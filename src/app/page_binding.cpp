@@ -42,6 +42,8 @@ void PageBinding::followPage(QWebEnginePage *page)
     auto *browserPage = qobject_cast<BrowserPage *>(page);
     m_statusLine->pageStoppedBar()->followPage(browserPage);
     if (browserPage) {
+        connect(browserPage, &BrowserPage::documentParsed, m_fillSession,
+                &PageFillSession::pageParsed);
         // Nothing the fill did is on display any more, nor to be undone.
         connect(browserPage, &BrowserPage::pageStopped, this, [this] {
             m_statusLine->showFillReport({});

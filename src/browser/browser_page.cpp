@@ -5,10 +5,18 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include <signal.h>
+
+using namespace Qt::StringLiterals;
 
 namespace Scrivolt {
 
@@ -16,6 +24,18 @@ namespace {
 // How often a page left or stopped may ask again before it counts as a page
 // that asks without end.
 constexpr int AskedWhileLeaving = 20;
+
+// What the program's own world of a parsed document tells the program, by
+// the console the page's scripts can neither read nor write to: a text of
+// this run that the page cannot know.
+const QString &parsedMessage()
+{
+    static const QString text =
+        u"scrivolt: document parsed "_s +
+        QString::number(QRandomGenerator::system()->generate64(), 36) +
+        QString::number(QRandomGenerator::system()->generate64(), 36);
+    return text;
+}
 } // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
@@ -32,6 +52,19 @@ BrowserPage::BrowserPage(QObject *parent) : QWebEnginePage(parent)
 void BrowserPage::followLoads()
 {
     new PagePermissions(this);
+    const QString parsedName = u"scrivolt-document-parsed"_s;
+    if (scripts().find(parsedName).isEmpty()) {
+        QWebEngineScript parsed;
+        parsed.setName(parsedName);
+        parsed.setInjectionPoint(QWebEngineScript::DocumentReady);
+        parsed.setWorldId(QWebEngineScript::ApplicationWorld);
+        parsed.setRunsOnSubFrames(false);
+        parsed.setSourceCode(
+            u"console.debug("_s +
+            QString::fromUtf8(QJsonDocument(QJsonArray{parsedMessage()}).toJson(QJsonDocument::Compact)) +
+            u"[0]);"_s);
+        scripts().insert(parsed);
+    }
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
         m_leaving = false;
         m_askedWhileLeaving = 0;
@@ -101,6 +134,23 @@ void BrowserPage::triggerAction(WebAction action, bool checked)
         showsDialog())
         leavePage();
     QWebEnginePage::triggerAction(action, checked);
+}
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                           const QString &message, int lineNumber,
+                                           const QString &sourceID)
+{
+    if (message == parsedMessage()) {
+        // Told only of a document still loading: the message of a document
+        // that has finished since may come after the next navigation began.
+        runJavaScript(u"document.readyState"_s, QWebEngineScript::ApplicationWorld,
+                      [page = QPointer<BrowserPage>(this)](const QVariant &state) {
+                          if (page && state.toString() == u"interactive")
+                              Q_EMIT page->documentParsed();
+                      });
+        return;
+    }
+    QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
 }
 
 void BrowserPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)

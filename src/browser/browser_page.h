@@ -48,6 +48,10 @@ Q_SIGNALS:
     // The page's renderer has gone (it crashed, was killed, or hung asking
     // without end): the view shows nothing of it any more.
     void pageStopped();
+    // The document of the top frame has been parsed (its DOMContentLoaded):
+    // its elements are all there, while what they show (images, frames,
+    // scripts that load late) may still be on its way.
+    void documentParsed();
 
 protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
@@ -56,6 +60,8 @@ protected:
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
                           const QString &defaultValue, QString *result) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceID) override;
 
 private:
     enum class DialogKind

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Scrivolt {
 
@@ -33,6 +34,9 @@ void PageFillSession::pageLoading()
 {
     ++m_era;
     m_busy = false;
+    m_awaitingParse = true;
+    m_filledWhenParsed = false;
+    m_loadEndedInFill = false;
     m_checks.stop();
     m_editorChecks.stop();
     // The page is on its way out; whatever it still watches dies with it.
@@ -46,13 +50,37 @@ void PageFillSession::pageLoaded(bool ok)
     // A load that failed still shows a page (an error page, or what had
     // arrived), and the filler treats every page alike.
     Q_UNUSED(ok);
-    // A second completion without a navigation in between is the same page
-    // load: its boxes were reported already, and its report goes on.
+    m_awaitingParse = false;
+    if (std::exchange(m_filledWhenParsed, false) && m_document && m_busy) {
+        // Filled as its document was parsed, and that fill is still under
+        // way: the load's own fill follows it.
+        m_loadEndedInFill = true;
+        return;
+    }
+    // A page load filled as its document was parsed, or a second completion
+    // without a navigation in between: the boxes reported already are not
+    // again, what came since is filled, and the report goes on.
     if (!m_document) {
         m_document = m_source ? m_source() : nullptr;
         if (!m_document)
             return;
     }
+    ++m_era;
+    m_busy = false;
+    m_watchEnd = std::chrono::steady_clock::now() + m_watchTime;
+    fill(ReadScope::WholePageAndWatch);
+}
+
+void PageFillSession::pageParsed()
+{
+    // Only the first parse after a navigation's start: the page is filled
+    // once per load, and at the load's end if it had no parse to go by.
+    if (!std::exchange(m_awaitingParse, false) || m_document)
+        return;
+    m_document = m_source ? m_source() : nullptr;
+    if (!m_document)
+        return;
+    m_filledWhenParsed = true;
     ++m_era;
     m_busy = false;
     m_watchEnd = std::chrono::steady_clock::now() + m_watchTime;
@@ -92,6 +120,13 @@ void PageFillSession::take(const FillResult &result, bool firstFill)
         if (result.outcome != FillResult::Outcome::NoDocument &&
             result.outcome != FillResult::Outcome::PageChanged)
             m_checks.start(m_interval);
+        if (std::exchange(m_loadEndedInFill, false)) {
+            // The load ended while the document was filled as it had been
+            // parsed: the load's own fill, which finds only what the rest
+            // of the load added.
+            m_watchEnd = std::chrono::steady_clock::now() + m_watchTime;
+            fill(ReadScope::WholePageAndWatch);
+        }
     } else if (m_checks.isActive()) {
         // A page that is still building its forms is asked again soon.
         const auto longest = std::max(m_interval, LongestCheckInterval);

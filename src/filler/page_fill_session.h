@@ -56,6 +56,10 @@ public:
     void pageLoading();
     // The page finished loading (well or not): it is filled and watched.
     void pageLoaded(bool ok);
+    // The page's document has been parsed while the page still loads: it
+    // is filled and watched now, and what came with the rest of the load
+    // is filled once it has finished.
+    void pageParsed();
 
     // Puts back what the fills of this page load changed, leaving the boxes
     // the user has typed into since. Ends the watch.
@@ -103,6 +107,12 @@ private:
     quint64 m_era = 0;
     bool m_busy = false;
     bool m_undoAvailable = false;
+    // A navigation began and its document has not been parsed yet; the page
+    // load was filled when its document had been parsed.
+    bool m_awaitingParse = false;
+    bool m_filledWhenParsed = false;
+    // The load ended while that fill was under way.
+    bool m_loadEndedInFill = false;
 };
 
 } // namespace Scrivolt

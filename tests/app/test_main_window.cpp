@@ -1889,6 +1889,8 @@ void TestMainWindow::pageIsNamedAndItsLoadTold()
     m_browser->load(siteUrl(u"/slow"_s));
     QTRY_COMPARE(pageLine->text(),
                  u"Loading %1 ... (Esc stops it)"_s.arg(siteUrl(u"/slow"_s).toString()));
+    // The site has the request and holds its answer.
+    QTRY_COMPARE(m_server.requestCount(u"/slow"_s), slowRequests + 1);
     QVERIFY(stop->isEnabled());
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QTRY_COMPARE(pageLine->text(), u"Loading %1 was stopped. F5 loads it again."_s.arg(

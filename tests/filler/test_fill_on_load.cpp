@@ -27,10 +27,34 @@ class TestFillOnLoad : public QObject
 
 private Q_SLOTS:
     void siteOpenedFromTheListIsFilled();
+    void pageWaitingOnAnImageIsFilledOnceParsed();
 
 private:
     QString valueIn(QWebEngineView *browser, const QString &selector);
+    // A program folder whose site list names a page of the form for each site.
+    void prepareFolder(const QTemporaryDir &folder, LocalWebServer &server,
+                       const QByteArray &form);
 };
+
+void TestFillOnLoad::prepareFolder(const QTemporaryDir &folder, LocalWebServer &server,
+                                   const QByteArray &form)
+{
+    QByteArray catalogue;
+    for (const QLatin1StringView key : BuiltInSiteKeys) {
+        const QString path = u"/"_s + key;
+        server.setPage(path, form);
+        catalogue += encodeCatalogueLine(server.url(path).toEncoded(), CatalogueDepth) + "\r\n";
+    }
+    setProgramFolder(folder.path());
+    for (const auto &[name, bytes] :
+         {std::pair{u"art.txt"_s, catalogue},
+          std::pair{u"scrivolthelp.html"_s, QByteArray("<html>start</html>")},
+          std::pair{u"addedlinks.txt"_s, QByteArray()}}) {
+        QFile file(programFile(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+}
 
 QString TestFillOnLoad::valueIn(QWebEngineView *browser, const QString &selector)
 {
@@ -46,24 +70,9 @@ void TestFillOnLoad::siteOpenedFromTheListIsFilled()
     const QByteArray form = "<html><body><form><input name=article_title value=old>"
                             "<input name=email value=old><input type=password name=pass>"
                             "</form></body></html>";
-    QByteArray catalogue;
-    for (const QLatin1StringView key : BuiltInSiteKeys) {
-        const QString path = u"/"_s + key;
-        server.setPage(path, form);
-        catalogue += encodeCatalogueLine(server.url(path).toEncoded(), CatalogueDepth) + "\r\n";
-    }
-
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    setProgramFolder(folder.path());
-    for (const auto &[name, bytes] :
-         {std::pair{u"art.txt"_s, catalogue},
-          std::pair{u"scrivolthelp.html"_s, QByteArray("<html>start</html>")},
-          std::pair{u"addedlinks.txt"_s, QByteArray()}}) {
-        QFile file(programFile(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    prepareFolder(folder, server, form);
 
     CurrentProfile = ArticleProfile();
     CurrentProfile.title = u"Growing tomatoes"_s;
@@ -92,6 +101,63 @@ void TestFillOnLoad::siteOpenedFromTheListIsFilled()
     QTest::mouseClick(next, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(browser->url(), server.url(u"/"_s + BuiltInSiteKeys[2]), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), u"editor@example.org"_s, 20000);
+}
+
+// A page whose image comes late is filled as soon as its document has been
+// parsed, not only once the image has come; what its scripts add when the
+// load has ended is filled then, and nothing is written twice.
+void TestFillOnLoad::pageWaitingOnAnImageIsFilledOnceParsed()
+{
+    LocalWebServer server;
+    QVERIFY(server.listen());
+    const QByteArray form = "<html><body><img src=/late.png><form><input name=article_title>"
+                   "<input name=email></form><script>"
+                   "window.written = 0;"
+                   "document.addEventListener('input', () => ++window.written, true);"
+                   "window.addEventListener('load', () => {"
+                   "  const late = document.createElement('input');"
+                   "  late.name = 'keywords';"
+                   "  document.forms[0].append(late);"
+                   "});"
+                   "</script></body></html>";
+    server.setPage(u"/late.png"_s, QByteArray(), "image/png");
+    server.hold(u"/late.png"_s);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    prepareFolder(folder, server, form);
+    CurrentProfile = ArticleProfile();
+    CurrentProfile.Title = u"Growing tomatoes"_s;
+    CurrentProfile.Email = u"author@example.org"_s;
+    CurrentProfile.KeyWords = u"garden, tomatoes"_s;
+
+    MainWindow window;
+    auto *browser = window.findChild<QWebEngineView *>(u"WebBrowser1"_s);
+    auto *list = window.findChild<QListWidget *>(u"List1"_s);
+    QVERIFY(browser && list);
+    QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+    loaded.clear();
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(browser->url(), server.url(u"/"_s + BuiltInSiteKeys[1]), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), CurrentProfile.Email, 20000);
+    QCOMPARE(valueIn(browser, u"[name=article_title]"_s), CurrentProfile.Title);
+    QVERIFY(loaded.isEmpty());
+    QCOMPARE(server.requestCount(u"/late.png"_s), 1);
+
+    server.releaseHeld();
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=keywords]"_s), CurrentProfile.KeyWords,
+                              20000);
+    // Another look a while later finds nothing new to write.
+    QTest::qWait(600);
+    QCOMPARE(evaluate(browser->page(), u"window.written"_s, QWebEngineScript::MainWorld).toInt(),
+             3);
+    QCOMPARE(valueIn(browser, u"[name=email]"_s), CurrentProfile.Email);
 }
 
 QTEST_MAIN(TestFillOnLoad)

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void sitesAreOrigins();
     void firstVersionIsKeptAndHoldsForHttps();
     void fuzzSeedsRead();
+    void changeMadeSinceTheLastReadIsRead_data();
+    void changeMadeSinceTheLastReadIsRead();
     void damagedOrForeignFileIsKept_data();
     void damagedOrForeignFileIsKept();
     void cutShortWriteKeepsTheFile_data();
@@ -308,6 +310,78 @@ void TestSiteMemory::fuzzSeedsRead()
                  qPrintable(name + u": "_s + error));
         QVERIFY2(!boxes.isEmpty(), qPrintable(name));
     }
+}
+
+void TestSiteMemory::changeMadeSinceTheLastReadIsRead_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("written in place, the same size, another time") << u"in place"_s;
+    QTest::newRow("replaced whole, the same size and times") << u"replaced"_s;
+    QTest::newRow("learned by the program") << u"learned"_s;
+    QTest::newRow("damaged in place") << u"damaged"_s;
+}
+
+// A read is kept while the file stays as it was, and never outlives a
+// change, the program's own or one made outside it.
+void TestSiteMemory::changeMadeSinceTheLastReadIsRead()
+{
+    QFETCH(QString, how);
+    QString error;
+    const LearnedBox first = fieldBox(u"name=first"_s, 9);
+    const LearnedBox other = fieldBox(u"name=other"_s, 9);
+    QVERIFY2(SiteMemory::update(
+                 memoryPath(), [&](QList<LearnedBox> &kept) { kept = {first}; }, &error),
+             qPrintable(error));
+    const QByteArray before = readBytes(memoryPath());
+    // Written long ago: what is read of it is kept.
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const auto setModified = [this](const QDateTime &time) {
+        QFile file(memoryPath());
+        return file.open(QIODevice::ReadWrite) &&
+               file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    QVERIFY(setModified(old));
+    QList<LearnedBox> read;
+    QVERIFY2(SiteMemory::read(memoryPath(), &read, &error), qPrintable(error));
+    QCOMPARE(read, QList<LearnedBox>{first});
+    QVERIFY2(SiteMemory::read(memoryPath(), &read, &error), qPrintable(error));
+    QCOMPARE(read, QList<LearnedBox>{first});
+
+    QByteArray after = before;
+    after.replace("name=first", "name=other");
+    QCOMPARE(after.size(), before.size());
+    QList<LearnedBox> expected{other};
+    if (how == u"in place" || how == u"damaged") {
+        if (how == u"damaged")
+            after.replace("field", "guess");
+        QFile file(memoryPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(after), after.size());
+        file.close();
+        QVERIFY(setModified(old.addSecs(1)));
+    } else if (how == u"replaced") {
+        const QString beside = memoryPath() + u".new"_s;
+        writeBytes(beside, after);
+        QFile file(beside);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QFileInfo(memoryPath()).lastModified(),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(QFile::remove(memoryPath()));
+        QVERIFY(QFile::rename(beside, memoryPath()));
+    } else {
+        QVERIFY2(SiteMemory::update(
+                     memoryPath(), [&](QList<LearnedBox> &kept) { kept.append(other); }, &error),
+                 qPrintable(error));
+        expected = {first, other};
+    }
+    if (how == u"damaged") {
+        QVERIFY(!SiteMemory::read(memoryPath(), &read, &error));
+        QVERIFY(read.isEmpty());
+        return;
+    }
+    QVERIFY2(SiteMemory::read(memoryPath(), &read, &error), qPrintable(error));
+    QCOMPARE(read, expected);
 }
 
 void TestSiteMemory::damagedOrForeignFileIsKept_data()

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 #include <algorithm>
 
@@ -19,28 +20,27 @@ namespace Scrivolt {
 
 namespace {
 
-// The text before a request's JSON argument. It builds the page function
-// once per document, from the parts the filler's page script is joined
-// from, and keeps it in the program's own world, where the page's elements
-// cannot shadow it by their ids; each request then only calls it.
-const QString &scriptBeforeArgument()
+// The name the page function is kept under in the program's own world,
+// where the page's elements cannot shadow it by their ids.
+#define SCRIVOLT_PAGE_FUNCTION "scrivoltPageFiller"
+
+// The script that builds the page function from the parts the filler's page
+// script is joined from, and keeps it, once per document.
+const QString &pageFunctionSource()
 {
     static const QString text = [] {
         const QString &filler = pageScript(PageScript::Filler);
         if (filler.isEmpty())
             return QString();
-        return u"(function (request) {\n"
+        return u"(function () {\n"
                u"'use strict';\n"
-               u"const own = Object.getOwnPropertyDescriptor(globalThis, 'scrivoltPageFiller');\n"
-               u"let filler = own === undefined ? undefined : own.value;\n"
-               u"if (typeof filler !== 'function') {\n"
-               u"filler = "_s +
+               u"if (Object.getOwnPropertyDescriptor(globalThis, '" SCRIVOLT_PAGE_FUNCTION "'))\n"
+               u"return;\n"
+               u"const filler = "_s +
                filler +
                u";\n"
-               u"Object.defineProperty(globalThis, 'scrivoltPageFiller', { value: filler });\n"
-               u"}\n"
-               u"return filler(request);\n"
-               u"})("_s;
+               u"Object.defineProperty(globalThis, '" SCRIVOLT_PAGE_FUNCTION "', { value: filler });\n"
+               u"})();\n"_s;
     }();
     return text;
 }
@@ -51,6 +51,40 @@ QString newToken()
     return QString::number(value, 36);
 }
 
+// A request: the text before its JSON argument. It calls the page function
+// the document holds; in a document that holds none (one created before the
+// page was prepared) it answers false, and the request is sent again after
+// the function has been built. A page that is going away answers nothing.
+const QString CallBeforeArgument =
+    u"(function (request) {\n"
+    u"'use strict';\n"
+    u"const own = Object.getOwnPropertyDescriptor(globalThis, '" SCRIVOLT_PAGE_FUNCTION "');\n"
+    u"return own !== undefined && typeof own.value === 'function' ? own.value(request) : false;\n"
+    u"})("_s;
+
+void runRequest(QWebEnginePage *page, const QString &script,
+                const std::function<void(const QVariant &result)> &done)
+{
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
+}
+
+void takeAnswer(const QVariant &result, const std::function<void(const QJsonValue &answer)> &done)
+{
+    // A page that is going away answers with no value; so does a page
+    // whose document could not run the function.
+    if (result.typeId() != QMetaType::QString) {
+        done(QJsonValue(QJsonValue::Undefined));
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument answer = QJsonDocument::fromJson(result.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !answer.isObject()) {
+        done(QJsonValue(QJsonValue::Undefined));
+        return;
+    }
+    done(answer.object());
+}
+
 } // namespace
 
 // Calls the page function with one JSON argument. The argument is produced
@@ -59,35 +93,45 @@ QString newToken()
 void callPageFunction(QWebEnginePage *page, const QJsonObject &request,
                       const std::function<void(const QJsonValue &answer)> &done)
 {
-    const QString &before = scriptBeforeArgument();
-    if (!page || before.isEmpty()) {
+    const QString &source = pageFunctionSource();
+    if (!page || source.isEmpty()) {
         done(QJsonValue(QJsonValue::Undefined));
         return;
     }
-    const QByteArray argument = QJsonDocument(request).toJson(QJsonDocument::Compact);
-    QString script;
-    script.reserve(before.size() + argument.size() + 1);
-    script += before;
-    script += QString::fromUtf8(argument);
-    script += u')';
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [done](const QVariant &result) {
-        // A page that is going away answers with no value; so does a page
-        // whose document could not run the function.
-        if (result.typeId() != QMetaType::QString) {
-            done(QJsonValue(QJsonValue::Undefined));
-            return;
-        }
-        QJsonParseError error;
-        const QJsonDocument answer = QJsonDocument::fromJson(result.toString().toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !answer.isObject()) {
-            done(QJsonValue(QJsonValue::Undefined));
-            return;
-        }
-        done(answer.object());
-    });
+    const QString call = CallBeforeArgument +
+                         QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)) +
+                         u')';
+    runRequest(page, call,
+               [page = QPointer<QWebEnginePage>(page), call, done](const QVariant &result) {
+                   if (result.typeId() != QMetaType::Bool || !page) {
+                       takeAnswer(result, done);
+                       return;
+                   }
+                   // The document holds no page function yet: it is built,
+                   // then the same request runs, in one script.
+                   runRequest(page, pageFunctionSource() + call,
+                              [done](const QVariant &again) { takeAnswer(again, done); });
+               });
 }
 
 WebPageDocument::WebPageDocument(QWebEnginePage *page) : m_page(page) {}
+
+void WebPageDocument::preparePage(QWebEnginePage *page)
+{
+    const QString name = u"scrivolt-page-function"_s;
+    if (!page || !page->scripts().find(name).isEmpty() || pageFunctionSource().isEmpty())
+        return;
+    // Built as each document of the page's top frame is created, before the
+    // page's own scripts run and while its bytes are still arriving, so that
+    // no fill waits for it. The frames a fill reads are reached from there.
+    QWebEngineScript function;
+    function.setName(name);
+    function.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    function.setWorldId(QWebEngineScript::ApplicationWorld);
+    function.setRunsOnSubFrames(false);
+    function.setSourceCode(pageFunctionSource());
+    page->scripts().insert(function);
+}
 
 void WebPageDocument::readElements(const QStringList &tags, ReadScope scope, ElementsCallback done)
 {

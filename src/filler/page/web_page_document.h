@@ -28,6 +28,11 @@ class WebPageDocument final : public PageDocument
 public:
     explicit WebPageDocument(QWebEnginePage *page);
 
+    // Has every later document of the page's top frame build the page
+    // function as it is created; a document without it builds it on its
+    // first request.
+    static void preparePage(QWebEnginePage *page);
+
     void readElements(const QStringList &tags, ReadScope scope, ElementsCallback done) override;
     void assignValues(const PageAssignments &assignments, AssignCallback done) override;
     void checkEditors(EditorCheckCallback done) override;

@@ -63,6 +63,10 @@ WebPageFillSession::WebPageFillSession(QWebEnginePage *page, QObject *parent)
     if (!page)
         return;
     connect(page, &QWebEnginePage::loadStarted, this, &PageFillSession::pageLoading);
+    // Prepared once a page has been shown, so that the program's start page
+    // never waits for the page function's text to be made and built.
+    connect(page, &QWebEnginePage::loadFinished, this,
+            [page = QPointer<QWebEnginePage>(page)] { WebPageDocument::preparePage(page); });
 
     // The user may type into a page before it has finished loading; what
     // they typed must survive the fill that follows the load.

@@ -6,12 +6,19 @@
 #include "profiles/password_protection.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
+#include <QMutex>
 #include <QUrl>
 
 #include <algorithm>
 #include <array>
+#include <ctime>
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -402,7 +409,9 @@ bool parse(QByteArrayView bytes, QList<LearnedBox> *boxes, QString *error)
     return true;
 }
 
-bool read(const QString &path, QList<LearnedBox> *boxes, QString *error)
+namespace {
+
+bool readFromDisk(const QString &path, QList<LearnedBox> *boxes, QString *error)
 {
     boxes->clear();
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
@@ -415,6 +424,90 @@ bool read(const QString &path, QList<LearnedBox> *boxes, QString *error)
         return false;
     }
     return parse(bytes, boxes, error);
+}
+
+// The file's identity and last change, as the file system keeps them: a
+// file replaced whole is another file, one written in place has another
+// modification time or size.
+struct FileStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat status{};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim,
+                     status.st_ctim};
+}
+
+// A file system notes the time of a change only to a few milliseconds, so
+// a file changed within that span of the read may change again with the
+// same stamp. Only what was read of a file that has kept still for longer
+// is kept.
+constexpr time_t SettledSeconds = 2;
+
+bool hasSettled(const FileStamp &stamp)
+{
+    const time_t now = std::time(nullptr);
+    return stamp.modified.tv_sec + SettledSeconds < now &&
+           stamp.changed.tv_sec + SettledSeconds < now;
+}
+
+// What the latest read of each file gave, while the file stays as it was:
+// the memory is read on every page load, and changes seldom.
+struct KeptRead
+{
+    FileStamp stamp;
+    QList<LearnedBox> boxes;
+};
+
+QMutex keptReadsLock;
+QHash<QString, KeptRead> keptReads;
+
+void forgetKeptRead(const QString &path)
+{
+    const QMutexLocker locker(&keptReadsLock);
+    keptReads.remove(path);
+}
+
+} // namespace
+
+bool read(const QString &path, QList<LearnedBox> *boxes, QString *error)
+{
+    const std::optional<FileStamp> before = stampOf(path);
+    if (before) {
+        const QMutexLocker locker(&keptReadsLock);
+        const auto kept = keptReads.constFind(path);
+        if (kept != keptReads.cend() && kept->stamp == *before) {
+            *boxes = kept->boxes;
+            return true;
+        }
+    }
+    if (!readFromDisk(path, boxes, error))
+        return false;
+    // Kept only when nothing changed the file while it was read.
+    if (before && hasSettled(*before) && stampOf(path) == before) {
+        const QMutexLocker locker(&keptReadsLock);
+        keptReads.insert(path, {*before, *boxes});
+    } else {
+        forgetKeptRead(path);
+    }
+    return true;
 }
 
 bool write(QIODevice *device, const QList<LearnedBox> &boxes, QString *error)
@@ -442,7 +535,7 @@ bool update(const QString &path, const std::function<void(QList<LearnedBox> &)> 
         return false;
     }
     QList<LearnedBox> boxes;
-    if (!read(path, &boxes, error))
+    if (!readFromDisk(path, &boxes, error))
         return false;
     const QList<LearnedBox> before = boxes;
     change(boxes);
@@ -451,6 +544,7 @@ bool update(const QString &path, const std::function<void(QList<LearnedBox> &)> 
 
     // Site user names and sealed passwords are for the author's eyes alone.
     QString why;
+    forgetKeptRead(path);
     if (TextFile::saveWhole(
             path,
             [&boxes](QIODevice *device, QString *reason) { return write(device, boxes, reason); },
