@@ -26,6 +26,18 @@
     const shadowRootOf = Object.getOwnPropertyDescriptor(Element.prototype, 'shadowRoot').get;
     const localNameOf = Object.getOwnPropertyDescriptor(Element.prototype, 'localName').get;
     const dispatch = EventTarget.prototype.dispatchEvent;
+    const hasAttribute = Element.prototype.hasAttribute;
+    const formOwners = new Map([['INPUT', HTMLInputElement], ['TEXTAREA', HTMLTextAreaElement],
+        ['SELECT', HTMLSelectElement]].map(([tag, type]) =>
+        [tag, Object.getOwnPropertyDescriptor(type.prototype, 'form').get]));
+    // The addresses as the browser resolves them for sending. A box named
+    // "action" or "elements" hides the form's own properties of that name
+    // from a plain read.
+    const formAction = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get;
+    const formControls = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'elements').get;
+    const buttonActions = new Map([
+        ['BUTTON', Object.getOwnPropertyDescriptor(HTMLButtonElement.prototype, 'formAction').get],
+        ['INPUT', Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'formAction').get]]);
     const stringify = JSON.stringify;
 
     // Types of INPUT a person types text into. The browser reports a type it
@@ -672,6 +684,49 @@
             ++pass.remembered;
     }
 
+    // Where an address sends to, when that is not the page's own origin
+    // (its scheme, host and port); '' for the page's own.
+    function elsewhere(address) {
+        let url = null;
+        try {
+            url = new URL(address);
+        } catch (e) {
+            return String(address);
+        }
+        if (url.origin === window.origin)
+            return '';
+        return url.origin !== 'null' ? url.origin : url.protocol;
+    }
+
+    // Where the form a box belongs to sends what it holds, by its own
+    // address or by that of one of its buttons, when that is not the page's
+    // own origin; '' for a form of the page's own origin and for a box in
+    // no form. A box that no form owns goes with the form that holds it,
+    // if any.
+    function sendsElsewhere(pass, element, tag) {
+        const owner = formOwners.get(tag);
+        let form = owner !== undefined ? owner.call(element) : null;
+        if (form === null)
+            form = formOf(element);
+        if (form === null)
+            return '';
+        const known = pass.destinations.get(form);
+        if (known !== undefined)
+            return known;
+        let destination = elsewhere(formAction.call(form));
+        if (destination === '') {
+            const controls = formControls.call(form);
+            for (let k = 0; k < controls.length && destination === ''; ++k) {
+                const control = controls[k];
+                const action = buttonActions.get(upperTag(control));
+                if (action !== undefined && hasAttribute.call(control, 'formaction'))
+                    destination = elsewhere(action.call(control));
+            }
+        }
+        pass.destinations.set(form, destination);
+        return destination;
+    }
+
     // Writes the box `i` of the read with the value of `key`; false when
     // the fill must stop there.
     function assignBox(pass, element, i, key) {
@@ -689,6 +744,16 @@
         if (typeof text !== 'string') {
             pass.outcome = 'refused';
             return false;
+        }
+        // A password, and what the author gave this site, go to no form that
+        // sends to another site: that form is the author's to fill.
+        if (pass.secret.has(key) || pass.ownOriginOnly.has(key)) {
+            const destination = sendsElsewhere(pass, element, tag);
+            if (destination !== '') {
+                if (!pass.leftFor.includes(destination))
+                    pass.leftFor.push(destination);
+                return true;
+            }
         }
         if (tag === 'SELECT') {
             const choices = request.choices ? request.choices[key] : undefined;
@@ -757,6 +822,8 @@
         // The boxes filled as the author taught on an earlier visit are
         // counted as such (`fromMemory`).
         const pass = { secret: new Set(request.passwordBoxesOnly),
+            ownOriginOnly: new Set(Array.isArray(request.ownOriginOnly) ? request.ownOriginOnly : []),
+            destinations: new Map(), leftFor: [],
             fromMemory: new Set(Array.isArray(request.learned) ? request.learned : []), notedDocument: null,
             remembered: 0, notFilled: [], checking: 0, written: 0, outcome: 'completed', notedForm: undefined };
         const count = Math.min(fields.length, elements.length);
@@ -771,6 +838,7 @@
         if (pass.written > 0 || pass.checking > 0)
             state.areasDue = true;
         return { outcome: pass.outcome, written: pass.written, editors: [], notFilled: pass.notFilled,
+                 leftFor: pass.leftFor,
                  checking: pass.checking + (state.areasDue && pass.checking === 0 ? 1 : 0),
                  remembered: pass.remembered };
     }

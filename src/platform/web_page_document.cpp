@@ -176,6 +176,9 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
     for (auto it = assignments.choices.cbegin(); it != assignments.choices.cend(); ++it)
         choices.insert(QString::number(it.key()), QJsonArray::fromStringList(it.value()));
 
+    QJsonArray ownOriginOnly;
+    for (const int key : assignments.ownOriginOnly)
+        ownOriginOnly.append(key);
     QJsonArray learned;
     for (const qsizetype element : assignments.learned)
         learned.append(element);
@@ -185,6 +188,7 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         {u"fields"_s, fields},
         {u"values"_s, values},
         {u"passwordBoxesOnly"_s, secret},
+        {u"ownOriginOnly"_s, ownOriginOnly},
         {u"choices"_s, choices},
         {u"learned"_s, learned},
     };
@@ -197,6 +201,8 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         result.editorsChecking = object.value(u"checking"_s).toInt();
         for (const QJsonValue &editor : object.value(u"notFilled"_s).toArray())
             result.editorsNotFilled.append(editor.toString());
+        for (const QJsonValue &destination : object.value(u"leftFor"_s).toArray())
+            result.formsLeft.append(destination.toString());
         if (outcome == u"completed")
             result.outcome = AssignResult::Outcome::Completed;
         else if (outcome == u"refused")
