@@ -20,6 +20,7 @@ FixedDialog::FixedDialog(QWidget *parent, int clientWidth, int clientHeight)
 {
     Twips::setFixedClientSize(this, clientWidth, clientHeight);
     m_clientSize = size();
+    ScreenFit::fitsItself(this);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)
