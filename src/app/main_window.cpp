@@ -56,6 +56,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_catalogue(siteC
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Scrivolt"));
     ScreenFit::keepWindowsOnScreen();
+    ScreenFit::fitsItself(this);
     buildControls();
     buildMenus();
     connect(m_binding, &PageBinding::undoAvailableChanged, m_undoFillAction, &QAction::setEnabled);
@@ -96,9 +97,9 @@ void MainWindow::showEvent(QShowEvent *event)
         const QSize missing = client - centralWidget()->size();
         if (!missing.isNull())
             resize(size() + missing);
-        // The size in twips is a preference: never larger than the screen.
-        ScreenFit::fitToScreen(this);
     }
+    // The size in twips is a preference: never larger than the screen.
+    ScreenFit::fitToScreen(this);
     QMainWindow::showEvent(event);
 }
 

@@ -37,6 +37,10 @@ public:
     bool showsDialog() const { return m_dialogLoop != nullptr; }
     // Answers the dialog showing, if any, as its Cancel does.
     void closeDialog();
+    // The program leaves the page, or stops it: a dialog showing is
+    // answered as its Cancel does (a question before leaving, by letting the
+    // page go), and so is every later one until a page has loaded.
+    void leavePage();
     // Runs f once no dialog of the page is showing, from the event loop.
     void afterDialog(std::function<void()> f);
 
@@ -77,8 +81,6 @@ private:
     // A new page of another origin, or one the program opened: its dialogs
     // are counted afresh.
     void forgetDialogs();
-    // The program leaves the page, or stops it: a dialog showing is answered.
-    void leavePage();
     void followLoads();
     void endRenderer();
 

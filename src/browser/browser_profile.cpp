@@ -254,9 +254,11 @@ void BrowserProfile::attach(QWebEngineView *view)
 void BrowserProfile::forgetSiteData()
 {
     // A page waiting on its dialog is in the midst of a call that must
-    // return before the page may go: the dialog is answered first.
+    // return before the page may go: the dialog is answered first, as one
+    // the author leaves, so that the page cannot hold the forgetting off by
+    // asking again.
     if (auto *page = qobject_cast<BrowserPage *>(m_page); page && page->showsDialog()) {
-        page->closeDialog();
+        page->leavePage();
         page->afterDialog([this] { forgetSiteData(); });
         return;
     }

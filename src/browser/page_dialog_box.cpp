@@ -1,5 +1,7 @@
 #include "browser/page_dialog_box.h"
 
+#include "browser/page_permissions.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -17,12 +19,8 @@ PageDialogBox::PageDialogBox(Kind kind, const QUrl &origin, const QString &messa
     setModal(false);
     setWindowModality(Qt::NonModal);
     // The page's own words never pass for the program's: the title names the site.
-    const QString site = origin.host().isEmpty()
-                             ? tr("A page")
-                             : origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
-                                               QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                                   .toDisplayString();
-    setWindowTitle(kind == Kind::Leave ? tr("Leave this page?") : tr("%1 says").arg(site));
+    setWindowTitle(kind == Kind::Leave ? tr("Leave this page?")
+                                       : tr("%1 says").arg(PagePermissions::siteName(origin)));
 
     auto *rows = new QVBoxLayout(this);
     auto *label = new QLabel(message, this);

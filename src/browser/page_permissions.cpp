@@ -100,14 +100,18 @@ PagePermissions::PagePermissions(QWebEnginePage *page) : QObject(page), m_page(p
             });
 }
 
+QString PagePermissions::siteName(const QUrl &origin)
+{
+    return origin.host().isEmpty()
+               ? tr("A page")
+               : origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                 QUrl::RemoveUserInfo)
+                     .toDisplayString();
+}
+
 QString PagePermissions::refusalNotice(const QUrl &origin, const QString &asked)
 {
-    const QString site = origin.host().isEmpty()
-                             ? tr("A page")
-                             : origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
-                                               QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                                   .toDisplayString();
-    return tr("%1 asked to %2; Scrivolt does not allow it.").arg(site, asked);
+    return tr("%1 asked to %2; Scrivolt does not allow it.").arg(siteName(origin), asked);
 }
 
 } // namespace Scrivolt

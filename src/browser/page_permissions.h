@@ -21,6 +21,9 @@ public:
 
     // What the site was refused, as the notice says it: "show notifications".
     static QString refusalNotice(const QUrl &origin, const QString &asked);
+    // The site of a page's request as the program names it to the author:
+    // its scheme, host and port, or "A page" for one without a host.
+    static QString siteName(const QUrl &origin);
 
 private:
     QWebEnginePage *m_page;

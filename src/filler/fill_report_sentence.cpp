@@ -33,7 +33,8 @@ QString joinedPhrases(const QStringList &phrases)
 QString fillReportSentence(const FillReport &report, const QString &profileTitle)
 {
     // Nothing filled, nothing said; a navigation or an undo clears the line.
-    if (report.boxes == 0 && report.editors.isEmpty() && report.editorsNotFilled.isEmpty())
+    if (report.boxes == 0 && report.editors.isEmpty() && report.editorsNotFilled.isEmpty() &&
+        report.formsLeft.isEmpty())
         return {};
     QStringList parts;
     if (report.boxes > 0)
@@ -73,6 +74,13 @@ QString fillReportSentence(const FillReport &report, const QString &profileTitle
                     ? tr("; %1 was not filled: paste the article into it").arg(phrases.first())
                     : tr("; %1 were not filled: paste the article into them")
                           .arg(joinedPhrases(phrases));
+    }
+    if (!report.formsLeft.isEmpty()) {
+        text += report.formsLeft.size() == 1
+                    ? tr("; the log-in of the form that sends to %1 was left for you")
+                          .arg(report.formsLeft.first())
+                    : tr("; the log-ins of the forms that send to %1 were left for you")
+                          .arg(joinedPhrases(report.formsLeft));
     }
     return text;
 }

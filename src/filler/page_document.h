@@ -44,6 +44,10 @@ struct PageAssignments
     QMap<int, QStringList> choices;
     // The elements filled as the author taught on an earlier visit.
     QList<qsizetype> learned = {};
+    // Keys whose text, like a password's, goes only into boxes whose form
+    // sends to the page's own origin (or that are in no form): the values
+    // of the author's own that the site memory kept for the site.
+    QList<int> ownOriginOnly = {};
 };
 
 // What a read of the page found.
@@ -86,6 +90,9 @@ struct AssignResult
     // paragraphs, because the filler finds no way to type into them.
     QStringList editorsNotFilled;
     int remembered = 0; // of the boxes written, those filled as the author taught
+    // Where the forms send that kept a password or a value of the author's
+    // own out of their boxes because they send to another site.
+    QStringList formsLeft = {};
 };
 
 // How the editors of a page load took their texts. An editor is filled

@@ -110,7 +110,14 @@ void PageFillSession::take(const FillResult &result, bool firstFill)
     m_report.boxes += result.written;
     m_report.remembered += result.remembered;
     m_report.editorsNotFilled += result.editorsNotFilled;
-    if (firstFill || result.written > 0 || !result.editorsNotFilled.isEmpty())
+    bool leftMore = false;
+    for (const QString &destination : result.formsLeft) {
+        if (!m_report.formsLeft.contains(destination)) {
+            m_report.formsLeft.append(destination);
+            leftMore = true;
+        }
+    }
+    if (firstFill || result.written > 0 || !result.editorsNotFilled.isEmpty() || leftMore)
         Q_EMIT fillReported(m_report);
     if (wrote)
         setUndoAvailable(true);

@@ -19,6 +19,9 @@ struct FillReport
     QStringList editors; // rich-text editors filled, by name
     QStringList editorsNotFilled; // editors whose box got escaped paragraphs instead
     int remembered = 0; // of the boxes, those filled as the author taught on an earlier visit
+    // Where the forms send that were left without the author's log-in, as
+    // they send to another site; each named once.
+    QStringList formsLeft = {};
 
     friend bool operator==(const FillReport &, const FillReport &) = default;
 };

@@ -93,6 +93,7 @@ bool planLesson(Planning &planning, qsizetype index, const PageElement &element,
         key = FirstKeptKey + int(planning.keptKeys.size());
         planning.keptKeys.insert(lesson, key);
         plan.values.insert(key, *value);
+        plan.ownOriginOnly.append(key);
         if (password)
             plan.passwordBoxesOnly.append(key);
         if (list)
@@ -177,11 +178,12 @@ void planSlice(const std::shared_ptr<Planning> &planning)
 }
 
 void finish(const FillCallback &done, FillResult::Outcome outcome, int written = 0,
-            int editorsChecking = 0, QStringList editorsNotFilled = {}, int remembered = 0)
+            int editorsChecking = 0, QStringList editorsNotFilled = {}, int remembered = 0,
+            QStringList formsLeft = {})
 {
     if (done)
         done(FillResult{outcome, written, editorsChecking, std::move(editorsNotFilled),
-                        remembered});
+                        remembered, std::move(formsLeft)});
 }
 
 void write(const std::shared_ptr<Planning> &planning)
@@ -201,15 +203,15 @@ void write(const std::shared_ptr<Planning> &planning)
             switch (result.outcome) {
             case AssignResult::Outcome::Completed:
                 finish(done, FillResult::Outcome::Filled, result.written, all, notFilled,
-                       remembered);
+                       remembered, result.formsLeft);
                 break;
             case AssignResult::Outcome::Refused:
                 finish(done, FillResult::Outcome::Refused, result.written, all, notFilled,
-                       remembered);
+                       remembered, result.formsLeft);
                 break;
             case AssignResult::Outcome::PageChanged:
                 finish(done, FillResult::Outcome::PageChanged, result.written, all, notFilled,
-                       remembered);
+                       remembered, result.formsLeft);
                 break;
             }
         });

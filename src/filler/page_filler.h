@@ -24,6 +24,9 @@ struct FillResult
     int editorsChecking = 0; // rich-text editors being filled: ask the page with checkEditors()
     QStringList editorsNotFilled; // editors left for the user to fill, by name
     int remembered = 0; // of the boxes, those filled as the author taught on an earlier visit
+    // Where the forms send that the fill gave no password, nor a value the
+    // site memory kept, because they send to another site than the page's.
+    QStringList formsLeft = {};
 };
 
 using FillCallback = std::function<void(const FillResult &result)>;

@@ -13,7 +13,8 @@
     // (page_world.js).
     const { inputValue, areaValue, selectedIndex, optionsOf, optionText, optionValue, getAttribute, setAttribute,
         matches, getClientRects, documentQueryAll: querySelectorAll, fragmentQueryAll, shadowRootOf, localNameOf,
-        dispatch, stringify } = world;
+        dispatch, stringify, hasAttribute, owners, formAction, formElements: formControls,
+        buttonFormActions: buttonActions } = world;
 
     // Types of INPUT a person types text into. The browser reports a type it
     // does not know as 'text'.
@@ -659,6 +660,49 @@
             ++pass.remembered;
     }
 
+    // Where an address sends to, when that is not the page's own origin
+    // (its scheme, host and port); '' for the page's own.
+    function elsewhere(address) {
+        let url = null;
+        try {
+            url = new URL(address);
+        } catch (e) {
+            return String(address);
+        }
+        if (url.origin === window.origin)
+            return '';
+        return url.origin !== 'null' ? url.origin : url.protocol;
+    }
+
+    // Where the form a box belongs to sends what it holds, by its own
+    // address or by that of one of its buttons, when that is not the page's
+    // own origin; '' for a form of the page's own origin and for a box in
+    // no form. A box that no form owns goes with the form that holds it,
+    // if any.
+    function sendsElsewhere(pass, element, tag) {
+        const owner = owners.get(tag);
+        let form = owner !== undefined ? owner.form.call(element) : null;
+        if (form === null)
+            form = formOf(element);
+        if (form === null)
+            return '';
+        const known = pass.destinations.get(form);
+        if (known !== undefined)
+            return known;
+        let destination = elsewhere(formAction.call(form));
+        if (destination === '') {
+            const controls = formControls.call(form);
+            for (let k = 0; k < controls.length && destination === ''; ++k) {
+                const control = controls[k];
+                const action = buttonActions.get(upperTag(control));
+                if (action !== undefined && hasAttribute.call(control, 'formaction'))
+                    destination = elsewhere(action.call(control));
+            }
+        }
+        pass.destinations.set(form, destination);
+        return destination;
+    }
+
     // Writes the box `i` of the read with the value of `key`; false when
     // the fill must stop there.
     function assignBox(pass, element, i, key) {
@@ -676,6 +720,16 @@
         if (typeof text !== 'string') {
             pass.outcome = 'refused';
             return false;
+        }
+        // A password, and what the author gave this site, go to no form that
+        // sends to another site: that form is the author's to fill.
+        if (pass.secret.has(key) || pass.ownOriginOnly.has(key)) {
+            const destination = sendsElsewhere(pass, element, tag);
+            if (destination !== '') {
+                if (!pass.leftFor.includes(destination))
+                    pass.leftFor.push(destination);
+                return true;
+            }
         }
         if (tag === 'SELECT') {
             const choices = request.choices ? request.choices[key] : undefined;
@@ -744,6 +798,8 @@
         // The boxes filled as the author taught on an earlier visit are
         // counted as such (`fromMemory`).
         const pass = { secret: new Set(request.passwordBoxesOnly),
+            ownOriginOnly: new Set(Array.isArray(request.ownOriginOnly) ? request.ownOriginOnly : []),
+            destinations: new Map(), leftFor: [],
             fromMemory: new Set(Array.isArray(request.learned) ? request.learned : []), notedDocument: null,
             remembered: 0, notFilled: [], checking: 0, written: 0, outcome: 'completed', notedForm: undefined };
         const count = Math.min(fields.length, elements.length);
@@ -758,6 +814,7 @@
         if (pass.written > 0 || pass.checking > 0)
             state.areasDue = true;
         return { outcome: pass.outcome, written: pass.written, editors: [], notFilled: pass.notFilled,
+                 leftFor: pass.leftFor,
                  checking: pass.checking + (state.areasDue && pass.checking === 0 ? 1 : 0),
                  remembered: pass.remembered };
     }

@@ -46,6 +46,9 @@
         owners: owners,
         formAction: getter(HTMLFormElement, 'action'),
         formElements: getter(HTMLFormElement, 'elements'),
+        // The address a button sends its form to, by the button's tag.
+        buttonFormActions: new Map([['BUTTON', getter(HTMLButtonElement, 'formAction')],
+            ['INPUT', getter(HTMLInputElement, 'formAction')]]),
         getAttribute: Element.prototype.getAttribute,
         setAttribute: Element.prototype.setAttribute,
         hasAttribute: Element.prototype.hasAttribute,

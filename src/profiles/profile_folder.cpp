@@ -63,9 +63,10 @@ ProfileEntries profileEntries()
 
 } // namespace
 
-QStringList listProfileNames()
+namespace {
+
+QStringList namesOf(QStringList fileNames)
 {
-    QStringList fileNames = profileEntries().plainFiles;
     sortProfileFileNames(fileNames);
     if (fileNames.size() > MaxListedProfiles)
         fileNames.resize(MaxListedProfiles);
@@ -77,11 +78,28 @@ QStringList listProfileNames()
     return names;
 }
 
-QStringList profileNamesNotPlainFiles()
+QStringList sorted(QStringList fileNames)
 {
-    QStringList fileNames = profileEntries().others;
     sortProfileFileNames(fileNames);
     return fileNames;
+}
+
+} // namespace
+
+QStringList listProfileNames()
+{
+    return namesOf(profileEntries().plainFiles);
+}
+
+QStringList profileNamesNotPlainFiles()
+{
+    return sorted(profileEntries().others);
+}
+
+ProfileListing listProfiles()
+{
+    ProfileEntries entries = profileEntries();
+    return {namesOf(std::move(entries.plainFiles)), sorted(std::move(entries.others))};
 }
 
 namespace {

@@ -24,6 +24,14 @@ QStringList listProfileNames();
 // never opened, and told about so that none goes missing without a word.
 QStringList profileNamesNotPlainFiles();
 
+// Both of the above from one look at the Info folder, as the manager opens.
+struct ProfileListing
+{
+    QStringList names;
+    QStringList notPlainFiles;
+};
+ProfileListing listProfiles();
+
 // The files in Info that a profile save cut short at its very end may have
 // left: the whole new file under the temporary name it is written to first,
 // "<name>.txt." and six letters, never listed. Only a file in exactly the

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "common/dialog_driver.h"
 #include "common/file_bytes.h"
+#include "common/profile_choice.h"
 #include "platform/notices.h"
 #include "platform/program_folder.h"
 #include "profiles/widgets/article_editor_dialog.h"
@@ -114,7 +115,6 @@ private Q_SLOTS:
 private:
     void openWindow();
     void writeProfile(const QString &title);
-    void chooseProfile(const QString &title);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<MainWindow> m_window;
@@ -152,18 +152,6 @@ void TestAccessibility::writeProfile(const QString &title)
     profile.title = title;
     QVERIFY(QDir().mkpath(programFile(u"Info"_s)));
     QVERIFY(writeProfileFile(profile));
-}
-
-void TestAccessibility::chooseProfile(const QString &title)
-{
-    whenOpened<ArticleManagerDialog>([&title](ArticleManagerDialog *manager) {
-        auto *list = child<QListWidget>(manager, u"List1"_s);
-        const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        list->setCurrentItem(found.first());
-        QTest::mouseClick(child<QPushButton>(manager, u"Command4"_s), Qt::LeftButton);
-    });
-    m_window->findChild<QAction *>(u"mnuConDetail"_s)->trigger();
 }
 
 void TestAccessibility::mainWindowIsNamed()
@@ -252,7 +240,7 @@ void TestAccessibility::siteMarksAreReadOut()
     writeBytes(programFile(u"submissions.csv"_s),
                SubmissionLog::headerLine() + "2026-03-10 09:00:00,Ten Tips,isnare,,,,Marked\r\n");
     openWindow();
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     QTRY_VERIFY(m_list->item(2)->data(SiteList::SubmittedRole).isValid());
 
     QAccessibleInterface *marked = listRow(m_list, u"isnare"_s);

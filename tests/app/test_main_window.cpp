@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "common/dialog_driver.h"
 #include "common/file_bytes.h"
+#include "common/profile_choice.h"
 #include "common/local_web_server.h"
 #include "common/page_script.h"
 #include "platform/key_file_store.h"
@@ -168,7 +169,6 @@ private:
     void openWindow();
     QVariant evaluate(const QString &script);
     void openAndWait(const QString &path);
-    void chooseProfile(const QString &title);
     QUrl siteUrl(const QString &path) const { return m_server.url(path); }
     // Confirms the Add Links dialog that the click opens, with the lines typed.
     void addLinks(const QStringList &lines);
@@ -405,7 +405,7 @@ void TestMainWindow::eachItemOpensItsOwnAddress()
     QTRY_COMPARE(m_browser->url(), siteUrl(u"/goarticles"_s));
 
     // The record names the row's own address.
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     triggerInContextMenu(11, u"mnuListMarkSubmitted"_s);
     QTRY_VERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
     QVERIFY(!m_list->item(0)->data(SiteList::SubmittedRole).isValid());
@@ -868,18 +868,6 @@ void TestMainWindow::openAndWait(const QString &path)
     QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 20000);
 }
 
-void TestMainWindow::chooseProfile(const QString &title)
-{
-    whenOpened<ArticleManagerDialog>([&title](ArticleManagerDialog *manager) {
-        auto *list = child<QListWidget>(manager, u"List1"_s);
-        const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        list->setCurrentItem(found.first());
-        QTest::mouseClick(child<QPushButton>(manager, u"Command4"_s), Qt::LeftButton);
-    });
-    m_window->findChild<QAction *>(u"mnuConDetail"_s)->trigger();
-}
-
 void TestMainWindow::fillsAreReportedAndUndone()
 {
     // A form, and one whose script keeps every box's value in a state of
@@ -924,7 +912,7 @@ void TestMainWindow::fillsAreReportedAndUndone()
 
     // The start page has nothing to fill and is not reported.
     QCOMPARE(fillLine->text(), QString());
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     QCOMPARE(profileLine->text(), u"Profile: Ten Tips"_s);
 
     openAndWait(u"/form"_s);
@@ -1109,7 +1097,7 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
     auto *submitted = m_window->findChild<QLabel *>(u"submissionsLabel"_s);
     // No profile, no marks to count.
     QVERIFY(submitted->isHidden());
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     QCOMPARE(submitted->text(), u"Submitted to 0 of 12 sites"_s);
 
     // The author opens the site, the page is filled, and the author presses
@@ -1149,14 +1137,14 @@ void TestMainWindow::submissionsAreRecordedAndMarked()
     QCOMPARE(submitted->text(), u"Submitted to 1 of 12 sites"_s);
 
     // Another profile has its own marks, at once.
-    chooseProfile(u"Other Article"_s);
+    chooseProfile(m_window.get(), u"Other Article"_s);
     QVERIFY(!m_list->item(11)->data(SiteList::SubmittedRole).isValid());
     QCOMPARE(submitted->text(), u"Submitted to 0 of 12 sites"_s);
 
     // After a restart the mark is still there.
     m_window.reset();
     openWindow();
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     // The record is read off the window's thread; the marks follow.
     QTRY_VERIFY(m_list->item(11)->data(SiteList::SubmittedRole).isValid());
     auto *submittedAgain = m_window->findChild<QLabel *>(u"submissionsLabel"_s);
@@ -1205,7 +1193,7 @@ void TestMainWindow::framesAndUnfilledPages()
                                     "<input name=zzz></form></body></html>");
     writeProfile(u"Ten Tips"_s);
     openWindow();
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
 
     // A page the fill did not touch: its form is sent, nothing is recorded.
@@ -1246,7 +1234,7 @@ void TestMainWindow::siteListContextMenu()
         return true;
     });
     openWindow();
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     const QUrl before = m_browser->url();
     QTRY_VERIFY(m_window->findChild<QLabel *>(u"noticeLabel"_s)
                     ->text()
@@ -1388,7 +1376,7 @@ void TestMainWindow::clearMarkThatCannotBeRecordedIsTold()
     writeBytes(programFile(u"submissions.csv"_s),
                SubmissionLog::headerLine() + "2026-03-10 09:00:00,Ten Tips,isnare,,,,Marked\r\n");
     openWindow();
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     QTRY_VERIFY(m_list->item(2)->data(SiteList::SubmittedRole).isValid());
 
     QMenu *menu = openContextMenu(2);
@@ -1579,7 +1567,7 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
 
     // The first visit: the page is filled, the author corrects it and sends it.
     openWindow();
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
     openAndWait(u"/join"_s);
     QTRY_VERIFY(fillLine->text().startsWith(u"Filled "_s));
@@ -1603,7 +1591,7 @@ void TestMainWindow::siteMemoryLearnsWhatTheAuthorCorrects()
 
     // The next visit, after a restart, with another article of the same author.
     const auto visit = [&](const QString &title, const QStringList &expected) {
-        chooseProfile(title);
+        chooseProfile(m_window.get(), title);
         openAndWait(u"/join"_s);
         QTRY_VERIFY(
             m_window->findChild<QLabel *>(u"fillReportLabel"_s)->text().startsWith(u"Filled "_s));
@@ -1745,7 +1733,7 @@ void TestMainWindow::damagedSiteMemoryIsToldAndKept()
     writeProfile(u"Ten Tips"_s);
     m_server.setPage(u"/join"_s, "<html><body><form><input name=title></form></body></html>");
     openWindow();
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     openAndWait(u"/join"_s);
 
     // The page is filled as ever; the window says why nothing is learned.
@@ -1793,7 +1781,7 @@ void TestMainWindow::deletingTheProfileInUseAsks()
     writeProfile(u"Other Article"_s);
     writeProfile(u"Ten Tips"_s);
     openWindow();
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     auto *profile = m_window->findChild<QLabel *>(u"profileLabel"_s);
     QCOMPARE(profile->text(), u"Profile: Ten Tips"_s);
 
@@ -1867,7 +1855,7 @@ void TestMainWindow::pageIsNamedAndItsLoadTold()
                      siteUrl(u"/login"_s).toString());
     // A password box that a script brings after the load, into a form that
     // is filled.
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     openAndWait(u"/late"_s);
     QTRY_VERIFY(pageLine->text().startsWith(u"Not secure: "_s));
     QVERIFY2(pageLine->toolTip().contains(u"asks for a password, but it is not https"_s),
@@ -1933,10 +1921,10 @@ void TestMainWindow::choosingAProfileFillsThePageOnScreen()
     QTest::qWait(200);
     QCOMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(), u"Draft"_s);
 
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
                  u"Ten Tips"_s);
-    chooseProfile(u"Other Article"_s);
+    chooseProfile(m_window.get(), u"Other Article"_s);
     QTRY_COMPARE(evaluate(u"document.querySelector('[name=title]').value"_s).toString(),
                  u"Other Article"_s);
     auto *fillLine = m_window->findChild<QLabel *>(u"fillReportLabel"_s);
@@ -1954,7 +1942,7 @@ void TestMainWindow::whereTheAuthorLeftOffIsKept()
 {
     writeProfile(u"Ten Tips"_s);
     openWindow();
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     const int listWidth = m_list->width();
     auto *edge = m_window->findChild<QWidget *>(u"listEdge"_s);
     QVERIFY(edge);
@@ -1994,7 +1982,7 @@ void TestMainWindow::whereTheAuthorLeftOffIsKept()
     const QString notices = m_window->findChild<QLabel *>(u"noticeLabel"_s)->text();
     QVERIFY2(notices.contains(u"settings.txt is not a settings file"_s), qPrintable(notices));
     QVERIFY(CurrentProfile.isEmpty());
-    chooseProfile(u"Ten Tips"_s);
+    chooseProfile(m_window.get(), u"Ten Tips"_s);
     m_window->close();
     QCOMPARE(readBytes(programFile(u"settings.txt"_s)), damaged);
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void pageDialogsNeverHoldTheWindow_data();
     void pageDialogsNeverHoldTheWindow();
     void pageThatAsksBeforeItIsLeft();
+    void forgettingLoginsWhileThePageAsks_data();
+    void forgettingLoginsWhileThePageAsks();
     void stoppedRendererIsToldAndReloaded();
     void downloadsAskWhereToSave_data();
     void downloadsAskWhereToSave();
@@ -546,6 +549,56 @@ void TestHostilePages::pageDialogsNeverHoldTheWindow()
                         CurrentProfile.email, 20000);
     }
     // Choosing a site works too (cleanup).
+}
+
+void TestHostilePages::forgettingLoginsWhileThePageAsks_data()
+{
+    QTest::addColumn<QByteArray>("ask");
+
+    QTest::newRow("alert") << QByteArray("alert('again ' + n)");
+    QTest::newRow("confirm") << QByteArray("confirm('again ' + n)");
+}
+
+// Forget Site Logins while a page that asks without end waits on its box:
+// the page is answered as one the author leaves, its later questions too,
+// and the forgetting goes on: the page goes, and its address comes back.
+void TestHostilePages::forgettingLoginsWhileThePageAsks()
+{
+    QFETCH(QByteArray, ask);
+
+    // The page and a frame of another site, in a renderer of its own, ask,
+    // once the page has noted in its address that it did: the page shown
+    // again after the forgetting asks nothing, and has no such frame.
+    const QUrl frame = serve(u"/asking-frame"_s,
+                             page("", "<script>onload = () => setTimeout(() => {"
+                                      "  for (let n = 1; ; ++n) " + ask + ";});</script>"),
+                             u"localhost"_s);
+    const QUrl url = serve(u"/asking"_s,
+                           page("<input name=email value=old>",
+                                "<script>onload = () => setTimeout(() => {"
+                                "  if (location.search) return;"
+                                "  history.replaceState(null, '', '?asked');"
+                                "  const frame = document.createElement('iframe');"
+                                "  frame.src = '" + frame.toEncoded() + "';"
+                                "  document.body.append(frame);"
+                                "  for (let n = 1; ; ++n) " + ask + ";});</script>"));
+    QPointer<QWebEnginePage> asking;
+    bool asked = false;
+    onNextPageDialog([&](QDialog *first) {
+        // The page asks once more as soon as it has an answer.
+        click(first, u"pageDialogYes"_s);
+        onNextPageDialog([&](QDialog *) {
+            asked = true;
+            asking = m_program.page();
+            whenShown<QMessageBox>(
+                [](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            m_program.trigger(u"mnuFileForgetLogins"_s);
+        });
+    });
+    m_program.browser->load(url);
+    QVERIFY(waitUntil([&] { return asked; }, 20000));
+    QVERIFY2(waitUntil([&] { return asking.isNull(); }, 10000), "the forgetting waits");
+    QVERIFY(m_program.showsLoaded(QUrl(url.toString() + u"?asked"_s)));
 }
 
 // The page's renderer dies (here it is killed, as an out-of-memory killer or

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void onlyTheAuthorsValuesAreLearned_data();
     void onlyTheAuthorsValuesAreLearned();
     void logInHoldsOnEveryFormOfTheSite();
+    void logInGoesToNoFormSentElsewhere_data();
+    void logInGoesToNoFormSentElsewhere();
     void helpTellsOfTheSiteMemory();
     void leftoversAreNamedAtStart();
 
@@ -373,6 +375,109 @@ void TestSiteMemoryWindow::logInHoldsOnEveryFormOfTheSite()
     E2E_TRY_COMPARE(value(u"[name=pwd]"_s), u"pr0file"_s, 20000);
     QCOMPARE(value(u"[name=log]"_s), u"penname"_s);
     QVERIFY(!readBytes(memoryPath()).contains("s1te-pass"));
+}
+
+void TestSiteMemoryWindow::logInGoesToNoFormSentElsewhere_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("learned");
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("report");
+
+    // SELF and OTHER stand for the page's origin and another port's.
+    const QByteArray boxes = "<input name=title><label>Username <input name=log></label>"
+                             "<label>Password <input name=pwd type=password></label>";
+    const QString filled = u"Filled 3 boxes from 'Ten Tips' (2 as on your last visit)"_s;
+    const QString left =
+        u"Filled 1 box from 'Ten Tips'; the log-in of the form that sends to OTHER was left for you"_s;
+    QTest::newRow("no address") << "<form method=post>" + boxes + "<button>Log In</button></form>"
+                                << true << u"jdoe77"_s << u"s1te-pass"_s << filled;
+    QTest::newRow("a relative address")
+        << "<form method=post action=/session>" + boxes + "<button>Log In</button></form>" << true
+        << u"jdoe77"_s << u"s1te-pass"_s << filled;
+    QTest::newRow("the page's origin written out")
+        << "<form method=post action=SELF/session>" + boxes + "<button>Log In</button></form>"
+        << true << u"jdoe77"_s << u"s1te-pass"_s << filled;
+    QTest::newRow("boxes in no form") << boxes << true << u"jdoe77"_s << u"s1te-pass"_s << filled;
+    QTest::newRow("another port")
+        << "<form method=post action=OTHER/session>" + boxes + "<button>Log In</button></form>"
+        << true << QString() << QString() << left;
+    QTest::newRow("another scheme")
+        << "<form method=post action=https://127.0.0.1:PORT/session>" + boxes +
+               "<button>Log In</button></form>"
+        << true << QString() << QString()
+        << u"Filled 1 box from 'Ten Tips'; the log-in of the form that sends to "
+           u"https://127.0.0.1:PORT was left for you"_s;
+    QTest::newRow("a button's own address")
+        << "<form method=post action=/session>" + boxes +
+               "<button>Log In</button><button formaction=OTHER/session>Go</button></form>"
+        << true << QString() << QString() << left;
+    QTest::newRow("a button outside the form")
+        << "<form id=f method=post action=/session>" + boxes +
+               "</form><input type=submit form=f formaction=OTHER/session>"
+        << true << QString() << QString() << left;
+    QTest::newRow("an address a box named action hides")
+        << "<form method=post action=OTHER/session>" + boxes +
+               "<input type=hidden name=action value=login><button>Log In</button></form>"
+        << true << QString() << QString() << left;
+    QTest::newRow("a relative address under another base")
+        << "<base href=OTHER/><form method=post action=session>" + boxes +
+               "<button>Log In</button></form>"
+        << true << QString() << QString() << left;
+    QTest::newRow("the profile's password, another port")
+        << "<form method=post action=OTHER/session>" + boxes + "<button>Log In</button></form>"
+        << false << u"penname"_s << QString()
+        << u"Filled 2 boxes from 'Ten Tips'; the log-in of the form that sends to OTHER was "
+           u"left for you"_s;
+}
+
+// The user name and password learned for a site, and the profile's
+// password, go only to forms that send to the page's own origin: a form
+// that sends elsewhere, by its own address or a button's, is left to the
+// author, and the status line says where it sends.
+void TestSiteMemoryWindow::logInGoesToNoFormSentElsewhere()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, learned);
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(QString, report);
+
+    const QString self = SiteMemory::siteOf(m_server.url(u"/"_s));
+    const QString other = SiteMemory::siteOf(m_otherPort.url(u"/"_s));
+    const auto placed = [&](QString text) {
+        return text.replace(u"SELF"_s, self)
+            .replace(u"OTHER"_s, other)
+            .replace(u"PORT"_s, QString::number(m_server.port()));
+    };
+    m_server.setPage(u"/login"_s, page(placed(QString::fromUtf8(body)).toUtf8()));
+    if (learned) {
+        LearnedBox user;
+        user.site = self;
+        user.page = u"/register"_s;
+        user.control = SiteMemory::logInControl(19);
+        user.label = u"Username"_s;
+        user.takes = LearnedBox::Takes::Text;
+        user.author = u"me@example.org"_s;
+        user.value = u"jdoe77"_s;
+        LearnedBox secret = user;
+        secret.control = SiteMemory::logInControl(20);
+        secret.label = u"Password"_s;
+        secret.takes = LearnedBox::Takes::Password;
+        QString error;
+        const std::optional<QString> sealed = PasswordProtection::protect(u"s1te-pass"_s, &error);
+        QVERIFY2(sealed, qPrintable(error));
+        secret.value = *sealed;
+        writeBytes(memoryPath(), SiteMemory::format({user, secret}));
+    }
+    m_program.open();
+    chooseProfile(u"Ten Tips"_s);
+    openFilled(m_server.url(u"/login"_s));
+    E2E_TRY_COMPARE(m_program.window->findChild<QLabel *>(u"fillReportLabel"_s)->text(),
+                    placed(report), 20000);
+    QCOMPARE(value(u"[name=log]"_s), username);
+    QCOMPARE(value(u"[name=pwd]"_s), password);
 }
 
 // The start page, the program's own help, tells of the site memory and

@@ -13,6 +13,8 @@ class TestFillReportSentence : public QObject
 private Q_SLOTS:
     void sentence_data();
     void sentence();
+    void formsLeft_data();
+    void formsLeft();
 };
 
 void TestFillReportSentence::sentence_data()
@@ -70,6 +72,41 @@ void TestFillReportSentence::sentence()
     report.editors = editors;
     report.editorsNotFilled = editorsNotFilled;
     report.remembered = remembered;
+    QCOMPARE(fillReportSentence(report, u"Spring"_s), expected);
+}
+
+// The forms left without the author's log-in, as they send to another site,
+// are named after everything else, even when nothing was filled.
+void TestFillReportSentence::formsLeft_data()
+{
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<QStringList>("editorsNotFilled");
+    QTest::addColumn<QStringList>("formsLeft");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing filled, one form left")
+        << 0 << QStringList() << QStringList{u"https://id.example"_s}
+        << u"Nothing filled from 'Spring'; the log-in of the form that sends to "
+           "https://id.example was left for you"_s;
+    QTest::newRow("after an editor left, three forms")
+        << 2 << QStringList{u"Trix"_s}
+        << QStringList{u"https://a.example"_s, u"http://b.example:8080"_s, u"javascript:"_s}
+        << u"Filled 2 boxes from 'Spring'; the Trix editor was not filled: paste the article "
+           "into it; the log-ins of the forms that send to https://a.example, "
+           "http://b.example:8080 and javascript: were left for you"_s;
+}
+
+void TestFillReportSentence::formsLeft()
+{
+    QFETCH(int, boxes);
+    QFETCH(QStringList, editorsNotFilled);
+    QFETCH(QStringList, formsLeft);
+    QFETCH(QString, expected);
+
+    FillReport report;
+    report.boxes = boxes;
+    report.editorsNotFilled = editorsNotFilled;
+    report.formsLeft = formsLeft;
     QCOMPARE(fillReportSentence(report, u"Spring"_s), expected);
 }
 

@@ -29,6 +29,7 @@ inline constexpr QLatin1StringView Learned{"learned"};
 inline constexpr QLatin1StringView Fields{"fields"};
 inline constexpr QLatin1StringView Values{"values"};
 inline constexpr QLatin1StringView PasswordBoxesOnly{"passwordBoxesOnly"};
+inline constexpr QLatin1StringView OwnOriginOnly{"ownOriginOnly"};
 inline constexpr QLatin1StringView Choices{"choices"};
 // In answers; a read answers with its token, tags, fields and learned too.
 inline constexpr QLatin1StringView PasswordBoxes{"passwordBoxes"};
@@ -38,6 +39,7 @@ inline constexpr QLatin1StringView NotFilled{"notFilled"};
 inline constexpr QLatin1StringView Outcome{"outcome"};
 inline constexpr QLatin1StringView Written{"written"};
 inline constexpr QLatin1StringView Remembered{"remembered"};
+inline constexpr QLatin1StringView LeftFor{"leftFor"};
 inline constexpr QLatin1StringView Filled{"filled"};
 inline constexpr QLatin1StringView Pending{"pending"};
 inline constexpr QLatin1StringView BoxesTaken{"boxesTaken"};
@@ -68,10 +70,10 @@ inline QList<Message> messages()
          {Key::Token, Key::Tags, Key::Fields, Key::PasswordBoxes, Key::Editors, Key::Checking,
           Key::Learned, Key::NotFilled}},
         {Op::Assign,
-         {Key::Op, Key::Token, Key::Fields, Key::Values, Key::PasswordBoxesOnly, Key::Choices,
-          Key::Learned},
+         {Key::Op, Key::Token, Key::Fields, Key::Values, Key::PasswordBoxesOnly, Key::OwnOriginOnly,
+          Key::Choices, Key::Learned},
          {Key::Outcome, Key::Written, Key::Editors, Key::NotFilled, Key::Checking,
-          Key::Remembered}},
+          Key::Remembered, Key::LeftFor}},
         {Op::Check, {Key::Op}, {Key::Filled, Key::NotFilled, Key::Pending, Key::BoxesTaken}},
         {Op::Stop, {Key::Op}, {Key::Stopped}},
         {Op::Undo, {Key::Op}, {Key::Restored}},

@@ -208,6 +208,9 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
     for (auto it = assignments.choices.cbegin(); it != assignments.choices.cend(); ++it)
         choices.insert(QString::number(it.key()), QJsonArray::fromStringList(it.value()));
 
+    QJsonArray ownOriginOnly;
+    for (const int key : assignments.ownOriginOnly)
+        ownOriginOnly.append(key);
     QJsonArray learned;
     for (const qsizetype element : assignments.learned)
         learned.append(element);
@@ -217,6 +220,7 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         {Key::Fields, fields},
         {Key::Values, values},
         {Key::PasswordBoxesOnly, secret},
+        {Key::OwnOriginOnly, ownOriginOnly},
         {Key::Choices, choices},
         {Key::Learned, learned},
     };
@@ -229,6 +233,8 @@ void WebPageDocument::assignValues(const PageAssignments &assignments, AssignCal
         result.editorsChecking = object.value(Key::Checking).toInt();
         for (const QJsonValue &editor : object.value(Key::NotFilled).toArray())
             result.editorsNotFilled.append(editor.toString());
+        for (const QJsonValue &destination : object.value(Key::LeftFor).toArray())
+            result.formsLeft.append(destination.toString());
         if (outcome == Outcome::Completed)
             result.outcome = AssignResult::Outcome::Completed;
         else if (outcome == Outcome::Refused)

@@ -21,6 +21,15 @@ FixedDialog::FixedDialog(QWidget *parent, int clientWidth, int clientHeight)
 {
     Twips::setFixedClientSize(this, clientWidth, clientHeight);
     m_clientSize = size();
+    ScreenFit::fitsItself(this);
+    m_focusFollowed = connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget *, QWidget *now) { bringIntoView(now); });
+}
+
+FixedDialog::~FixedDialog()
+{
+    // The controls go after this, and the focus with them.
+    disconnect(m_focusFollowed);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)
@@ -80,8 +89,6 @@ void FixedDialog::fitClientToScreen()
 
     connect(m_across, &QScrollBar::valueChanged, this, &FixedDialog::scrollControls);
     connect(m_down, &QScrollBar::valueChanged, this, &FixedDialog::scrollControls);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { bringIntoView(now); });
     bringIntoView(focusWidget());
 }
 
@@ -105,14 +112,16 @@ void FixedDialog::bringIntoView(QWidget *focused)
     const QRect place(m_places.value(control), control->size());
     const QSize view(m_down->isVisible() ? m_down->x() : width(),
                      m_across->isVisible() ? m_across->y() : height());
-    const auto shift = [](QScrollBar *bar, int start, int length, int room) {
-        if (start < bar->value())
-            bar->setValue(start);
-        else if (start + length > bar->value() + room)
-            bar->setValue(std::min(start, start + length - room));
-    };
-    shift(m_across, place.left(), place.width(), view.width());
-    shift(m_down, place.top(), place.height(), view.height());
+    scrollIntoView(m_across, place.left(), place.width(), view.width());
+    scrollIntoView(m_down, place.top(), place.height(), view.height());
+}
+
+void FixedDialog::scrollIntoView(QScrollBar *bar, int start, int length, int room)
+{
+    if (length >= room || start < bar->value())
+        bar->setValue(start);
+    else if (start + length > bar->value() + room)
+        bar->setValue(start + length - room);
 }
 
 bool FixedDialog::focusNextPrevChild(bool next)

@@ -25,6 +25,7 @@ class FixedDialog : public QDialog
 
 public:
     FixedDialog(QWidget *parent, int clientWidth, int clientHeight);
+    ~FixedDialog() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -36,13 +37,22 @@ protected:
     QPushButton *addButton(const QString &objectName, const QString &caption,
                            const Twips::Rect &place);
 
+    // Scrolls the control that has taken the focus (by Tab or otherwise)
+    // into view, whole where the room allows. A dialog that scrolls its
+    // controls in an area of its own brings them into view there.
+    virtual void bringIntoView(QWidget *focused);
+    // Moves the scroll bar so that the stretch from start, of the length,
+    // shows in the room it scrolls: from its start where the room is too
+    // small for all of it.
+    static void scrollIntoView(QScrollBar *bar, int start, int length, int room);
+
 private:
     // Gives the dialog scroll bars where its client area does not fit the
     // screen.
     void fitClientToScreen();
     void scrollControls();
-    void bringIntoView(QWidget *focused);
 
+    QMetaObject::Connection m_focusFollowed;
     QSize m_clientSize;
     QScrollBar *m_across = nullptr;
     QScrollBar *m_down = nullptr;

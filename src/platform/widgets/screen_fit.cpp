@@ -11,6 +11,8 @@
 namespace Scrivolt::ScreenFit {
 
 namespace {
+constexpr char FitsItself[] = "scrivoltFitsItself";
+
 QMargins ownFrameMargins(const QWidget *window)
 {
     if (!window->testAttribute(Qt::WA_WState_Created))
@@ -31,7 +33,8 @@ protected:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             const Qt::WindowType type = widget->windowType();
-            if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog))
+            if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog) &&
+                !widget->property(FitsItself).toBool())
                 fitToScreen(widget);
         }
         return false;
@@ -46,6 +49,11 @@ void keepWindowsOnScreen()
         return;
     fitter = new WindowFitter(qApp);
     qApp->installEventFilter(fitter);
+}
+
+void fitsItself(QWidget *window)
+{
+    window->setProperty(FitsItself, true);
 }
 
 QRect availableArea(const QWidget *window)

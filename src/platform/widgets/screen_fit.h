@@ -24,7 +24,11 @@ QSize largestClientSize(const QWidget *window);
 void fitToScreen(QWidget *window);
 // From now on every window and dialog of the program is fitted to its screen
 // as it is shown, those of the toolkit's own (message boxes and the like)
-// too.
+// too, but for those that fit themselves.
 void keepWindowsOnScreen();
+// Marks a window that calls fitToScreen() from its own showEvent(), once it
+// has taken its size: it is fitted then, once, and not before by
+// keepWindowsOnScreen(), which would fit the size it is about to leave.
+void fitsItself(QWidget *window);
 
 } // namespace Scrivolt::ScreenFit

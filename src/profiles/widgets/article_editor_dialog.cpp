@@ -265,9 +265,6 @@ ArticleEditorDialog::ArticleEditorDialog(ListBox &managerList, QWidget *parent)
     m_fields->setFocusPolicy(Qt::NoFocus);
     auto *form = new FieldsForm(m_fields);
     m_fields->setWidget(form);
-    // A box that takes the focus, by Tab or otherwise, is scrolled into view.
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { bringIntoView(now); });
 
     okButton = addButton(QStringLiteral("Command1"), tr("OK"), OkPlace);
     cancelButton = addButton(QStringLiteral("Command2"), tr("Cancel"), CancelPlace);
@@ -338,30 +335,17 @@ void ArticleEditorDialog::resizeEvent(QResizeEvent *event)
     layOut();
 }
 
-bool ArticleEditorDialog::focusNextPrevChild(bool next)
-{
-    const bool moved = FixedDialog::focusNextPrevChild(next);
-    bringIntoView(focusWidget());
-    return moved;
-}
-
 void ArticleEditorDialog::bringIntoView(QWidget *focused)
 {
-    QWidget *form = m_fields->widget();
-    if (!focused || !form->isAncestorOf(focused))
+    QWidget *form = m_fields ? m_fields->widget() : nullptr;
+    if (!focused || !form || !form->isAncestorOf(focused))
         return;
     // The whole box, not only its text cursor; from its start where the
     // area is too small for it.
     const QRect box(focused->mapTo(form, QPoint()), focused->size());
     const QSize room = m_fields->viewport()->size();
-    const auto scroll = [](QScrollBar *bar, int start, int length, int shown) {
-        if (length >= shown || start < bar->value())
-            bar->setValue(start);
-        else if (start + length > bar->value() + shown)
-            bar->setValue(start + length - shown);
-    };
-    scroll(m_fields->horizontalScrollBar(), box.left(), box.width(), room.width());
-    scroll(m_fields->verticalScrollBar(), box.top(), box.height(), room.height());
+    scrollIntoView(m_fields->horizontalScrollBar(), box.left(), box.width(), room.width());
+    scrollIntoView(m_fields->verticalScrollBar(), box.top(), box.height(), room.height());
 }
 
 void ArticleEditorDialog::layOut()

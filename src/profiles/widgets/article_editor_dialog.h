@@ -44,11 +44,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
+    // The fields scroll in an area of their own, above OK and Cancel.
+    void bringIntoView(QWidget *focused) override;
 
 private:
     void layOut();
-    void bringIntoView(QWidget *focused);
     void onOkClicked();
     void onCancelClicked();
 

@@ -99,16 +99,15 @@ ArticleManagerDialog::~ArticleManagerDialog() = default;
 
 void ArticleManagerDialog::loadProfileList()
 {
-    const QStringList names = listProfileNames();
-    for (const QString &name : names)
+    ProfileListing listing = listProfiles();
+    for (const QString &name : std::as_const(listing.names))
         m_listBox->addItem(name);
-    m_listBox->setSelectedIndex(preselectedProfileIndex(names, CurrentProfile.title));
-    tellProfilesNotPlainFiles();
+    m_listBox->setSelectedIndex(preselectedProfileIndex(listing.names, CurrentProfile.title));
+    tellProfilesNotPlainFiles(std::move(listing.notPlainFiles));
 }
 
-void ArticleManagerDialog::tellProfilesNotPlainFiles()
+void ArticleManagerDialog::tellProfilesNotPlainFiles(QStringList files)
 {
-    QStringList files = profileNamesNotPlainFiles();
     if (files.isEmpty())
         return;
     for (QString &file : files)

@@ -30,7 +30,7 @@ private:
     void loadProfileList();
     // Says which files named like a profile are no plain file, and so are
     // not listed.
-    void tellProfilesNotPlainFiles();
+    void tellProfilesNotPlainFiles(QStringList files);
     void onAddClicked();
     void onEditClicked();
     void onDeleteClicked();
