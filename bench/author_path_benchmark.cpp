@@ -62,6 +62,7 @@
 #include "filler/fillable_fields.h"
 #include "filler/page_fill_session.h"
 #include "filler/recognition_words.h"
+#include "filler/rich_text_editors.h"
 #include "platform/program_folder.h"
 #include "platform/web_page_document.h"
 #include "profiles/article_profile.h"
@@ -295,9 +296,8 @@ void waitFor(const std::function<bool()> &done, const char *what)
 // of the site memory.
 qsizetype scriptKilobytes()
 {
-    qsizetype bytes = recognitionWordsJson().size();
-    for (const QString &name :
-         {u"page_filler"_s, u"rich_text_editors"_s, u"field_recognition"_s, u"box_key"_s}) {
+    qsizetype bytes = recognitionWordsJson().size() + richTextEditorsScript().toUtf8().size();
+    for (const QString &name : {u"page_filler"_s, u"field_recognition"_s, u"box_key"_s}) {
         QFile file(u":/filler/"_s + name + u".js"_s);
         bytes += file.size();
     }

@@ -1,6 +1,7 @@
 #include "platform/web_page_document.h"
 
 #include "filler/recognition_words.h"
+#include "filler/rich_text_editors.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -35,7 +36,7 @@ const QString &scriptBeforeArgument()
 {
     static const QString text = [] {
         const QString filler = resourceText(u":/filler/page_filler.js"_s);
-        const QString editors = resourceText(u":/filler/rich_text_editors.js"_s);
+        const QString &editors = richTextEditorsScript();
         const QString recognition = resourceText(u":/filler/field_recognition.js"_s);
         const QString boxKeys = resourceText(u":/filler/box_key.js"_s);
         if (filler.isEmpty() || editors.isEmpty() || recognition.isEmpty() || boxKeys.isEmpty())

@@ -7,6 +7,7 @@
 #include "common/page_script.h"
 #include "test_config.h"
 
+#include "filler/rich_text_editors.h"
 #include "filler/web_page_filler.h"
 #include "profiles/article_profile.h"
 
@@ -1220,9 +1221,8 @@ void TestWebLibraryPages::initTestCase()
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view));
 
-    QFile script(u":/filler/rich_text_editors.js"_s);
-    QVERIFY(script.open(QIODevice::ReadOnly));
-    m_editorScript = QString::fromUtf8(script.readAll());
+    m_editorScript = richTextEditorsScript();
+    QVERIFY(!m_editorScript.isEmpty());
 
     const QDir libraries(QString::fromUtf8(SCRIVOLT_WEB_LIBRARIES_DIR));
     if (libraries.exists(u"versions.txt"_s))

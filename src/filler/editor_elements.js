@@ -1,0 +1,165 @@
+// The page's elements as the editor support reads them: through the
+// browser's own members, taken while the program's script world is fresh,
+// and the frames, shadow roots and forms that hold them.
+//
+// Evaluated in Scrivolt's own script world: no page script object is called
+// or even visible, and the text reaches the page only as the content of the
+// paste, or of the editing command, in the editor's own editable area.
+(function (parts) {
+    'use strict';
+
+    // A form lets its controls' names stand for its own members (a box named
+    // "contains" or "parentElement" hides the member of that name, and each
+    // such look-up searches all the form's controls), so the members of an
+    // element that may be a form come from the prototypes.
+    const getter = (prototype, key) => {
+        const get = Object.getOwnPropertyDescriptor(prototype, key).get;
+        return (element) => get.call(element);
+    };
+    const method = (prototype, key) => {
+        const call = prototype[key];
+        return (element, ...args) => call.apply(element, args);
+    };
+    const tagNameOf = getter(Element.prototype, 'tagName');
+    const idOf = getter(Element.prototype, 'id');
+    const parentOf = getter(Node.prototype, 'parentElement');
+    const documentOf = getter(Node.prototype, 'ownerDocument');
+    const isEditable = getter(HTMLElement.prototype, 'isContentEditable');
+    const attributeOf = method(Element.prototype, 'getAttribute');
+    const rectsOf = method(Element.prototype, 'getClientRects');
+    const findAll = method(Element.prototype, 'querySelectorAll');
+    const contains = method(Node.prototype, 'contains');
+    const closest = method(Element.prototype, 'closest');
+    const matchesSelector = method(Element.prototype, 'matches');
+    const positionOf = method(Node.prototype, 'compareDocumentPosition');
+
+    function tagOf(element) {
+        return String(tagNameOf(element)).toUpperCase();
+    }
+
+    function viewOf(node) {
+        return documentOf(node).defaultView;
+    }
+
+    function isRendered(element) {
+        const view = viewOf(element);
+        if (!view || rectsOf(element).length === 0)
+            return false;
+        return view.getComputedStyle(element).visibility !== 'hidden';
+    }
+
+    // Whether an element is shown, by its style alone: this asks for no
+    // layout, which matters as it runs for every TEXTAREA the filler writes.
+    // Some editors keep their box in the page, only wholly transparent.
+    function isStyledHidden(element) {
+        const view = viewOf(element);
+        if (!view)
+            return true;
+        if (view.getComputedStyle(element).visibility === 'hidden')
+            return true;
+        for (let node = element; node; node = parentOf(node)) {
+            const style = view.getComputedStyle(node);
+            if (style.display === 'none' || style.opacity === '0')
+                return true;
+        }
+        return false;
+    }
+
+    // The editable body of a frame of the page's own origin, as editors that
+    // edit inside a frame of their own have it.
+    function frameEditable(frame) {
+        let inner = null;
+        try {
+            inner = frame.contentDocument;
+        } catch (e) {
+            inner = null;
+        }
+        if (!inner || !inner.body || !inner.defaultView)
+            return null;
+        if (inner.defaultView.origin !== viewOf(frame).origin)
+            return null;
+        if (inner.body.isContentEditable || String(inner.designMode).toLowerCase() === 'on')
+            return inner.body;
+        return null;
+    }
+
+    function sameOriginBody(frame) {
+        let inner = null;
+        try {
+            inner = frame.contentDocument;
+        } catch (e) {
+            inner = null;
+        }
+        if (!inner || !inner.body || !inner.defaultView || inner.defaultView.origin !== viewOf(frame).origin)
+            return null;
+        return inner.body;
+    }
+
+    function byDocumentOrder(a, b) {
+        const position = positionOf(a, b);
+        if (position & Node.DOCUMENT_POSITION_FOLLOWING)
+            return -1;
+        if (position & Node.DOCUMENT_POSITION_PRECEDING)
+            return 1;
+        return 0;
+    }
+
+    function editContextOf(element) {
+        return element && element.editContext ? element.editContext : null;
+    }
+
+    // Runs fn after ms. A page in the background, or one never shown, runs
+    // chained timers at most about once a second; its messages are not held
+    // back, so its waits take them instead.
+    function later(fn, ms) {
+        if (document.visibilityState !== 'hidden') {
+            setTimeout(fn, ms);
+            return;
+        }
+        const end = performance.now() + ms;
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+            if (performance.now() < end) {
+                channel.port2.postMessage(0);
+                return;
+            }
+            channel.port1.close();
+            fn();
+        };
+        channel.port2.postMessage(0);
+    }
+
+    // What holds a node one level out: the host of its shadow root, or the
+    // frame element of its document (none across origins).
+    function holderOf(node) {
+        const root = node.getRootNode();
+        if (root && root.host)
+            return root.host;
+        try {
+            return viewOf(node).frameElement;
+        } catch (e) {
+            return null;
+        }
+    }
+
+    function formOf(element) {
+        for (let node = element; node; node = holderOf(node)) {
+            const form = closest(node, 'form');
+            if (form)
+                return form;
+        }
+        return null;
+    }
+
+    // The element and those that hold it across shadow roots and frames.
+    function holdersOf(element) {
+        const holders = [];
+        for (let node = element; node; node = holderOf(node))
+            holders.push(node);
+        return holders;
+    }
+
+    Object.assign(parts, { idOf, parentOf, documentOf, isEditable, attributeOf, findAll, contains, closest,
+        matchesSelector, tagOf, viewOf, isRendered, isStyledHidden, frameEditable, sameOriginBody, byDocumentOrder,
+        editContextOf, later, formOf, holdersOf });
+})
