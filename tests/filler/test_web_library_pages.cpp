@@ -1117,15 +1117,6 @@ QString notYetFilled(const QByteArray &row, EditorStart start)
     return {};
 }
 
-// What the undo cannot put back yet, or nothing.
-QString notYetUndone(const QByteArray &row, EditorStart start)
-{
-    if (row.startsWith("TinyMCE ") && start == EditorStart::LaterThenUndone)
-        return u"an editor that started over a box the fill had written is put back to the fill's"
-               u" text it read from the box"_s;
-    return {};
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Blocks)
@@ -2025,7 +2016,6 @@ void TestWebLibraryPages::addSessionColumns()
     QTest::addColumn<QString>("draft");
     QTest::addColumn<EditorStart>("start");
     QTest::addColumn<QString>("missing");
-    QTest::addColumn<QString>("undoMissing");
 }
 
 // A page in every way its editor meets the fill: ready before it, still
@@ -2044,7 +2034,7 @@ void TestWebLibraryPages::addSessionRows(const char *row, const QByteArray &page
             continue;
         QTest::addRow("%s, %s", row, when)
             << page << sent << expected << filled << notFilled << draft << start
-            << notYetFilled(row, start) << notYetUndone(row, start);
+            << notYetFilled(row, start);
     }
 }
 
@@ -2180,7 +2170,6 @@ void TestWebLibraryPages::checkFillSession()
     QFETCH(QString, draft);
     QFETCH(EditorStart, start);
     QFETCH(QString, missing);
-    QFETCH(QString, undoMissing);
     if (!requireLibraries())
         return;
     CurrentProfile.Title = u"How to plant a tree"_s;
@@ -2233,8 +2222,6 @@ void TestWebLibraryPages::checkFillSession()
     QVERIFY(session.canUndo());
     session.undoFill();
     QTRY_COMPARE_WITH_TIMEOUT(mainWorld(u"submitted('title')"_s).toString(), QString(), 15000);
-    if (!undoMissing.isEmpty())
-        QEXPECT_FAIL("", qPrintable(undoMissing), Abort);
     QTRY_COMPARE_WITH_TIMEOUT(paragraphsOf(mainWorld(sent)), draft, 15000);
 }
 
