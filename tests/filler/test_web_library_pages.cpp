@@ -1108,8 +1108,6 @@ bool undone(EditorStart start)
 QString notYetFilled(const QByteArray &row, EditorStart start)
 {
     Q_UNUSED(start);
-    if (row.startsWith("Plate"))
-        return u"a run of spaces reaches Plate as one space: its paste of markup folds the run"_s;
     if (row.contains("shadow root"))
         return u"an editing area in an open shadow root is not filled yet"_s;
     if (row.contains("made in a dialog"))
@@ -2126,7 +2124,7 @@ void TestWebLibraryPages::reactComponentSendsWhatTheReportSays_data()
                      Blocks::LinePerParagraph);
     addComponentRows("Tiptap", "tiptap_react", "startTiptapReact", u"Tiptap"_s, Blocks::Paragraphs);
     addComponentRows("Slate", "slate", "startSlate", u"Slate"_s, Blocks::LinePerParagraph);
-    addComponentRows("Plate", "plate", "startPlate", u"Slate"_s, Blocks::Paragraphs);
+    addComponentRows("Plate", "plate", "startPlate", u"Slate"_s, Blocks::LinePerParagraph);
 }
 
 void TestWebLibraryPages::reactComponentSendsWhatTheReportSays()
