@@ -785,14 +785,17 @@
 
     // What an editor held had it started over its box as the box was before
     // the fill: the box's text, as markup unless the editor edits plain text
-    // (its snapshot says which).
+    // (its snapshot says which). The markup's text keeps its paragraphs and
+    // line breaks, for an editor that takes the text alone.
     function sourceSnapshot(box, saved, before) {
-        const text = String(before);
+        const source = String(before);
         if (saved !== null && typeof saved === 'object' && saved.plain === true)
-            return { text: text, plain: true };
+            return { text: source, plain: true };
         const parsed = box.ownerDocument.createElement('template');
-        parsed.innerHTML = text;
-        return { html: text, text: parsed.content.textContent };
+        parsed.innerHTML = source.replace(/<br\s*\/?>/gi, '\n')
+            .replace(/<\/(p|div|h[1-6]|li|blockquote|pre)\s*>/gi, '$&\n\n');
+        const text = parsed.content.textContent.replace(/\n{3,}/g, '\n\n').replace(/\s+$/, '');
+        return { html: source, text: text };
     }
 
     // Puts back what the fill changed, with the same events as the fill, so

@@ -2036,16 +2036,19 @@ void TestWebLibraryPages::addSessionRows(const char *row, const QByteArray &page
     }
 }
 
-// TinyMCE set up on the form's box as its own documentation shows: an
-// editor made later starts over the box the load's fill has written.
+// TinyMCE set up on the form's box as its own documentation shows, over a
+// draft of two paragraphs: an editor made later starts over the box the
+// load's fill has written.
 void TestWebLibraryPages::editorOfTheBoxSendsWhatTheReportSays_data()
 {
     addSessionColumns();
+    const QByteArray draft =
+        escapedHtml(u"<p>A draft of <strong>mine</strong></p><p>second<br>line</p>"_s);
     for (const char *version : {"6", "7", "8"})
         addSessionRows(qPrintable(u"TinyMCE "_s + QLatin1StringView(version)),
-                       editorPage(tinyMcePage("tinymce-" + QByteArray(version), orig1)),
+                       editorPage(tinyMcePage("tinymce-" + QByteArray(version), draft)),
                        u"submitted('body')"_s, paragraphsOfText(articleText, Blocks::Paragraphs),
-                       {u"TinyMCE"_s}, {}, origDraft);
+                       {u"TinyMCE"_s}, {}, uR"([["A draft of mine"],["second","line"]])"_s);
 }
 
 void TestWebLibraryPages::editorOfTheBoxSendsWhatTheReportSays()
