@@ -123,7 +123,11 @@
         { name: 'Draft.js', within: '.DraftEditor-root', frame: '.DraftEditor-root' },
         { name: 'Lexical', within: '[data-lexical-editor]', frame: '[data-lexical-editor]' },
         { name: 'wangEditor', within: '.w-e-text-container', frame: '.w-e-text-container', ownModel: true },
-        { name: 'Slate', within: '[data-slate-editor]', frame: '[data-slate-editor]', ownModel: true },
+        // An editor on Slate that reads a paste of markup (Plate does) folds
+        // its runs of spaces; the text alone keeps them, each line a
+        // paragraph, as on Slate itself.
+        { name: 'Slate', within: '[data-slate-editor]', frame: '[data-slate-editor]', ownModel: true,
+            textPaste: true },
         { name: 'BlockNote', within: '.bn-container, .bn-editor', frame: '.bn-container' },
         { name: 'Milkdown', within: '.milkdown', frame: '.milkdown' },
         { name: 'Tiptap', within: '.tiptap' },

@@ -827,6 +827,21 @@
         return { stopped: true };
     }
 
+    // What an editor held had it started over its box as the box was before
+    // the fill: the box's text, as markup unless the editor edits plain text
+    // (its snapshot says which). The markup's text keeps its paragraphs and
+    // line breaks, for an editor that takes the text alone.
+    function sourceSnapshot(box, saved, before) {
+        const source = String(before);
+        if (saved !== null && typeof saved === 'object' && saved.plain === true)
+            return { text: source, plain: true };
+        const parsed = box.ownerDocument.createElement('template');
+        parsed.innerHTML = source.replace(/<br\s*\/?>/gi, '\n')
+            .replace(/<\/(p|div|h[1-6]|li|blockquote|pre)\s*>/gi, '$&\n\n');
+        const text = parsed.content.textContent.replace(/\n{3,}/g, '\n\n').replace(/\s+$/, '');
+        return { html: source, text: text };
+    }
+
     // Puts back what the fill changed, with the same events as the fill, so
     // that the page's scripts follow. What the user typed since stays.
     function undoFill() {
@@ -839,6 +854,14 @@
         state.filledForms = new Set();
         state.undrivableBoxes = [];
         state.areasDue = false;
+        // An editor that started over a box the fill had already written
+        // read the fill's text from that box: it goes back to what the box
+        // held before the fill, not to what it read.
+        const boxesBefore = new Map();
+        for (const change of changes) {
+            if (change.editor === undefined && !boxesBefore.has(change.element))
+                boxesBefore.set(change.element, change.before);
+        }
         let restored = 0;
         for (let i = changes.length - 1; i >= 0; --i) {
             const change = changes[i];
@@ -846,7 +869,9 @@
                 continue;
             try {
                 if (change.editor !== undefined) {
-                    if (richText.restore(change.editor, change.saved))
+                    const saved = boxesBefore.has(change.element)
+                        ? sourceSnapshot(change.element, change.saved, boxesBefore.get(change.element)) : change.saved;
+                    if (richText.restore(change.editor, saved))
                         ++restored;
                 } else if (change.element.isConnected) {
                     writeBox(change.element, change.tag, change.before);

@@ -1108,21 +1108,10 @@ bool undone(EditorStart start)
 QString notYetFilled(const QByteArray &row, EditorStart start)
 {
     Q_UNUSED(start);
-    if (row.startsWith("Plate"))
-        return u"a run of spaces reaches Plate as one space: its paste of markup folds the run"_s;
     if (row.contains("shadow root"))
         return u"an editing area in an open shadow root is not filled yet"_s;
     if (row.contains("made in a dialog"))
         return u"an editor made when a dialog opens after the load is not filled yet"_s;
-    return {};
-}
-
-// What the undo cannot put back yet, or nothing.
-QString notYetUndone(const QByteArray &row, EditorStart start)
-{
-    if (row.startsWith("TinyMCE ") && start == EditorStart::LaterThenUndone)
-        return u"an editor that started over a box the fill had written is put back to the fill's"
-               u" text it read from the box"_s;
     return {};
 }
 
@@ -2025,7 +2014,6 @@ void TestWebLibraryPages::addSessionColumns()
     QTest::addColumn<QString>("draft");
     QTest::addColumn<EditorStart>("start");
     QTest::addColumn<QString>("missing");
-    QTest::addColumn<QString>("undoMissing");
 }
 
 // A page in every way its editor meets the fill: ready before it, still
@@ -2044,20 +2032,23 @@ void TestWebLibraryPages::addSessionRows(const char *row, const QByteArray &page
             continue;
         QTest::addRow("%s, %s", row, when)
             << page << sent << expected << filled << notFilled << draft << start
-            << notYetFilled(row, start) << notYetUndone(row, start);
+            << notYetFilled(row, start);
     }
 }
 
-// TinyMCE set up on the form's box as its own documentation shows: an
-// editor made later starts over the box the load's fill has written.
+// TinyMCE set up on the form's box as its own documentation shows, over a
+// draft of two paragraphs: an editor made later starts over the box the
+// load's fill has written.
 void TestWebLibraryPages::editorOfTheBoxSendsWhatTheReportSays_data()
 {
     addSessionColumns();
+    const QByteArray draft =
+        escapedHtml(u"<p>A draft of <strong>mine</strong></p><p>second<br>line</p>"_s);
     for (const char *version : {"6", "7", "8"})
         addSessionRows(qPrintable(u"TinyMCE "_s + QLatin1StringView(version)),
-                       editorPage(tinyMcePage("tinymce-" + QByteArray(version), orig1)),
+                       editorPage(tinyMcePage("tinymce-" + QByteArray(version), draft)),
                        u"submitted('body')"_s, paragraphsOfText(articleText, Blocks::Paragraphs),
-                       {u"TinyMCE"_s}, {}, origDraft);
+                       {u"TinyMCE"_s}, {}, uR"([["A draft of mine"],["second","line"]])"_s);
 }
 
 void TestWebLibraryPages::editorOfTheBoxSendsWhatTheReportSays()
@@ -2136,7 +2127,7 @@ void TestWebLibraryPages::reactComponentSendsWhatTheReportSays_data()
                      Blocks::LinePerParagraph);
     addComponentRows("Tiptap", "tiptap_react", "startTiptapReact", u"Tiptap"_s, Blocks::Paragraphs);
     addComponentRows("Slate", "slate", "startSlate", u"Slate"_s, Blocks::LinePerParagraph);
-    addComponentRows("Plate", "plate", "startPlate", u"Slate"_s, Blocks::Paragraphs);
+    addComponentRows("Plate", "plate", "startPlate", u"Slate"_s, Blocks::LinePerParagraph);
 }
 
 void TestWebLibraryPages::reactComponentSendsWhatTheReportSays()
@@ -2180,7 +2171,6 @@ void TestWebLibraryPages::checkFillSession()
     QFETCH(QString, draft);
     QFETCH(EditorStart, start);
     QFETCH(QString, missing);
-    QFETCH(QString, undoMissing);
     if (!requireLibraries())
         return;
     CurrentProfile.title = u"How to plant a tree"_s;
@@ -2233,8 +2223,6 @@ void TestWebLibraryPages::checkFillSession()
     QVERIFY(session.canUndo());
     session.undoFill();
     QTRY_COMPARE_WITH_TIMEOUT(mainWorld(u"submitted('title')"_s).toString(), QString(), 15000);
-    if (!undoMissing.isEmpty())
-        QEXPECT_FAIL("", qPrintable(undoMissing), Abort);
     QTRY_COMPARE_WITH_TIMEOUT(paragraphsOf(mainWorld(sent)), draft, 15000);
 }
 
