@@ -468,6 +468,21 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
                    "<input name=w1 aria-label=City id=target><input name=w2></div></form>"
         << 14;
 
+    // A label element just before its box, without `for` or with the
+    // box's name in it, names the box over the box's own name.
+    QTest::newRow("label without for before its box")
+        << QByteArray("<form><label>Email</label><input name=user_name id=target>"
+                      "<input type=password name=pw></form>")
+        << 9;
+    QTest::newRow("label for the box's name")
+        << QByteArray("<form><input name=title><label for=reply>Message</label>"
+                      "<textarea name=reply id=target></textarea></form>")
+        << 3;
+    QTest::newRow("label for another box")
+        << QByteArray("<form><input name=title id=city><label for=city>City</label>"
+                      "<input name=website id=target></form>")
+        << 8;
+
     // Labels in other places and other languages.
     QTest::newRow("label in the row above")
         << QByteArray("<table><tr><td>Username:</td></tr><tr><td><input name=handle_1 id=target>"
@@ -607,6 +622,8 @@ void TestPageFillerBrowser::wordsOfEachLanguage_data()
                {"E-mail address", 9, 'i'},
                {"Home page", 8, 'i'},
                {"Middle name", 0, 'i'},
+               {"Phonetic first name", 0, 'i'},
+               {"Alternate name", 0, 'i'},
                {"Phone number", 0, 'i'}});
     row("es", {{"Título del artículo", 1, 'i'},
                {"Resumen", 2, 't'},
