@@ -53,6 +53,8 @@
     // because it is hidden from people: the page may show it later.
     return function newRecognizer(coveredByEditor, leftHidden = () => {}) {
         const owns = new Map();
+        // Whether each document shows data of the author's account.
+        const accountPages = new Map();
         const hiding = boxPlace.newHiding();
         const { formOf, pageOf, countIn, boxesIn, inSitePanel, namePart } =
             formWeighing(ownMeaning, isDescription);
@@ -340,7 +342,7 @@
             if ((form.settings && meaning === 'password') ||
                 (own.prefilled && (own.mailbox || form.settings || page.settings || filledFromAccount)) ||
                 ((meaning === 'password' || meaning === 'email') && page.settings &&
-                    replacesAccountData(element, own))) {
+                    replacesAccountData(element, own) && holdsAccountData(ownerDocumentOf.call(element), own))) {
                 decided = 'form: the account\'s own data';
                 return F.none;
             }
@@ -407,6 +409,22 @@
         recognize.hiddenFromPeople = (element, tag) => tag !== 'PASSWORD' &&
             isHiddenTrap(element, boxesIn, false, hiding) && !coveredByEditor(element);
         return recognize;
+
+        // Whether a page already shows data of the author's account in a
+        // box: a profile page rather than the sign-up beside a log-in.
+        // `own` is the box being decided, read again in its language.
+        function holdsAccountData(doc, own) {
+            let holds = accountPages.get(doc);
+            if (holds === undefined) {
+                holds = false;
+                const boxes = world.documentQueryAll.call(doc, 'input[value]:not([type="hidden"]):not([type="password"])');
+                for (let at = 0; at < boxes.length && at < 200 && !holds; ++at)
+                    holds = ownMeaning(boxes[at], 'INPUT').prefilled;
+                accountPages.set(doc, holds);
+                words.use(own.reading);
+            }
+            return holds;
+        }
 
         // Whether a box asks for a new value of the account's own data.
         function replacesAccountData(element, own) {

@@ -517,9 +517,13 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
     // A profile page changes the account's password and e-mail address;
     // a sign-up's new password is the author's.
     QTest::newRow("a new password on a profile page")
-        << QByteArray("<h1>Edit profile</h1><form><input name=first_name><input type=password id=target "
-                      "autocomplete=new-password placeholder=\"Enter a new password...\"></form>")
+        << QByteArray("<h1>Edit profile</h1><form><input name=first_name value=Jane><input type=password "
+                      "id=target autocomplete=new-password placeholder=\"Enter a new password...\"></form>")
         << 0;
+    QTest::newRow("a sign-up's new password on an account page")
+        << QByteArray("<h1>My account</h1><form><input type=email name=email><input type=password "
+                      "id=target autocomplete=new-password></form>")
+        << 20;
     // A deposit's details about where the item appeared are no field of
     // the profile.
     QTest::newRow("the journal an item appeared in")
@@ -1125,8 +1129,8 @@ void TestPageFillerBrowser::pagePurposeInItsOwnLanguage_data()
     add("en", "a form about the author", settings("Join"), 18);
     // A profile page changes the account's e-mail address.
     add("de", "a new e-mail address on a profile page",
-        "<h1>Profil bearbeiten</h1><form><input name=first_name><label for=target>Neue "
-        "E-Mail-Adresse</label><input type=email id=target></form>",
+        "<h1>Profil bearbeiten</h1><form><input name=first_name value=Jonas></form><form><label "
+        "for=target>Neue E-Mail-Adresse</label><input type=email id=target></form>",
         0);
     for (const auto &[language, heading] : std::initializer_list<std::pair<const char *, const char *>>{
              {"en", "Blog settings"}, {"de", "Einstellungen"}, {"fr", "Paramètres du blog"},
