@@ -27,6 +27,7 @@
 
 #include "common/local_web_server.h"
 
+#include "filler/fillable_fields.h"
 #include "filler/page/web_page_filler.h"
 #include "profiles/article_profile.h"
 
@@ -201,10 +202,15 @@ QString fieldOfOption(const QString &text, const QString &value)
         const QString field = CurrentProfile.field(number).trimmed();
         if (field.isEmpty())
             continue;
-        if (text.compare(field, Qt::CaseInsensitive) == 0 ||
-            value.compare(field, Qt::CaseInsensitive) == 0 ||
-            text.startsWith(field + u" of "_s, Qt::CaseInsensitive))
+        if (text.startsWith(field + u" of "_s, Qt::CaseInsensitive))
             return FieldKeys.at(number - 1);
+        // A country is also chosen by its code ("US") and its other names,
+        // as the filler chooses it.
+        for (const QString &choice : choicesFor(number, field)) {
+            if (text.compare(choice, Qt::CaseInsensitive) == 0 ||
+                value.compare(choice, Qt::CaseInsensitive) == 0)
+                return FieldKeys.at(number - 1);
+        }
     }
     return {};
 }

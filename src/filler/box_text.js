@@ -123,7 +123,27 @@
         const ariaLabel = attributeIn(attributes, 'aria-label');
         if (ariaLabel)
             texts.push(ariaLabel);
+        if (texts.length === 0) {
+            const loose = looseLabelBefore(element, attributeIn(attributes, 'name'));
+            if (loose !== '')
+                texts.push(loose);
+        }
         return texts;
+    }
+
+    // A label element just before a box that names no other box and holds
+    // none: the box's own label, where the page left out its `for` or
+    // wrote the box's name there instead of its id.
+    function looseLabelBefore(element, name) {
+        let before = previousSiblingOf.call(element);
+        while (before && before.nodeType === Node.TEXT_NODE && before.data.trim() === '')
+            before = previousSiblingOf.call(before);
+        if (!before || before.nodeType !== Node.ELEMENT_NODE || tagNameOf.call(before) !== 'LABEL')
+            return '';
+        const target = attribute(before, 'for');
+        if ((target !== null && target !== name) || querySelectorAll.call(before, 'input,textarea,select').length > 0)
+            return '';
+        return textOf(before, 200);
     }
 
     const rowTags = new Set(['TD', 'TH']);

@@ -53,6 +53,8 @@
     // because it is hidden from people: the page may show it later.
     return function newRecognizer(coveredByEditor, leftHidden = () => {}) {
         const owns = new Map();
+        // Whether each document shows data of the author's account.
+        const accountPages = new Map();
         const hiding = boxPlace.newHiding();
         const { formOf, pageOf, countIn, boxesIn, inSitePanel, namePart } =
             formWeighing(ownMeaning, isDescription);
@@ -165,8 +167,10 @@
             const own = { meaning: meaning, reason: reason, weak: weak, prefilled: type !== 'password' && tag !== 'SELECT' &&
                 isAccountData(given, meaning, labels, placeholder),
                 mailbox: meaning === 'email' && /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(given.trim()),
+                // Written as a person's data is: a name, an institution.
+                written: /[\p{Lu}\d@]/u.test(given),
                 reading: boxReading, name: name, id: id, named: named, autocomplete: markup('autocomplete'),
-                rows: markup('rows'), labels: labels, description: undefined,
+                rows: markup('rows'), labels: labels, placeholder: placeholder, description: undefined,
                 // Boxes numbered down a form under one name: the name
                 // without its numbers, with what it asks for.
                 stem: name !== null && /\d/.test(name) && meaning !== null
@@ -327,11 +331,18 @@
             if (meaning === 'fullName' && countIn(form, 'lastName') > 0 &&
                 countIn(form, 'firstName') === 0 && countIn(form, 'fullName') === 1)
                 meaning = 'firstName';
-            // The account's e-mail address, and what a page of account
-            // settings or an address book already holds of the author's
-            // account, stay; so does the password of the settings.
-            if ((form.settings && meaning === 'password') || (own.prefilled && (own.mailbox ||
-                form.settings || pageOf(ownerDocumentOf.call(element)).settings))) {
+            // What the page already holds of the author's account stays
+            // where it is the account's e-mail address or stands on a page
+            // of settings or an address book, and on a form that asks for
+            // an article's title where the site filled in the author's
+            // details from the account. So does the password of the
+            // settings, and the new password or e-mail address that a
+            // profile page would change the account's to.
+            const filledFromAccount = own.written && form.prefilled >= 2 && countIn(form, 'title') > 0;
+            if ((form.settings && meaning === 'password') ||
+                (own.prefilled && (own.mailbox || form.settings || page.settings || filledFromAccount)) ||
+                ((meaning === 'password' || meaning === 'email') && page.settings &&
+                    replacesAccountData(element, own) && holdsAccountData(ownerDocumentOf.call(element), own))) {
                 decided = 'form: the account\'s own data';
                 return F.none;
             }
@@ -398,6 +409,30 @@
         recognize.hiddenFromPeople = (element, tag) => tag !== 'PASSWORD' &&
             isHiddenTrap(element, boxesIn, false, hiding) && !coveredByEditor(element);
         return recognize;
+
+        // Whether a page already shows data of the author's account in a
+        // box: a profile page rather than the sign-up beside a log-in.
+        // `own` is the box being decided, read again in its language.
+        function holdsAccountData(doc, own) {
+            let holds = accountPages.get(doc);
+            if (holds === undefined) {
+                holds = false;
+                const boxes = world.documentQueryAll.call(doc, 'input[value]:not([type="hidden"]):not([type="password"])');
+                for (let at = 0; at < boxes.length && at < 200 && !holds; ++at)
+                    holds = ownMeaning(boxes[at], 'INPUT').prefilled;
+                accountPages.set(doc, holds);
+                words.use(own.reading);
+            }
+            return holds;
+        }
+
+        // Whether a box asks for a new value of the account's own data.
+        function replacesAccountData(element, own) {
+            return /\bnew-password\b/.test(String(own.autocomplete || '')) ||
+                own.labels.some((label) => words.says('replacing', label)) ||
+                words.says('replacing', own.placeholder) ||
+                (own.labels.length === 0 && words.says('replacing', textBefore(element, true)));
+        }
 
         // Whether a box asks for a description rather than the article.
         function isDescription(element, own) {

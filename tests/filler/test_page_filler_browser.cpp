@@ -491,6 +491,21 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
                    "<input name=w1 aria-label=City id=target><input name=w2></div></form>"
         << City;
 
+    // A label element just before its box, without `for` or with the
+    // box's name in it, names the box over the box's own name.
+    QTest::newRow("label without for before its box")
+        << QByteArray("<form><label>Email</label><input name=user_name id=target>"
+                      "<input type=password name=pw></form>")
+        << Email;
+    QTest::newRow("label for the box's name")
+        << QByteArray("<form><input name=title><label for=reply>Message</label>"
+                      "<textarea name=reply id=target></textarea></form>")
+        << Article;
+    QTest::newRow("label for another box")
+        << QByteArray("<form><input name=title id=city><label for=city>City</label>"
+                      "<input name=website id=target></form>")
+        << WebsiteUrl;
+
     // Labels in other places and other languages.
     QTest::newRow("label in the row above")
         << QByteArray("<table><tr><td>Username:</td></tr><tr><td><input name=handle_1 id=target>"
@@ -521,6 +536,34 @@ void TestPageFillerBrowser::boxIsReadInItsContext_data()
     QTest::newRow("a name in an address book")
         << QByteArray("<h1>Your addresses</h1><form><input name=first_name id=target value=Jane>"
                       "<input name=city value=Springfield></form>")
+        << Nothing;
+    // A profile page changes the account's password and e-mail address;
+    // a sign-up's new password is the author's.
+    QTest::newRow("a new password on a profile page")
+        << QByteArray("<h1>Edit profile</h1><form><input name=first_name value=Jane><input type=password "
+                      "id=target autocomplete=new-password placeholder=\"Enter a new password...\"></form>")
+        << Nothing;
+    QTest::newRow("a sign-up's new password on an account page")
+        << QByteArray("<h1>My account</h1><form><input type=email name=email><input type=password "
+                      "id=target autocomplete=new-password></form>")
+        << Password;
+    // A deposit's details about where the item appeared are no field of
+    // the profile.
+    QTest::newRow("the journal an item appeared in")
+        << QByteArray("<form><input name=title><label for=target>Journal or Publication Title</label>"
+                      "<input id=target name=publication value=before></form>")
+        << Nothing;
+    QTest::newRow("the official address of the published version")
+        << QByteArray("<form><input name=title><label for=target>Official URL</label>"
+                      "<input id=target name=official_url value=before></form>")
+        << Nothing;
+    QTest::newRow("a sign-up's new password")
+        << QByteArray("<h1>Create an account</h1><form><input name=first_name><input type=password "
+                      "id=target autocomplete=new-password></form>")
+        << Password;
+    QTest::newRow("an author's details a deposit filled in from the account")
+        << QByteArray("<form><input name=title><input name=author_name id=target value=\"Martin, Claire\">"
+                      "<input name=affiliation value=\"Northfield University\"></form>")
         << Nothing;
     QTest::newRow("any other page's value")
         << QByteArray("<form><input name=first_name id=target value=Jane>"
@@ -605,12 +648,16 @@ void TestPageFillerBrowser::wordsOfEachLanguage_data()
                {"Family name", 6, 'i'},
                {"E-mail address", 9, 'i'},
                {"Home page", 8, 'i'},
+               {"Middle name", 0, 'i'},
+               {"Phonetic first name", 0, 'i'},
+               {"Alternate name", 0, 'i'},
                {"Phone number", 0, 'i'}});
     row("es", {{"Título del artículo", 1, 'i'},
                {"Resumen", 2, 't'},
                {"Contenido", 3, 't'},
                {"Palabras clave", 4, 'i'},
                {"Apellidos", 6, 'i'},
+               {"Segundo nombre", 0, 'i'},
                {"Correo electrónico", 9, 'i'},
                {"Nombre de usuario", 19, 'i'},
                {"Contraseña", 20, 'p'},
@@ -638,6 +685,7 @@ void TestPageFillerBrowser::wordsOfEachLanguage_data()
                {"Artikeltext", 3, 't'},
                {"Stichwörter", 4, 'i'},
                {"Nachname", 6, 'i'},
+               {"Zweiter Vorname", 0, 'i'},
                {"E-Mail-Adresse", 9, 'i'},
                {"Benutzername", 19, 'i'},
                {"Kennwort", 20, 'p'},
@@ -1102,6 +1150,11 @@ void TestPageFillerBrowser::pagePurposeInItsOwnLanguage_data()
                                   "<input type=password name=pw></form>";
     };
     add("en", "a form about the author", settings("Join"), 18);
+    // A profile page changes the account's e-mail address.
+    add("de", "a new e-mail address on a profile page",
+        "<h1>Profil bearbeiten</h1><form><input name=first_name value=Jonas></form><form><label "
+        "for=target>Neue E-Mail-Adresse</label><input type=email id=target></form>",
+        0);
     for (const auto &[language, heading] : std::initializer_list<std::pair<const char *, const char *>>{
              {"en", "Blog settings"}, {"de", "Einstellungen"}, {"fr", "Paramètres du blog"},
              {"es", "Configuración"}, {"pt", "Configurações"}, {"it", "Impostazioni"}, {"nl", "Instellingen"},
