@@ -5,7 +5,8 @@
 (function (parts) {
     'use strict';
 
-    const { findAll, viewOf, later, formOf, editorSelectors, isHiddenSourceBox, mayBeSourceBox, editorFor, awaitsEditor,
+    const { findAll, viewOf, later, formOf, shadowRootsIn, editorsWithoutBox, editorOfArea, isEditorsOwn,
+        editorSelectors, isHiddenSourceBox, mayBeSourceBox, editorFor, awaitsEditor,
         insideEditor, blocksOf, undrivable, showsSource, unfilledAreas, partsOf, placeOf, textHtml, focusArea,
         selectContents, keepFocusAndScroll, restoreFocusAndScroll, blockSettles, clearOtherBlocks, insert,
         deleteLeadingEmptyBlock, markupOf, lettersOf, showsText, shownNow, drawsAllLines, formEntries, formSends,
@@ -487,5 +488,7 @@
         undrivable: undrivable, markupOf: markupOf, outcome: outcome, awaitsEditor: awaitsEditor,
         mayBeSource: (box) => mayBeSourceBox(box) && !box.disabled && isHiddenSourceBox(box),
         showsSource: showsSource, unfilledAreas: unfilledAreas, partsOf: partsOf, placeOf: placeOf, formOf: formOf,
+        editorsWithoutBox: editorsWithoutBox, editorOfArea: editorOfArea, isEditorsOwn: isEditorsOwn,
+        shadowRootsIn: shadowRootsIn,
     };
 })

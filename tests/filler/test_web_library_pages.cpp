@@ -1002,6 +1002,43 @@ const QByteArray shadowEditorPage =
     "window.editorReady = true;"
     "</script></body></html>";
 
+// A web component whose editing area and hidden box stand in its open
+// shadow root; the component keeps the box in step with the area and hands
+// the box's value to the form as its own.
+const QByteArray shadowEditorWithBoxPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>editor</title></head><body>"
+    "<form id=\"article\" action=\"/sent\" method=\"post\">"
+    "<p><input name=\"title\" id=\"title\"></p>"
+    "<post-editor name=\"body\"></post-editor>"
+    "<p><button type=\"submit\">Send</button></p></form><script>"
+    "class PostEditor extends HTMLElement {"
+    "  static formAssociated = true;"
+    "  constructor() {"
+    "    super();"
+    "    const internals = this.attachInternals();"
+    "    const root = this.attachShadow({ mode: 'open' });"
+    "    root.innerHTML = '<input type=\"hidden\" name=\"body\" id=\"body\" "
+    "value=\"&lt;p&gt;orig1&lt;/p&gt;\">'"
+    "      + '<div class=\"area\" contenteditable style=\"min-height: 8em\"><p>orig1</p></div>';"
+    "    const box = root.getElementById('body');"
+    "    const area = root.querySelector('.area');"
+    "    area.addEventListener('input', () => {"
+    "      box.value = area.innerHTML;"
+    "      internals.setFormValue(box.value);"
+    "    });"
+    "    internals.setFormValue(box.value);"
+    "  }"
+    "}"
+    "customElements.define('post-editor', PostEditor);"
+    "function submitted(name) {"
+    "  const form = document.getElementById('article');"
+    "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+    "  form.requestSubmit();"
+    "  return new FormData(form).get(name);"
+    "}"
+    "window.editorReady = true;"
+    "</script></body></html>";
+
 // A web component of the form whose boxes stand in its open shadow root;
 // the component hands their values to the form as its own.
 const QByteArray shadowBoxesPage =
@@ -1064,6 +1101,20 @@ const QByteArray quillInDialogPage =
     "}, 1500));"
     "</script></body></html>";
 
+// An editor's page whose editor stands in a tab of the form that shows a
+// while after the load; the editor starts in the hidden tab.
+QByteArray inTabShownLater(EditorPage editor)
+{
+    editor.box = "<div role=\"tablist\"><button type=\"button\">Details</button>"
+                 "<button type=\"button\">Article</button></div>"
+                 "<div role=\"tabpanel\" id=\"article-tab\" style=\"display: none\">" +
+                 editor.box + "</div>";
+    editor.start += "window.addEventListener('load', () => setTimeout(() => {"
+                    "  document.getElementById('article-tab').style.display = 'block';"
+                    "}, 1500));";
+    return editorPage(editor);
+}
+
 // What a form sends of an editor that keeps its state as JSON, as markup of
 // its paragraphs.
 const QString lexicalStateAsHtml = uR"((function (state) {
@@ -1108,6 +1159,8 @@ private Q_SLOTS:
     void formSendsWhatTheReportSays_data();
     void formSendsWhatTheReportSays();
     void boxesInAShadowRootAreFilledAndUndone();
+    void editorsOwnBoxesStayAsTheyAre_data();
+    void editorsOwnBoxesStayAsTheyAre();
 
 private:
     void addEditorColumns();
@@ -1946,7 +1999,6 @@ void TestWebLibraryPages::blockEditorSendsThePost()
     QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
 }
 
-
 void TestWebLibraryPages::formSendsWhatTheReportSays_data()
 {
     QTest::addColumn<QByteArray>("page");
@@ -1955,41 +2007,55 @@ void TestWebLibraryPages::formSendsWhatTheReportSays_data()
     QTest::addColumn<QStringList>("filled");
     QTest::addColumn<QStringList>("notFilled");
     QTest::addColumn<bool>("readyFirst");
+    // What the form sends once the fill is undone; not checked where empty.
+    QTest::addColumn<QString>("undone");
 
     const QString body = u"submitted('body')"_s;
+    const QString orig = uR"([["orig1"]])"_s;
     const QByteArray draft = escapedHtml(u"<p>orig1</p>"_s);
     const QString byLine = paragraphsOfText(articleText, Blocks::LinePerParagraph);
     const QString byParagraph = paragraphsOfText(articleText, Blocks::Paragraphs);
     // The component's state is the form's hidden box, kept in step; the
     // editor's own clipboard catcher beside its area is never taken for it.
     QTest::newRow("react-quill, a hidden box in step")
-        << editorPage(bundledPage("kept_in_step", "startReactQuillInStep", draft)) << body
-        << byLine << QStringList{u"Quill"_s} << QStringList() << false;
+        << editorPage(bundledPage("kept_in_step", "startReactQuillInStep", draft)) << body << byLine
+        << QStringList{u"Quill"_s} << QStringList() << false << orig;
     // The component takes the editor's content only when it loses the focus.
     QTest::newRow("react-quill, content taken on blur")
-        << editorPage(bundledPage("kept_in_step", "startReactQuillOnBlur", draft)) << body
-        << byLine << QStringList{u"Quill"_s} << QStringList() << false;
+        << editorPage(bundledPage("kept_in_step", "startReactQuillOnBlur", draft)) << body << byLine
+        << QStringList{u"Quill"_s} << QStringList() << false << orig;
     QTest::newRow("Jodit's React component, content taken on blur")
-        << editorPage(bundledPage("kept_in_step", "startJoditOnBlur", draft)) << body
-        << byParagraph << QStringList{u"Jodit"_s} << QStringList() << false;
+        << editorPage(bundledPage("kept_in_step", "startJoditOnBlur", draft)) << body << byParagraph
+        << QStringList{u"Jodit"_s} << QStringList() << false << orig;
     QTest::newRow("Lexical's rich-text plugin, its state as JSON in step")
         << editorPage(bundledPage("kept_in_step", "startLexicalJson", draft)) << lexicalStateAsHtml
-        << byParagraph << QStringList{u"Lexical"_s} << QStringList() << false;
+        << byParagraph << QStringList{u"Lexical"_s} << QStringList() << false << orig;
     // The Text tab shows the post's HTML source: the article arrives as its
     // paragraphs, its own markup as text.
     QTest::newRow("WordPress classic editor, Text tab")
         << wordPressClassicEditorPage(true) << u"submitted('content')"_s << byParagraph
-        << QStringList() << QStringList() << true;
+        << QStringList() << QStringList() << true << QString();
     QTest::newRow("WordPress classic editor, Visual tab")
         << wordPressClassicEditorPage(false) << u"submitted('content')"_s << byParagraph
-        << QStringList{u"TinyMCE"_s} << QStringList() << true;
-    // Editing areas the fill cannot reach are named for the author.
-    QTest::newRow("editor in a web component's shadow root")
-        << shadowEditorPage << body << uR"([["orig1"]])"_s << QStringList()
-        << QStringList{u"rich-text editor"_s} << false;
+        << QStringList{u"TinyMCE"_s} << QStringList() << true << QString();
+    // Editors over no box of the form: the page sends their content itself.
+    QTest::newRow("editor in a web component's shadow root, sent by the component")
+        << shadowEditorPage << body << byParagraph << QStringList{u"rich-text editor"_s}
+        << QStringList() << false << orig;
+    QTest::newRow("editor and its box in a web component's shadow root")
+        << shadowEditorWithBoxPage << body << byParagraph << QStringList{u"rich-text editor"_s}
+        << QStringList() << false << orig;
+    // Shown or made a while after the load: filled by the watch for late
+    // content.
+    QTest::newRow("TinyMCE 6 in a tab shown after the load")
+        << inTabShownLater(tinyMcePage("tinymce-6", draft)) << body << byParagraph
+        << QStringList{u"TinyMCE"_s} << QStringList() << false << orig;
+    QTest::newRow("Quill in a tab shown after the load")
+        << inTabShownLater(quillPage(draft)) << body << byLine << QStringList{u"Quill"_s}
+        << QStringList() << false << orig;
     QTest::newRow("Quill made in a dialog after the load, sent by the form's data")
-        << quillInDialogPage << body << uR"([])"_s << QStringList() << QStringList{u"Quill"_s}
-        << false;
+        << quillInDialogPage << body << byLine << QStringList{u"Quill"_s} << QStringList() << false
+        << uR"([])"_s;
 }
 
 // The fill session of a real page, each editor set up as its documentation
@@ -2003,6 +2069,7 @@ void TestWebLibraryPages::formSendsWhatTheReportSays()
     QFETCH(QStringList, filled);
     QFETCH(QStringList, notFilled);
     QFETCH(bool, readyFirst);
+    QFETCH(QString, undone);
     if (!requireLibraries())
         return;
     CurrentProfile.Title = u"How to plant a tree"_s;
@@ -2030,10 +2097,16 @@ void TestWebLibraryPages::formSendsWhatTheReportSays()
     QCOMPARE(paragraphsOf(mainWorld(sent)), expected);
     QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
     // The editor's own boxes are the editor's: none is written.
-    QCOMPARE(mainWorld(uR"(Array.from(document.querySelectorAll('input:not([type]), input[type=text], input[type=url]'),
+    QCOMPARE(
+        mainWorld(
+            uR"(Array.from(document.querySelectorAll('input:not([type]), input[type=text], input[type=url]'),
         (box) => box.value).filter((value) => value !== '' && value !== 'How to plant a tree').join())"_s)
-                 .toString(),
-             QString());
+            .toString(),
+        QString());
+    if (undone.isEmpty())
+        return;
+    session.undoFill();
+    QTRY_COMPARE_WITH_TIMEOUT(paragraphsOf(mainWorld(sent)), undone, 10000);
 }
 
 // The boxes of a web component's open shadow root are read, filled and
@@ -2056,4 +2129,70 @@ void TestWebLibraryPages::boxesInAShadowRootAreFilledAndUndone()
 }
 
 QTEST_MAIN(TestWebLibraryPages)
+void TestWebLibraryPages::editorsOwnBoxesStayAsTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("panels");
+    QTest::addColumn<QString>("show");
+
+    const QByteArray draft = escapedHtml(u"<p>orig1</p>"_s);
+    // Each shown as the editor's own button shows it.
+    QTest::newRow("Trix, its link dialog")
+        << editorPage(trixPage(draft)) << u"trix-toolbar [data-trix-dialog]"_s
+        << uR"(document.querySelector('trix-toolbar [data-trix-action=link]')
+            .dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));)"_s;
+    QTest::newRow("Summernote, its link, image and video dialogs")
+        << editorPage(summernotePage(draft)) << u".note-modal"_s
+        << uR"(for (const dialog of document.querySelectorAll('.note-modal')) {
+            dialog.classList.add('open');
+            dialog.style.display = 'block';
+        })"_s;
+}
+
+// The boxes of an editor's own dialogs and toolbars are never filled: not
+// as the page loads, nor when a dialog shows while the fill watches the page
+// for late content.
+void TestWebLibraryPages::editorsOwnBoxesStayAsTheyAre()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, panels);
+    QFETCH(QString, show);
+    if (!requireLibraries())
+        return;
+    CurrentProfile.Title = u"How to plant a tree"_s;
+    CurrentProfile.Article = articleText;
+    CurrentProfile.WebsiteUrl = u"https://example.org/trees"_s;
+    CurrentProfile.WebsiteTitle = u"Trees"_s;
+    CurrentProfile.KeyWords = u"trees, planting"_s;
+
+    page.replace("</body>", "<script>if (window.startEditor) startEditor();</script></body>");
+    WebPageFillSession session(m_page);
+    session.setWatchTimes(std::chrono::seconds(30), PageFillSession::CheckInterval);
+    connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
+    QVERIFY(load(serve(page)));
+    QTRY_VERIFY_WITH_TIMEOUT(!session.report().editors.isEmpty(), 20000);
+    // The boxes of the panels that take text.
+    const QString panelsJson =
+        QString::fromUtf8(QJsonDocument(QJsonArray{panels}).toJson(QJsonDocument::Compact));
+    const QString boxes = u"Array.from(document.querySelectorAll("_s +
+                          panelsJson.mid(1).chopped(1) +
+                          u"), (panel) => Array.from(panel.querySelectorAll('input, textarea')))"
+                          ".flat().filter((box) => box.tagName === 'TEXTAREA'"
+                          " || ['text', 'url', 'search'].includes(box.type))"_s;
+    const QString values = boxes + u".map((box) => box.value)"_s;
+    const QStringList given = {CurrentProfile.Title, CurrentProfile.WebsiteUrl,
+                               CurrentProfile.WebsiteTitle, CurrentProfile.KeyWords};
+    const QStringList atLoad = mainWorld(values).toStringList();
+    for (const QString &value : atLoad)
+        QVERIFY2(!given.contains(value), qPrintable(value));
+    mainWorld(show);
+    QTRY_VERIFY(
+        mainWorld(boxes + u".some((box) => box.getClientRects().length > 0 && !box.disabled)"_s)
+            .toBool());
+    // A few of the watch's reads later.
+    QTest::qWait(3000);
+    disconnect(m_page, nullptr, &session, nullptr);
+    QCOMPARE(mainWorld(values).toStringList(), atLoad);
+}
+
 #include "test_web_library_pages.moc"
