@@ -5,7 +5,7 @@
 // Evaluated in Scrivolt's own script world: no page script object is called
 // or even visible, and the text reaches the page only as the content of the
 // paste, or of the editing command, in the editor's own editable area.
-(function (parts) {
+(function (parts, world) {
     'use strict';
 
     // A form lets its controls' names stand for its own members (a box named
@@ -27,11 +27,90 @@
     const isEditable = getter(HTMLElement.prototype, 'isContentEditable');
     const attributeOf = method(Element.prototype, 'getAttribute');
     const rectsOf = method(Element.prototype, 'getClientRects');
-    const findAll = method(Element.prototype, 'querySelectorAll');
     const contains = method(Node.prototype, 'contains');
     const closest = method(Element.prototype, 'closest');
     const matchesSelector = method(Element.prototype, 'matches');
     const positionOf = method(Node.prototype, 'compareDocumentPosition');
+    const rootOf = method(Node.prototype, 'getRootNode');
+    const documentQuery = Document.prototype.querySelectorAll;
+    const fragmentQuery = DocumentFragment.prototype.querySelectorAll;
+    const shadowRootOf = getter(Element.prototype, 'shadowRoot');
+    const localNameOf = getter(Element.prototype, 'localName');
+
+    const elementQuery = Element.prototype.querySelectorAll;
+
+    // The elements of a document, of an open shadow root or of an element
+    // that match a selector.
+    function findIn(root, selector) {
+        if (root.nodeType === Node.DOCUMENT_NODE)
+            return documentQuery.call(root, selector);
+        if (root.nodeType === Node.DOCUMENT_FRAGMENT_NODE)
+            return fragmentQuery.call(root, selector);
+        return elementQuery.call(root, selector);
+    }
+    const findAll = findIn;
+
+    // The fill's own editing raises input events that the browser gives as
+    // the user's: while it edits, the window it edits in says so to those
+    // who follow the user's typing (typing_watch.js).
+    const fillEditsKey = world.marks.fillEditing;
+
+    function asFill(node, work) {
+        const view = viewOf(node);
+        const before = view[fillEditsKey];
+        view[fillEditsKey] = true;
+        try {
+            return work();
+        } finally {
+            view[fillEditsKey] = before;
+        }
+    }
+
+    // The open shadow roots of the web components in a root (a document or
+    // a shadow root), those inside them too. A component is a custom
+    // element, whose name has a hyphen.
+    function shadowRootsIn(root, roots = []) {
+        const all = findIn(root, '*');
+        for (let k = 0, count = all.length; k < count; ++k) {
+            const element = all[k];
+            if (localNameOf(element).indexOf('-') < 0)
+                continue;
+            const shadow = shadowRootOf(element);
+            if (shadow !== null) {
+                roots.push(shadow);
+                shadowRootsIn(shadow, roots);
+            }
+        }
+        return roots;
+    }
+
+    // The element of a root (a document or an open shadow root) with an id.
+    function byIdIn(root, id) {
+        return id ? root.getElementById(id) : null;
+    }
+
+    // The elements of a root that bear a name.
+    function byNameIn(root, name) {
+        if (root.nodeType === Node.DOCUMENT_NODE)
+            return Array.from(root.getElementsByName(name));
+        return Array.from(findIn(root, '[name]')).filter((element) => attributeOf(element, 'name') === name);
+    }
+
+    // The element that has the focus in a node's own root: inside an open
+    // shadow root the document's focus is the root's host.
+    function activeIn(node) {
+        const root = rootOf(node);
+        return root.activeElement === undefined ? documentOf(node).activeElement : root.activeElement;
+    }
+
+    // The browser's selection as a node's own root has it: the document's
+    // stands at the host of a shadow root where the selection is inside it.
+    function selectionOf(node) {
+        const root = rootOf(node);
+        if (root.nodeType === Node.DOCUMENT_FRAGMENT_NODE && typeof root.getSelection === 'function')
+            return root.getSelection();
+        return viewOf(node).getSelection();
+    }
 
     function tagOf(element) {
         return String(tagNameOf(element)).toUpperCase();
@@ -160,6 +239,7 @@
     }
 
     Object.assign(parts, { idOf, parentOf, documentOf, isEditable, attributeOf, findAll, contains, closest,
-        matchesSelector, tagOf, viewOf, isRendered, isStyledHidden, frameEditable, sameOriginBody, byDocumentOrder,
-        editContextOf, later, formOf, holdersOf });
+        matchesSelector, rootOf, findIn, asFill, shadowRootsIn, byIdIn, byNameIn, activeIn, selectionOf, tagOf, viewOf,
+        isRendered, isStyledHidden, frameEditable, sameOriginBody, byDocumentOrder, editContextOf, later, formOf,
+        holderOf, holdersOf });
 })

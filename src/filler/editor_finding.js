@@ -6,7 +6,8 @@
 (function (parts) {
     'use strict';
 
-    const { idOf, parentOf, documentOf, isEditable, attributeOf, findAll, contains, closest, matchesSelector, tagOf,
+    const { idOf, parentOf, documentOf, isEditable, attributeOf, findAll, contains, closest, matchesSelector, rootOf,
+        findIn, byIdIn, byNameIn, tagOf,
         viewOf, isRendered, isStyledHidden, frameEditable, sameOriginBody, byDocumentOrder, editContextOf, formOf,
         holdersOf, editorRecords, otherEditor, editorSelectors, namedAfter, keyInName, kindOf } = parts;
 
@@ -49,6 +50,12 @@
     // The editing hosts in and under root, each with the element that stands
     // for it in root's document (itself, or the frame that holds it).
     function editablesIn(root, depth = 0) {
+        const places = Array.from(findAll(root, editorPlaceSelector));
+        return editablesAmong(root.nodeType === Node.ELEMENT_NODE ? [root, ...places] : places, depth);
+    }
+
+    // The editing hosts among the places given, as above.
+    function editablesAmong(places, depth = 0) {
         const found = [];
         const consider = (element) => {
             const tag = tagOf(element);
@@ -83,8 +90,7 @@
                 && !isEditorHelper(element))
                 found.push({ host: element, anchor: element });
         };
-        consider(root);
-        for (const element of findAll(root, editorPlaceSelector))
+        for (const element of places)
             consider(element);
         // The blocks of one block editor are one editor.
         const blockEditors = new Set();
@@ -139,17 +145,17 @@
     // Editors that replace a box name their parts after the box's id (or
     // its name).
     function editableNamedAfter(box) {
-        const doc = box.ownerDocument;
+        const root = rootOf(box);
         const keys = [box.id, box.getAttribute('name')].filter((key) => key);
         for (const key of keys) {
             for (const record of namingRecords('editingFrame')) {
-                const frame = doc.getElementById(namedAfter(record.namedParts.editingFrame, key));
+                const frame = byIdIn(root, namedAfter(record.namedParts.editingFrame, key));
                 const body = frame ? frameEditable(frame) : null;
                 if (body)
                     return { host: body, anchor: frame };
             }
             for (const record of namingRecords('container')) {
-                const container = doc.getElementById(namedAfter(record.namedParts.container, key));
+                const container = byIdIn(root, namedAfter(record.namedParts.container, key));
                 const inside = container ? editablesIn(container) : [];
                 if (inside.length > 0)
                     return inside[0];
@@ -157,7 +163,7 @@
         }
         if (box.id) {
             for (const attribute of boxAttributes) {
-                for (const element of doc.querySelectorAll('[' + attribute + ']')) {
+                for (const element of findIn(root, '[' + attribute + ']')) {
                     if (attributeOf(element, attribute) === box.id && isEditable(element))
                         return { host: element, anchor: element };
                 }
@@ -200,13 +206,13 @@
     // components of editors make one to start the editor over, and the form
     // sends nothing of it): the editor is then the page's box's beside it.
     function editableNamedAfterOther(editable) {
-        const doc = documentOf(editable.anchor);
+        const root = rootOf(editable.anchor);
         // Editors name their parts after the box's id, or its name where it
         // has no id.
         const namedBox = (key) => {
             if (!key)
                 return false;
-            const candidates = [doc.getElementById(key), ...doc.getElementsByName(key)];
+            const candidates = [byIdIn(root, key), ...byNameIn(root, key)];
             return candidates.some((box) => box !== null && mayBeSourceBox(box) && Boolean(attributeOf(box, 'name')));
         };
         const anchorId = String(idOf(editable.anchor));
@@ -255,21 +261,23 @@
         return null;
     }
 
-    // What a document holds of editors, read once per run of the caller's
-    // script: the filler asks about every box it writes, and each write may
-    // leave the page's style to be worked out again, so the common answer
-    // (no editor near this box) must come from the markup alone.
-    let surveysByDocument = null;
+    // What a document (or an open shadow root) holds of editors, read once
+    // per run of the caller's script: the filler asks about every box it
+    // writes, and each write may leave the page's style to be worked out
+    // again, so the common answer (no editor near this box) must come from
+    // the markup alone.
+    let surveysByRoot = null;
 
-    function surveyOf(doc) {
-        if (surveysByDocument === null) {
-            surveysByDocument = new Map();
-            queueMicrotask(() => { surveysByDocument = null; });
+    function surveyOf(root) {
+        if (surveysByRoot === null) {
+            surveysByRoot = new Map();
+            queueMicrotask(() => { surveysByRoot = null; });
         }
-        let survey = surveysByDocument.get(doc);
+        let survey = surveysByRoot.get(root);
         if (survey === undefined) {
-            survey = { classed: null, classes: null, places: null, frames: null, visualFrames: undefined };
-            surveysByDocument.set(doc, survey);
+            survey = { classed: null, classes: null, places: null, frames: null, visualFrames: undefined,
+                ownPanels: null };
+            surveysByRoot.set(root, survey);
         }
         return survey;
     }
@@ -298,15 +306,18 @@
             tags: tags, others: others.join(', ') };
     }
 
-    // The elements of a document that match a search, each once.
-    function findInDocument(doc, search) {
+    // The elements of a document (or an open shadow root) that match a
+    // search, each once.
+    function findInDocument(root, search) {
         const found = new Set();
+        const isDocument = root.nodeType === Node.DOCUMENT_NODE;
         if (search.names) {
-            const survey = surveyOf(doc);
+            const survey = surveyOf(root);
             if (survey.classed === null) {
-                survey.classed = Array.from(doc.querySelectorAll('[class]'));
+                survey.classed = Array.from(findIn(root, '[class]'));
                 survey.classes = survey.classed.map((element) => String(attributeOf(element, 'class')));
             }
+            const doc = isDocument ? root : documentOf(root);
             const pattern = doc.compatMode === 'BackCompat' ? search.folded : search.exact;
             for (let at = 0; at < survey.classed.length; ++at) {
                 if (pattern.test(survey.classes[at]))
@@ -314,12 +325,12 @@
             }
         }
         for (const tag of search.tags) {
-            const tagged = doc.getElementsByTagName(tag);
+            const tagged = isDocument ? root.getElementsByTagName(tag) : findIn(root, tag);
             for (let at = 0; at < tagged.length; ++at)
                 found.add(tagged[at]);
         }
         if (search.others !== '')
-            doc.querySelectorAll(search.others).forEach((element) => found.add(element));
+            findIn(root, search.others).forEach((element) => found.add(element));
         return Array.from(found);
     }
 
@@ -327,10 +338,10 @@
     const frameSearch = searchFor(editorSelectors.frames);
 
     // The places where an editor may stand.
-    function editorPlaces(doc) {
-        const survey = surveyOf(doc);
+    function editorPlaces(root) {
+        const survey = surveyOf(root);
         if (survey.places === null) {
-            survey.places = findInDocument(doc, placeSearch)
+            survey.places = findInDocument(root, placeSearch)
                 .filter((element) => String(attributeOf(element, 'contenteditable')).toLowerCase() !== 'false');
         }
         return survey.places;
@@ -338,23 +349,28 @@
 
     // The outer parts of editors in the document, read once per run as the
     // places are: most boxes have none near them.
-    function editorFramesOf(doc) {
-        const survey = surveyOf(doc);
+    function editorFramesOf(root) {
+        const survey = surveyOf(root);
         if (survey.frames === null)
-            survey.frames = findInDocument(doc, frameSearch);
+            survey.frames = findInDocument(root, frameSearch);
         return survey.frames;
     }
 
     // The containers an editor of the box may stand in, narrowest first.
     function containers(box) {
-        const form = box.form;
+        const form = formOf(box);
         const body = documentOf(box).body;
         const found = [];
-        for (let container = parentOf(box); container && found.length <= containerLevels; container = parentOf(container)) {
+        let container = parentOf(box);
+        for (; container && found.length <= containerLevels; container = parentOf(container)) {
             found.push(container);
             if (container === form || container === body)
-                break;
+                return found;
         }
+        // In an open shadow root, the root itself is the widest.
+        const root = rootOf(box);
+        if (!container && found.length <= containerLevels && root.nodeType === Node.DOCUMENT_FRAGMENT_NODE)
+            found.push(root);
         return found;
     }
 
@@ -369,7 +385,7 @@
         if (!box || !box.isConnected || !mayBeSourceBox(box) || box.disabled)
             return null;
         const widest = containers(box).pop();
-        if (!widest || !editorPlaces(documentOf(box)).some((place) => contains(widest, place)))
+        if (!widest || !editorPlaces(rootOf(box)).some((place) => contains(widest, place)))
             return null;
         if (!isHiddenSourceBox(box))
             return null;
@@ -417,12 +433,12 @@
     function awaitsEditor(box) {
         if (!box || !box.isConnected || !mayBeSourceBox(box) || box.disabled || !attributeOf(box, 'name'))
             return false;
-        const doc = documentOf(box);
+        const root = rootOf(box);
         const keys = [idOf(box), attributeOf(box, 'name')].filter((key) => key);
         for (const key of keys) {
             for (const record of editorRecords) {
                 for (const pattern of Object.values(record.namedParts)) {
-                    if (doc.getElementById(namedAfter(pattern, key)))
+                    if (byIdIn(root, namedAfter(pattern, key)))
                         return true;
                 }
             }
@@ -431,12 +447,15 @@
         const widest = near[near.length - 1];
         if (!widest)
             return false;
-        return editorFramesOf(doc).some((frame) => contains(widest, frame) && !contains(frame, box));
+        return editorFramesOf(root).some((frame) => contains(widest, frame) && !contains(frame, box));
     }
 
+    // Whether an element is the editor's, or holds it as the host of the
+    // shadow root it stands in (where a document's focus stands for it).
     function insideEditor(handle, element) {
         return element === handle.anchor || contains(handle.host, element) || contains(handle.anchor, element)
-            || (handle.blocks !== null && contains(handle.blocks, element));
+            || (handle.blocks !== null && contains(handle.blocks, element))
+            || (element !== null && holdersOf(handle.anchor).includes(element));
     }
 
     // The blocks of an editor made of one editable area per block, in order.
@@ -447,6 +466,7 @@
             && !(parentOf(element) && isEditable(parentOf(element))));
     }
 
-    Object.assign(parts, { isHiddenSourceBox, isEditorHelper, surveyOf, searchFor, findInDocument, editorFramesOf,
-        containers, mayBeSourceBox, editorFor, awaitsEditor, insideEditor, blocksOf });
+    Object.assign(parts, { isHiddenSourceBox, isEditorHelper, surveyOf, searchFor, findInDocument, editorPlaceSelector,
+        editorFramesOf, editablesAmong, containers, mayBeSourceBox, editorFor, isTitleArea, handleFor, awaitsEditor,
+        insideEditor, blocksOf });
 })

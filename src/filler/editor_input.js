@@ -3,7 +3,8 @@
 (function (parts) {
     'use strict';
 
-    const { isEditable, contains, viewOf, editContextOf, later, otherEditor, blocksOf } = parts;
+    const { isEditable, contains, asFill, activeIn, selectionOf, viewOf, editContextOf, later, otherEditor,
+        blocksOf } = parts;
 
     function escapeHtml(text) {
         return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
@@ -62,7 +63,7 @@
         area.addEventListener('focus', note, { capture: true, once: true });
         area.focus({ preventScroll: true });
         area.removeEventListener('focus', note, { capture: true });
-        if (told || area.ownerDocument.activeElement !== area)
+        if (told || activeIn(area) !== area)
             return;
         const view = viewOf(area);
         area.dispatchEvent(new FocusEvent('focus', { composed: true, view: view }));
@@ -71,7 +72,7 @@
 
     // Whether the browser's selection holds everything the area holds.
     function selectsAll(host) {
-        const selection = viewOf(host).getSelection();
+        const selection = selectionOf(host);
         if (!selection || selection.rangeCount === 0)
             return false;
         const range = selection.getRangeAt(0);
@@ -90,13 +91,13 @@
         const host = handle.host;
         const input = handle.input;
         if (input) {
-            if (input.ownerDocument.activeElement !== input)
+            if (activeIn(input) !== input)
                 focusArea(input);
             keyPress(input, selectAllKey);
             return;
         }
         const doc = host.ownerDocument;
-        if (doc.activeElement !== host && !contains(host, doc.activeElement))
+        if (activeIn(host) !== host && !contains(host, activeIn(host)))
             focusArea(host);
         // A code editor follows the browser's selection only while its
         // window has the focus; its own keys select all the same.
@@ -112,7 +113,7 @@
         if (!selectsAll(host)) {
             const range = doc.createRange();
             range.selectNodeContents(host);
-            const selection = viewOf(host).getSelection();
+            const selection = selectionOf(host);
             selection.removeAllRanges();
             selection.addRange(range);
         }
@@ -160,7 +161,7 @@
     // lets the browser paste into a catcher of its own has moved the focus
     // after it heard of the paste; null when it moved none.
     function pasteCatcher(host) {
-        const active = host.ownerDocument.activeElement;
+        const active = activeIn(host);
         if (!active || active === host || contains(host, active) || !isEditable(active))
             return null;
         return active;
@@ -194,7 +195,7 @@
                 const range = block.ownerDocument.createRange();
                 range.selectNodeContents(block);
                 range.collapse(true);
-                const selection = viewOf(block).getSelection();
+                const selection = selectionOf(block);
                 selection.removeAllRanges();
                 selection.addRange(range);
             });
@@ -209,7 +210,7 @@
                 return;
             }
             try {
-                steps[index]();
+                asFill(handle.blocks, steps[index]);
             } catch (e) {
                 // What a block keeps is found when the editor is read back.
             }
@@ -249,6 +250,10 @@
     }
 
     function insert(handle, way, text, html) {
+        asFill(handle.input || handle.host, () => insertNow(handle, way, text, html));
+    }
+
+    function insertNow(handle, way, text, html) {
         const host = handle.host;
         const input = handle.input;
         const doc = (input || host).ownerDocument;
@@ -326,7 +331,7 @@
             // place of their own.
             range.setStart(doc.createTreeWalker(first, NodeFilter.SHOW_TEXT).nextNode() || first, 0);
             range.collapse(true);
-            const selection = viewOf(host).getSelection();
+            const selection = selectionOf(host);
             selection.removeAllRanges();
             selection.addRange(range);
         } catch (e) {
@@ -340,8 +345,10 @@
                 const before = new InputEvent('beforeinput', {
                     inputType: 'deleteContentForward', bubbles: true, cancelable: true, composed: true,
                 });
-                if (host.dispatchEvent(before))
-                    host.ownerDocument.execCommand('forwardDelete', false);
+                asFill(host, () => {
+                    if (host.dispatchEvent(before))
+                        host.ownerDocument.execCommand('forwardDelete', false);
+                });
             } catch (e) {
                 // What the editor holds is read back all the same.
             }

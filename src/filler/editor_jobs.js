@@ -2,10 +2,11 @@
 // in, is read back, left as a person leaves it and checked on what its form
 // sends; Undo puts a snapshot back the same way. Answers the editor support
 // that the filler's page side calls.
-(function (parts) {
+(function (parts, world) {
     'use strict';
 
-    const { findAll, viewOf, later, formOf, editorSelectors, isHiddenSourceBox, mayBeSourceBox, editorFor, awaitsEditor,
+    const { findAll, viewOf, later, formOf, shadowRootsIn, editorsWithoutBox, editorOfArea, isEditorsOwn,
+        editorSelectors, isHiddenSourceBox, mayBeSourceBox, editorFor, awaitsEditor,
         insideEditor, blocksOf, undrivable, showsSource, unfilledAreas, partsOf, placeOf, textHtml, focusArea,
         selectContents, keepFocusAndScroll, restoreFocusAndScroll, blockSettles, clearOtherBlocks, insert,
         deleteLeadingEmptyBlock, markupOf, lettersOf, showsText, shownNow, drawsAllLines, formEntries, formSends,
@@ -32,7 +33,7 @@
     // each.
     // The queue is the window's, shared by every copy of this script that
     // runs in the program's world there.
-    const queueKey = Symbol.for('scrivolt: editor jobs');
+    const queueKey = world.marks.editorJobs;
     if (!globalThis[queueKey])
         Object.defineProperty(globalThis, queueKey, { value: { jobs: [], running: false, current: null } });
     const queue = globalThis[queueKey];
@@ -487,6 +488,8 @@
         undrivable: undrivable, markupOf: markupOf, outcome: outcome, awaitsEditor: awaitsEditor,
         mayBeSource: (box) => mayBeSourceBox(box) && !box.disabled && isHiddenSourceBox(box),
         showsSource: showsSource, unfilledAreas: unfilledAreas, partsOf: partsOf, placeOf: placeOf, formOf: formOf,
+        editorsWithoutBox: editorsWithoutBox, editorOfArea: editorOfArea, isEditorsOwn: isEditorsOwn,
+        shadowRootsIn: shadowRootsIn,
     };
     return parts.editors;
 })

@@ -25,6 +25,9 @@
 // - hostNamesBox: an attribute of the editing area naming its box's id.
 // - boxAttribute: an attribute of the editing area naming its box's id,
 //   which the editor reads to find its box.
+// - own: the editor's own panels (its link, image, video, find and replace
+//   dialogs, its popups and toolbars), inside its frame or added to the page
+//   elsewhere; their boxes are the editor's and never filled.
 // - helpers: editable parts of the editor's own that are never the editor
 //   a person types into (a catcher of the clipboard).
 // - code: a code editor, which draws only the lines in view: view, the
@@ -68,7 +71,7 @@
     // What an editor is when no record says otherwise.
     const otherEditor = {
         name: 'rich-text editor', within: '', markdown: '', frame: '', visual: false, sourceBar: '',
-        sourceBarNamed: '', namedParts: {}, hostNamesBox: '', boxAttribute: '', helpers: '', code: null,
+        sourceBarNamed: '', namedParts: {}, hostNamesBox: '', boxAttribute: '', own: '', helpers: '', code: null,
         lineBreaks: true, plainText: false, typed: false, keysSelect: false, textPaste: false, blocks: false,
         partialView: false, ownModel: false, starting: never,
     };
@@ -78,51 +81,69 @@
 
     const records = [
         { name: 'CKEditor 5', within: '.ck-editor__editable', frame: '.ck-editor', visual: true,
+            own: '.ck-body-wrapper, .ck-balloon-panel, .ck-toolbar',
             starting: holdsNoParagraph },
         { name: 'Quill', within: '.ql-editor', frame: '.ql-container', visual: true, lineBreaks: false,
+            own: '.ql-tooltip, .ql-toolbar',
             helpers: '.ql-clipboard' },
         // WordPress shows its quicktags toolbar over the box of the post's
         // source, in its Text tab, in place of the editor.
         { name: 'TinyMCE', within: '.mce-content-body', frame: '.tox-tinymce, .mce-tinymce', visual: true,
+            own: '.tox-tinymce-aux, .tox-dialog-wrap, .mce-window, .mce-floatpanel',
             sourceBar: '.quicktags-toolbar', sourceBarNamed: 'qt_%_toolbar',
             namedParts: { editingFrame: '%_ifr', outer: '%_parent' }, hostNamesBox: 'data-id',
             starting: holdsNoParagraph },
         { name: 'CKEditor 4', within: '.cke_editable', frame: '.cke', visual: true,
+            own: '.cke_dialog, .cke_dialog_container',
             namedParts: { container: 'cke_%' } },
-        { name: 'Summernote', within: '.note-editable', frame: '.note-editor', visual: true },
-        { name: 'SunEditor', within: '.sun-editor-editable, .sun-editor', frame: '.sun-editor', visual: true },
+        { name: 'Summernote', within: '.note-editable', frame: '.note-editor', visual: true,
+            own: '.note-modal, .note-popover, .note-toolbar' },
+        { name: 'SunEditor', within: '.sun-editor-editable, .sun-editor', frame: '.sun-editor', visual: true,
+            own: '.se-dialog, .se-toolbar' },
         { name: 'Jodit', within: '.jodit-wysiwyg, .jodit_wysiwyg, .jodit', frame: '.jodit-container, .jodit',
-            visual: '.jodit-container', typed: true },
+            visual: '.jodit-container', typed: true, own: '.jodit-dialog, .jodit-popup, .jodit-toolbar__box' },
         // Its markdown view edits plain text; its visual view's paragraphs
         // hold no line break.
         { name: 'Toast UI', within: '.toastui-editor, .tui-editor', markdown: '.md-mode, .te-md-container',
-            frame: '.toastui-editor-defaultUI, .tui-editor-defaultUI', typed: true, lineBreaks: false },
-        { name: 'EasyMDE', within: '.EasyMDEContainer', frame: '.EasyMDEContainer, .editor-toolbar', ...codeEditor },
+            frame: '.toastui-editor-defaultUI, .tui-editor-defaultUI', typed: true, lineBreaks: false,
+            own: '.toastui-editor-popup, .toastui-editor-toolbar, .tui-popup-wrapper' },
+        { name: 'EasyMDE', within: '.EasyMDEContainer', frame: '.EasyMDEContainer, .editor-toolbar',
+            own: '.editor-toolbar', ...codeEditor },
         { name: 'ByteMD', within: '.bytemd', frame: '.bytemd', ...codeEditor },
         { name: 'CodeMirror', within: '.CodeMirror, .cm-editor', frame: '.CodeMirror, .cm-editor', ...codeEditor,
+            own: '.CodeMirror-dialog, .cm-panels',
             code: { view: '.CodeMirror, .cm-editor', boxInput: '.CodeMirror', lines: '.CodeMirror-line, .cm-line',
                 contents: '.cm-content, .CodeMirror-sizer', scrollers: '.CodeMirror-scroll, .cm-scroller',
                 gapsIn: '.cm-content', gaps: '.cm-gap' } },
         { name: 'Ace', within: '.ace_editor', frame: '.ace_editor', ...codeEditor,
+            own: '.ace_search',
             code: { view: '.ace_editor', boxInput: '.ace_editor', lines: '.ace_line',
                 contents: '.ace_scrollbar-inner', scrollers: '.ace_scrollbar-v' } },
         { name: 'Monaco', within: '.monaco-editor', frame: '.monaco-editor', ...codeEditor,
+            own: '.find-widget, .rename-box',
             code: { view: '.monaco-editor', boxInput: '.monaco-editor', lines: '.view-line',
                 contents: '.lines-content', scrollers: '.monaco-scrollable-element', noBreakSpaces: true } },
-        { name: 'Trix', within: 'trix-editor', frame: 'trix-editor', textPaste: true, boxAttribute: 'input' },
-        { name: 'Trumbowyg', within: '.trumbowyg-box', frame: '.trumbowyg-box', visual: true },
-        { name: 'Froala', within: '.fr-box, .fr-element', frame: '.fr-box', visual: true },
+        { name: 'Trix', within: 'trix-editor', frame: 'trix-editor', textPaste: true, boxAttribute: 'input',
+            own: 'trix-toolbar' },
+        { name: 'Trumbowyg', within: '.trumbowyg-box', frame: '.trumbowyg-box', visual: true,
+            own: '.trumbowyg-modal, .trumbowyg-button-pane' },
+        { name: 'Froala', within: '.fr-box, .fr-element', frame: '.fr-box', visual: true,
+            own: '.fr-popup, .fr-toolbar, .fr-modal' },
         // It takes a paste as plain text, a paragraph per line with runs of
         // spaces folded, where typing keeps both.
-        { name: 'Medium Editor', within: '.medium-editor-element', frame: '.medium-editor-element', typed: true },
+        { name: 'Medium Editor', within: '.medium-editor-element', frame: '.medium-editor-element', typed: true,
+            own: '.medium-editor-toolbar' },
         // It drops the line breaks of pasted markup, so it takes the text,
         // each line a block.
-        { name: 'Editor.js', within: '.codex-editor', frame: '.codex-editor', blocks: true, textPaste: true },
+        { name: 'Editor.js', within: '.codex-editor', frame: '.codex-editor', blocks: true, textPaste: true,
+            own: '.ce-inline-toolbar, .ce-popover, .ce-toolbar' },
         { name: 'block editor', within: '.block-editor-block-list__layout, .is-root-container',
-            frame: '.block-editor-writing-flow', blocks: true },
+            frame: '.block-editor-writing-flow', blocks: true,
+            own: '.components-popover, .block-editor-link-control' },
         { name: 'Draft.js', within: '.DraftEditor-root', frame: '.DraftEditor-root' },
         { name: 'Lexical', within: '[data-lexical-editor]', frame: '[data-lexical-editor]' },
-        { name: 'wangEditor', within: '.w-e-text-container', frame: '.w-e-text-container', ownModel: true },
+        { name: 'wangEditor', within: '.w-e-text-container', frame: '.w-e-text-container', ownModel: true,
+            own: '.w-e-modal, .w-e-bar, .w-e-toolbar' },
         // An editor on Slate that reads a paste of markup (Plate does) folds
         // its runs of spaces; the text alone keeps them, each line a
         // paragraph, as on Slate itself.
@@ -133,10 +154,10 @@
         { name: 'Tiptap', within: '.tiptap' },
         { name: 'ProseMirror', within: '.ProseMirror', frame: '.ProseMirror' },
         // Editors known by their outer parts alone.
-        { name: 'Redactor', frame: '.redactor-box', visual: true },
+        { name: 'Redactor', frame: '.redactor-box', visual: true, own: '.redactor-modal, .redactor-toolbar' },
         { name: 'wysihtml5', frame: '.wysihtml5-sandbox', visual: true },
         { name: 'pell', frame: '.pell' },
-        { name: 'markdown editor', frame: '.w-md-editor' },
+        { name: 'markdown editor', frame: '.w-md-editor', own: '.w-md-editor-toolbar' },
     ].map((record) => Object.assign({}, otherEditor, record));
 
     // A record's markdown view is an editor of plain text of its own.
@@ -153,6 +174,7 @@
             + ', ' + joined((record) => record.sourceBar),
         sourceBars: joined((record) => record.sourceBar),
         helpers: joined((record) => record.helpers),
+        ownPanels: joined((record) => record.own),
         codeViews: joined((record) => record.code && record.code.view),
         boxInputViews: joined((record) => record.code && record.code.boxInput),
         codeLines: joined((record) => record.code && record.code.lines),

@@ -3,7 +3,8 @@
 (function (parts) {
     'use strict';
 
-    const { attributeOf, findAll, closest, matchesSelector, otherEditor, editorSelectors, lineGaps, blocksOf } = parts;
+    const { attributeOf, formOf, findAll, closest, matchesSelector, otherEditor, editorSelectors, lineGaps,
+        blocksOf } = parts;
 
     // Words and numbers, by which what an editor shows is compared with the
     // text it should hold: editors differ in the spaces, line ends and
@@ -128,7 +129,7 @@
     // no form, whose page sends the editor's content with a script of its
     // own.
     function formEntries(box) {
-        const form = box ? box.form : null;
+        const form = box ? box.form || formOf(box) : null;
         if (!form)
             return null;
         let data = null;
@@ -180,15 +181,16 @@
 
     const valueReader = { kind: otherEditor };
 
-    function valueHolds(value, wanted, previous) {
-        return textsOfValue(value).some((text) => showsText(valueReader, text, wanted, previous));
+    // The texts of a value are read once for both questions.
+    function textsHold(texts, wanted, previous) {
+        return texts.some((text) => showsText(valueReader, text, wanted, previous));
     }
 
-    function valueHoldsOld(value, wanted, previous) {
+    function textsHoldOld(texts, wanted, previous) {
         const before = lettersOf(previous);
         if (before === '' || lettersOf(wanted).includes(before))
             return false;
-        return textsOfValue(value).some((text) => lettersOf(text).includes(before));
+        return texts.some((text) => lettersOf(text).includes(before));
     }
 
     // Whether the form sends the text for the editor: 'yes', 'no', or ''
@@ -210,9 +212,11 @@
             const changed = before.get(key) !== value;
             if (!changed && key !== name)
                 continue;
-            if (valueHolds(value, job.text, job.previous) && !valueHoldsOld(value, job.text, job.previous))
+            const texts = textsOfValue(value);
+            const holdsOld = textsHoldOld(texts, job.text, job.previous);
+            if (!holdsOld && textsHold(texts, job.text, job.previous))
                 return 'yes';
-            if (changed && (key === name || valueHoldsOld(value, job.text, job.previous)))
+            if (changed && (key === name || holdsOld))
                 stale = true;
         }
         return stale ? 'no' : '';

@@ -2,17 +2,18 @@
 // document in its own script world: the page shares the elements with it but
 // none of its objects or prototypes, so page scripts can neither watch nor
 // bend what it reads and writes. The factory receives what the program's
-// page scripts share (page_world.js), the rich-text editor support, the
-// field recognition and the keys that name a box for the site memory
-// (box_key.js), and returns the function that answers each request; requests arrive as JSON data and the answer leaves as a JSON
-// text.
-(function (world, richText, newRecognizer, boxKeys) {
+// page scripts share (page_world.js), the profile's fields by their names
+// (profile_field.h), the rich-text editor support, the field recognition
+// and the keys that name a box for the site memory (box_key.js), and
+// returns the function that answers each request; requests arrive as JSON
+// data and the answer leaves as a JSON text.
+(function (world, F, richText, newRecognizer, boxKeys) {
     'use strict';
 
     // The browser's own functions, taken while this world was fresh
     // (page_world.js).
     const { inputValue, areaValue, selectedIndex, optionsOf, optionText, optionValue, getAttribute, setAttribute,
-        matches, getClientRects, documentQueryAll: querySelectorAll, fragmentQueryAll, shadowRootOf, localNameOf,
+        matches, getClientRects, documentQueryAll: querySelectorAll, fragmentQueryAll, elementQueryAll, shadowRootOf, localNameOf,
         dispatch, stringify, hasAttribute, owners, formAction, formElements: formControls,
         buttonFormActions: buttonActions } = world;
 
@@ -31,6 +32,7 @@
     // typing from the moment each document is created (typing_watch.js).
     const typedMark = world.marks.typed;
     const givenMark = world.marks.given;
+    const fillEditsKey = world.marks.fillEditing;
     const followedMark = Symbol('followed');
     // A box left because it was hidden from people, asked about again
     // once it shows: a state box that a country's choice brings up.
@@ -45,6 +47,14 @@
     // What recognition decided of each box read, and why: the field (-1
     // for what the author taught on an earlier visit) and what said so.
     const decisionMark = world.marks.decision;
+    // An editor reported in place of a box: one that stands over no box
+    // of its form, which gets its content from the page's own script.
+    const areaMark = Symbol('editor without a box');
+    // The reading in which a form's editor without a box was reported.
+    const articleAreaMark = Symbol('editor without a box reported');
+
+    // The profile's article, by its key in the fields of a read.
+    const articleField = F.article;
 
     // One page load: the elements read and not yet written, and what the
     // fill changed, for undoing it.
@@ -60,8 +70,10 @@
         watching: false,
         // Editors being filled, whose outcome the program has yet to hear.
         editorJobs: [],
-        // The windows of the documents of the last read.
+        // The windows of the documents of the last read, and those
+        // documents with their open shadow roots.
         views: [],
+        roots: [],
         // The forms the fill wrote into, and the boxes whose editor it
         // found no way to type into.
         filledForms: new Set(),
@@ -94,6 +106,14 @@
     function editorFor(element) {
         try {
             return richText.editorFor(element) || null;
+        } catch (e) {
+            return null;
+        }
+    }
+
+    function editorOfArea(element) {
+        try {
+            return richText.editorOfArea(element) || null;
         } catch (e) {
             return null;
         }
@@ -140,18 +160,20 @@
             }
             for (const box of state.undrivableBoxes.concat(coming))
                 covered.push(richText.placeOf(box));
-            const documents = [];
-            for (const view of state.views) {
-                try {
-                    documents.push(view.document);
-                } catch (e) {
-                    // A window gone with its frame holds nothing.
-                }
-            }
-            return richText.unfilledAreas(documents, state.filledForms, covered,
+            const roots = state.roots.filter((root) => root.isConnected);
+            return richText.unfilledAreas(roots, state.filledForms, covered,
                 (element) => element[typedMark] === true).map(String);
         } catch (e) {
             return [];
+        }
+    }
+
+    // A box of an editor's own dialogs, popups or toolbars.
+    function isEditorsOwn(element) {
+        try {
+            return richText.isEditorsOwn(element) === true;
+        } catch (e) {
+            return false;
         }
     }
 
@@ -187,6 +209,10 @@
             return;
         const path = event.composedPath();
         const target = path.length > 0 ? path[0] : event.target;
+        // The editing of an editor by the fill itself (editor_elements.js).
+        const view = target.ownerDocument ? target.ownerDocument.defaultView : null;
+        if (view && view[fillEditsKey] === true)
+            return;
         if (event.type === 'keydown') {
             // Moving between boxes or holding a modifier changes nothing.
             const key = String(event.key);
@@ -321,7 +347,7 @@
             return;
         // A box that is no text box now may become one while the
         // watch runs.
-        if (!isFillable(element, tag))
+        if (!isFillable(element, tag) || isEditorsOwn(element))
             return;
         // Still not shown: its form need not be read again for it.
         if (element[hiddenMark] === true && getClientRects.call(element).length === 0)
@@ -382,6 +408,63 @@
         read.fields.push(field);
     }
 
+    // Whether a form asks for more than the article and has no box of its
+    // own for it: the read decided a field for a box of it and the article
+    // for none (nor a lesson of the site memory, which may be the article).
+    function asksBesidesArticle(form) {
+        const selector = 'input, textarea, select';
+        const boxes = Array.from(elementQueryAll.call(form, selector));
+        for (const shadow of richText.shadowRootsIn(form))
+            boxes.push(...fragmentQueryAll.call(shadow, selector));
+        let asks = false;
+        for (const box of boxes) {
+            const decision = box[decisionMark];
+            if (decision === undefined || decision.field === 0)
+                continue;
+            if (decision.field === articleField || decision.field < 0)
+                return false;
+            asks = true;
+        }
+        return asks;
+    }
+
+    // The editors that stand over no box of their form, in the forms that
+    // ask for more than the article and hold no box for it: each is
+    // reported as a text area that asks for the article, once a reading,
+    // one a form.
+    function readEditorsWithoutBox(read) {
+        const tagIndex = read.wanted.get('TEXTAREA');
+        if (tagIndex === undefined)
+            return;
+        const answers = new Map();
+        const asks = (form) => {
+            let answer = answers.get(form);
+            if (answer === undefined) {
+                answer = form[articleAreaMark] !== state.reading && asksBesidesArticle(form);
+                answers.set(form, answer);
+            }
+            return answer;
+        };
+        let areas = [];
+        try {
+            areas = richText.editorsWithoutBox(state.roots, asks);
+        } catch (e) {
+            areas = [];
+        }
+        for (const area of areas) {
+            const form = formOf(area);
+            if (form === null || area[reportedMark] === state.reading || area[typedMark] === true)
+                continue;
+            area[reportedMark] = state.reading;
+            area[areaMark] = true;
+            area[decisionMark] = { field: articleField, reason: 'form: its editor stands over no box' };
+            form[articleAreaMark] = state.reading;
+            read.elements.push(area);
+            read.tagIndexes.push(tagIndex);
+            read.fields.push(articleField);
+        }
+    }
+
     // Reports, in document order, the elements not reported before in this
     // page load that a person could type into now. With `changesOnly`, only
     // while the watch for late content runs.
@@ -408,6 +491,7 @@
         const documents = [];
         collectDocuments(documents);
         state.views = documents.map((current) => current.defaultView).filter((view) => view);
+        state.roots = [];
 
         // The browser's own selector walk visits the document far faster
         // than a script can, and makes this world meet only the boxes.
@@ -442,19 +526,21 @@
             learnedLabels: learnedLabels, places: new Map(), elements: elements, tagIndexes: tagIndexes,
             fields: fields, passwordBoxes: passwordBoxes, learned: learned };
         for (const current of documents) {
+            const shadows = [];
+            collectShadowRoots(current, shadows);
+            state.roots.push(current, ...shadows);
             if (selector === '')
-                break;
+                continue;
             const found = querySelectorAll.call(current, selector);
             for (let k = 0, count = found.length; k < count; ++k)
                 readElement(found[k], read);
-            const shadows = [];
-            collectShadowRoots(current, shadows);
             for (const shadow of shadows) {
                 const inside = fragmentQueryAll.call(shadow, selector);
                 for (let k = 0, count = inside.length; k < count; ++k)
                     readElement(inside[k], read);
             }
         }
+        readEditorsWithoutBox(read);
         state.token = String(request.token);
         state.pending = elements;
         // An editing area that came with the page's changes (a dialog, a
@@ -649,12 +735,16 @@
             doc[filledDocumentMark] = true;
             pass.notedDocument = doc;
         }
+        // A box of no form of its own (one in a component's shadow root)
+        // may stand in a form all the same, each in its own.
         const form = element.form;
-        if (form !== pass.notedForm) {
-            pass.notedForm = form;
-            const outer = form || formOf(element);
+        if (!form) {
+            const outer = formOf(element);
             if (outer !== null)
                 state.filledForms.add(outer);
+        } else if (form !== pass.notedForm) {
+            pass.notedForm = form;
+            state.filledForms.add(form);
         }
         if (pass.fromMemory.has(i))
             ++pass.remembered;
@@ -744,12 +834,16 @@
             return true;
         }
         // A password never goes to an editor: none shows a masked box.
-        const editor = password ? null : editorFor(element);
+        // An editor reported in place of a box takes the text itself.
+        const area = element[areaMark] === true;
+        const editor = password ? null : area ? editorOfArea(element) : editorFor(element);
         if (editor !== null) {
             if (fillEditor(element, editor, text))
                 ++pass.checking;
             return true;
         }
+        if (area)
+            return true;
         // The source of an editor that is still starting: the editor
         // takes the text once it has.
         if (tag === 'INPUT' && element.type === 'hidden') {
@@ -771,6 +865,12 @@
         } else if (tag === 'TEXTAREA' && showsEditorSource(element)) {
             // A visual editor's source shown in place of its view.
             boxText = String(richText.markupOf(text));
+        } else if (tag === 'TEXTAREA' && state.watching && mayBeEditorSource(element) && awaitsEditor(element)) {
+            // The hidden source of an editor that is still starting (or
+            // stands in a tab not shown yet): the editor takes the text once
+            // it has, and what it read of its box stays its draft.
+            state.editorCandidates.push({ element: element, text: text, counted: false });
+            return true;
         }
         try {
             const before = valueOf(element, tag);

@@ -17,6 +17,13 @@
         given: key('what the user gave'),
         // The typing watch's listener, on each window it watches.
         typingWatch: key('typing watch'),
+        // Set on a window, and on an editor's view, while the fill itself
+        // edits there: the typing watch leaves those edits alone.
+        fillEditing: key('the fill is editing'),
+        // The queue of the editors' fill jobs, on each window.
+        editorJobs: key('editor jobs'),
+        // An editing area already named as not filled.
+        namedNotFilled: key('editing area named as not filled'),
         // What the fill asked of each box it reported and what it wrote
         // there, and the documents it wrote into.
         fillLeft: key('what the fill left'),

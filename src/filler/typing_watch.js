@@ -24,8 +24,11 @@
             return selectedIndex.call(target);
         return undefined;
     }
+    // The filler's own editing of an editor, which the browser reports as
+    // the user's (editor_elements.js).
+    const fillEditsKey = world.marks.fillEditing;
     function onUserInput(event) {
-        if (!event.isTrusted)
+        if (!event.isTrusted || globalThis[fillEditsKey] === true)
             return;
         if (event.type === 'keydown') {
             const key = String(event.key);

@@ -1002,6 +1002,43 @@ const QByteArray shadowEditorPage =
     "window.editorReady = true;"
     "</script></body></html>";
 
+// A web component whose editing area and hidden box stand in its open
+// shadow root; the component keeps the box in step with the area and hands
+// the box's value to the form as its own.
+const QByteArray shadowEditorWithBoxPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>editor</title></head><body>"
+    "<form id=\"article\" action=\"/sent\" method=\"post\">"
+    "<p><input name=\"title\" id=\"title\"></p>"
+    "<post-editor name=\"body\"></post-editor>"
+    "<p><button type=\"submit\">Send</button></p></form><script>"
+    "class PostEditor extends HTMLElement {"
+    "  static formAssociated = true;"
+    "  constructor() {"
+    "    super();"
+    "    const internals = this.attachInternals();"
+    "    const root = this.attachShadow({ mode: 'open' });"
+    "    root.innerHTML = '<input type=\"hidden\" name=\"body\" id=\"body\" "
+    "value=\"&lt;p&gt;orig1&lt;/p&gt;\">'"
+    "      + '<div class=\"area\" contenteditable style=\"min-height: 8em\"><p>orig1</p></div>';"
+    "    const box = root.getElementById('body');"
+    "    const area = root.querySelector('.area');"
+    "    area.addEventListener('input', () => {"
+    "      box.value = area.innerHTML;"
+    "      internals.setFormValue(box.value);"
+    "    });"
+    "    internals.setFormValue(box.value);"
+    "  }"
+    "}"
+    "customElements.define('post-editor', PostEditor);"
+    "function submitted(name) {"
+    "  const form = document.getElementById('article');"
+    "  form.addEventListener('submit', (event) => event.preventDefault(), { once: true });"
+    "  form.requestSubmit();"
+    "  return new FormData(form).get(name);"
+    "}"
+    "window.editorReady = true;"
+    "</script></body></html>";
+
 // A web component of the form whose boxes stand in its open shadow root;
 // the component hands their values to the form as its own.
 const QByteArray shadowBoxesPage =
@@ -1064,6 +1101,20 @@ const QByteArray quillInDialogPage =
     "}, 1500));"
     "</script></body></html>";
 
+// An editor's page whose editor stands in a tab of the form that shows a
+// while after the load; the editor starts in the hidden tab.
+QByteArray inTabShownLater(EditorPage editor)
+{
+    editor.box = "<div role=\"tablist\"><button type=\"button\">Details</button>"
+                 "<button type=\"button\">Article</button></div>"
+                 "<div role=\"tabpanel\" id=\"article-tab\" style=\"display: none\">" +
+                 editor.box + "</div>";
+    editor.start += "window.addEventListener('load', () => setTimeout(() => {"
+                    "  document.getElementById('article-tab').style.display = 'block';"
+                    "}, 1500));";
+    return editorPage(editor);
+}
+
 // What a form sends of an editor that keeps its state as JSON, as markup of
 // its paragraphs.
 const QString lexicalStateAsHtml = uR"((function (state) {
@@ -1102,17 +1153,6 @@ bool madeLater(EditorStart start)
 bool undone(EditorStart start)
 {
     return start == EditorStart::ReadyThenUndone || start == EditorStart::LaterThenUndone;
-}
-
-// What the fill cannot do yet for a page, or nothing.
-QString notYetFilled(const QByteArray &row, EditorStart start)
-{
-    Q_UNUSED(start);
-    if (row.contains("shadow root"))
-        return u"an editing area in an open shadow root is not filled yet"_s;
-    if (row.contains("made in a dialog"))
-        return u"an editor made when a dialog opens after the load is not filled yet"_s;
-    return {};
 }
 
 } // namespace
@@ -1158,6 +1198,8 @@ private Q_SLOTS:
     void vueAngularAndSvelteComponentSendsWhatTheReportSays_data();
     void vueAngularAndSvelteComponentSendsWhatTheReportSays();
     void boxesInAShadowRootAreFilledAndUndone();
+    void editorsOwnBoxesStayAsTheyAre_data();
+    void editorsOwnBoxesStayAsTheyAre();
 
 private:
     void addEditorColumns();
@@ -2013,7 +2055,6 @@ void TestWebLibraryPages::addSessionColumns()
     QTest::addColumn<QStringList>("notFilled");
     QTest::addColumn<QString>("draft");
     QTest::addColumn<EditorStart>("start");
-    QTest::addColumn<QString>("missing");
 }
 
 // A page in every way its editor meets the fill: ready before it, still
@@ -2031,8 +2072,7 @@ void TestWebLibraryPages::addSessionRows(const char *row, const QByteArray &page
         if (startsItself && madeLater(start))
             continue;
         QTest::addRow("%s, %s", row, when)
-            << page << sent << expected << filled << notFilled << draft << start
-            << notYetFilled(row, start);
+            << page << sent << expected << filled << notFilled << draft << start;
     }
 }
 
@@ -2088,8 +2128,15 @@ void TestWebLibraryPages::formSendsWhatTheReportSays_data()
     // An editing area in a web component's open shadow root, and an editor
     // made when a dialog opens after the load (the form's data gathers its
     // content), are filled as any other.
-    addSessionRows("editor in a web component's shadow root", shadowEditorPage, body, byParagraph,
-                   {u"rich-text editor"_s}, none, origDraft);
+    addSessionRows("editor in a web component's shadow root, sent by the component", shadowEditorPage,
+                   body, byParagraph, {u"rich-text editor"_s}, none, origDraft);
+    addSessionRows("editor and its box in a web component's shadow root", shadowEditorWithBoxPage, body,
+                   byParagraph, {u"rich-text editor"_s}, none, origDraft);
+    // Shown a while after the load: filled by the watch for late content.
+    addSessionRows("TinyMCE 6 in a tab shown after the load", inTabShownLater(tinyMcePage("tinymce-6", orig1)),
+                   body, byParagraph, {u"TinyMCE"_s}, none, origDraft);
+    addSessionRows("Quill in a tab shown after the load", inTabShownLater(quillPage(orig1)), body, byLine,
+                   {u"Quill"_s}, none, origDraft);
     addSessionRows("Quill made in a dialog after the load, sent by the form's data",
                    quillInDialogPage, body, byLine, {u"Quill"_s}, none, uR"([])"_s);
 }
@@ -2170,7 +2217,6 @@ void TestWebLibraryPages::checkFillSession()
     QFETCH(QStringList, notFilled);
     QFETCH(QString, draft);
     QFETCH(EditorStart, start);
-    QFETCH(QString, missing);
     if (!requireLibraries())
         return;
     CurrentProfile.title = u"How to plant a tree"_s;
@@ -2205,15 +2251,15 @@ void TestWebLibraryPages::checkFillSession()
         return u"filled: "_s + editors.join(u", "_s) + u"; not filled: "_s +
                editorsNotFilled.join(u", "_s) + u"; sent: "_s + paragraphs;
     };
-    if (!missing.isEmpty())
-        QEXPECT_FAIL("", qPrintable(missing), Abort);
     QCOMPARE(outcome(session.report().editors, session.report().editorsNotFilled,
                      paragraphsOf(mainWorld(sent))),
              outcome(filled, notFilled, expected));
     QVERIFY(reported);
     QVERIFY(mainWorld(u"window.injected === undefined"_s).toBool());
     // The editor's own boxes are the editor's: none is written.
-    QCOMPARE(mainWorld(uR"(Array.from(document.querySelectorAll('input:not([type]), input[type=text], input[type=url]'),
+    QCOMPARE(
+        mainWorld(
+            uR"(Array.from(document.querySelectorAll('input:not([type]), input[type=text], input[type=url]'),
         (box) => box.value).filter((value) => value !== '' && value !== 'How to plant a tree').join())"_s)
                  .toString(),
              QString());
@@ -2246,4 +2292,70 @@ void TestWebLibraryPages::boxesInAShadowRootAreFilledAndUndone()
 }
 
 QTEST_MAIN(TestWebLibraryPages)
+void TestWebLibraryPages::editorsOwnBoxesStayAsTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("panels");
+    QTest::addColumn<QString>("show");
+
+    const QByteArray draft = escapedHtml(u"<p>orig1</p>"_s);
+    // Each shown as the editor's own button shows it.
+    QTest::newRow("Trix, its link dialog")
+        << editorPage(trixPage(draft)) << u"trix-toolbar [data-trix-dialog]"_s
+        << uR"(document.querySelector('trix-toolbar [data-trix-action=link]')
+            .dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));)"_s;
+    QTest::newRow("Summernote, its link, image and video dialogs")
+        << editorPage(summernotePage(draft)) << u".note-modal"_s
+        << uR"(for (const dialog of document.querySelectorAll('.note-modal')) {
+            dialog.classList.add('open');
+            dialog.style.display = 'block';
+        })"_s;
+}
+
+// The boxes of an editor's own dialogs and toolbars are never filled: not
+// as the page loads, nor when a dialog shows while the fill watches the page
+// for late content.
+void TestWebLibraryPages::editorsOwnBoxesStayAsTheyAre()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, panels);
+    QFETCH(QString, show);
+    if (!requireLibraries())
+        return;
+    CurrentProfile.title = u"How to plant a tree"_s;
+    CurrentProfile.article = articleText;
+    CurrentProfile.websiteUrl = u"https://example.org/trees"_s;
+    CurrentProfile.websiteTitle = u"Trees"_s;
+    CurrentProfile.keyWords = u"trees, planting"_s;
+
+    page.replace("</body>", "<script>if (window.startEditor) startEditor();</script></body>");
+    WebPageFillSession session(m_page);
+    session.setWatchTimes(std::chrono::seconds(30), PageFillSession::CheckInterval);
+    connect(m_page, &QWebEnginePage::loadFinished, &session, &PageFillSession::pageLoaded);
+    QVERIFY(load(serve(page)));
+    QTRY_VERIFY_WITH_TIMEOUT(!session.report().editors.isEmpty(), 20000);
+    // The boxes of the panels that take text.
+    const QString panelsJson =
+        QString::fromUtf8(QJsonDocument(QJsonArray{panels}).toJson(QJsonDocument::Compact));
+    const QString boxes = u"Array.from(document.querySelectorAll("_s +
+                          panelsJson.mid(1).chopped(1) +
+                          u"), (panel) => Array.from(panel.querySelectorAll('input, textarea')))"
+                          ".flat().filter((box) => box.tagName === 'TEXTAREA'"
+                          " || ['text', 'url', 'search'].includes(box.type))"_s;
+    const QString values = boxes + u".map((box) => box.value)"_s;
+    const QStringList given = {CurrentProfile.Title, CurrentProfile.WebsiteUrl,
+                               CurrentProfile.WebsiteTitle, CurrentProfile.KeyWords};
+    const QStringList atLoad = mainWorld(values).toStringList();
+    for (const QString &value : atLoad)
+        QVERIFY2(!given.contains(value), qPrintable(value));
+    mainWorld(show);
+    QTRY_VERIFY(
+        mainWorld(boxes + u".some((box) => box.getClientRects().length > 0 && !box.disabled)"_s)
+            .toBool());
+    // A few of the watch's reads later.
+    QTest::qWait(3000);
+    disconnect(m_page, nullptr, &session, nullptr);
+    QCOMPARE(mainWorld(values).toStringList(), atLoad);
+}
+
 #include "test_web_library_pages.moc"

@@ -47,15 +47,15 @@ const Part Parts[] = {
     // The editor support: each of its parts adds what it defines to one
     // shared object, which the fill jobs, last, give as the editors' side.
     {u"editorParts", u"", u"", false, [] { return QByteArray("{}"); }},
-    {u"editorElements", u":/filler/editor_elements.js", u"editorParts"},
+    {u"editorElements", u":/filler/editor_elements.js", u"editorParts world"},
     {u"editorKinds", u":/filler/editor_kinds.js", u"editorParts"},
     {u"editorFinding", u":/filler/editor_finding.js", u"editorParts"},
-    {u"editorAreas", u":/filler/editor_areas.js", u"editorParts"},
+    {u"editorAreas", u":/filler/editor_areas.js", u"editorParts world"},
     {u"editorInput", u":/filler/editor_input.js", u"editorParts"},
     {u"editorReadBack", u":/filler/editor_read_back.js", u"editorParts"},
     {u"richText", u":/filler/editor_jobs.js",
-     u"editorParts editorElements editorKinds editorFinding editorAreas editorInput editorReadBack"},
-    {u"filler", u":/filler/page_filler.js", u"world richText recognition boxKeys"},
+     u"editorParts world editorElements editorKinds editorFinding editorAreas editorInput editorReadBack"},
+    {u"filler", u":/filler/page_filler.js", u"world fields richText recognition boxKeys"},
     {u"typingWatch", u":/filler/typing_watch.js", u"world"},
     {u"submissionWatch", u":/browser/submission_watch.js", u"world boxKeys"},
 };
