@@ -206,7 +206,7 @@ QString fieldOfOption(const QString &text, const QString &value)
             return FieldKeys.at(number - 1);
         // A country is also chosen by its code ("US") and its other names,
         // as the filler chooses it.
-        for (const QString &choice : choicesFor(number, field)) {
+        for (const QString &choice : choicesFor(*profileField(number), field)) {
             if (text.compare(choice, Qt::CaseInsensitive) == 0 ||
                 value.compare(choice, Qt::CaseInsensitive) == 0)
                 return FieldKeys.at(number - 1);

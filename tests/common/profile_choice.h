@@ -4,7 +4,7 @@
 // opens the article manager, the profile is selected there, and OK pressed.
 
 #include "common/dialog_driver.h"
-#include "profiles/article_manager_dialog.h"
+#include "profiles/widgets/article_manager_dialog.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -127,9 +127,9 @@ void TestFillOnLoad::pageWaitingOnAnImageIsFilledOnceParsed()
     QVERIFY(folder.isValid());
     prepareFolder(folder, server, form);
     CurrentProfile = ArticleProfile();
-    CurrentProfile.Title = u"Growing tomatoes"_s;
-    CurrentProfile.Email = u"author@example.org"_s;
-    CurrentProfile.KeyWords = u"garden, tomatoes"_s;
+    CurrentProfile.title = u"Growing tomatoes"_s;
+    CurrentProfile.email = u"author@example.org"_s;
+    CurrentProfile.keyWords = u"garden, tomatoes"_s;
 
     MainWindow window;
     auto *browser = window.findChild<QWebEngineView *>(u"WebBrowser1"_s);
@@ -144,20 +144,20 @@ void TestFillOnLoad::pageWaitingOnAnImageIsFilledOnceParsed()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     QTRY_COMPARE_WITH_TIMEOUT(browser->url(), server.url(u"/"_s + BuiltInSiteKeys[1]), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), CurrentProfile.Email, 20000);
-    QCOMPARE(valueIn(browser, u"[name=article_title]"_s), CurrentProfile.Title);
+    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=email]"_s), CurrentProfile.email, 20000);
+    QCOMPARE(valueIn(browser, u"[name=article_title]"_s), CurrentProfile.title);
     QVERIFY(loaded.isEmpty());
     QCOMPARE(server.requestCount(u"/late.png"_s), 1);
 
     server.releaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=keywords]"_s), CurrentProfile.KeyWords,
+    QTRY_COMPARE_WITH_TIMEOUT(valueIn(browser, u"[name=keywords]"_s), CurrentProfile.keyWords,
                               20000);
     // Another look a while later finds nothing new to write.
     QTest::qWait(600);
     QCOMPARE(evaluate(browser->page(), u"window.written"_s, QWebEngineScript::MainWorld).toInt(),
              3);
-    QCOMPARE(valueIn(browser, u"[name=email]"_s), CurrentProfile.Email);
+    QCOMPARE(valueIn(browser, u"[name=email]"_s), CurrentProfile.email);
 }
 
 QTEST_MAIN(TestFillOnLoad)

@@ -2343,8 +2343,8 @@ void TestWebLibraryPages::editorsOwnBoxesStayAsTheyAre()
                           ".flat().filter((box) => box.tagName === 'TEXTAREA'"
                           " || ['text', 'url', 'search'].includes(box.type))"_s;
     const QString values = boxes + u".map((box) => box.value)"_s;
-    const QStringList given = {CurrentProfile.Title, CurrentProfile.WebsiteUrl,
-                               CurrentProfile.WebsiteTitle, CurrentProfile.KeyWords};
+    const QStringList given = {CurrentProfile.title, CurrentProfile.websiteUrl,
+                               CurrentProfile.websiteTitle, CurrentProfile.keyWords};
     const QStringList atLoad = mainWorld(values).toStringList();
     for (const QString &value : atLoad)
         QVERIFY2(!given.contains(value), qPrintable(value));
