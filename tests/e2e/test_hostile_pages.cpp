@@ -87,7 +87,10 @@ private:
     // it waits in.
     void onNextPageDialog(std::function<void(QDialog *)> f)
     {
+        // Gone with the test that set it, so that a test that failed early
+        // leaves no answer with dangling references for the next one.
         auto *poll = new QTimer(this);
+        poll->setObjectName(u"pageDialogPoll"_s);
         connect(poll, &QTimer::timeout, this, [this, poll, f] {
             QDialog *box = pageDialog();
             if (!box || box->property("seen").toBool())
@@ -147,6 +150,7 @@ void TestHostilePages::init()
 // Whatever the page did, the program is still there and fills the next page.
 void TestHostilePages::cleanup()
 {
+    qDeleteAll(findChildren<QTimer *>(u"pageDialogPoll"_s, Qt::FindDirectChildrenOnly));
     const QUrl url = open(page("<input name=email value=old>"));
     QVERIFY(m_program.showsLoaded(url));
     E2E_TRY_COMPARE(valueIn(m_program.page(), u"[name=email]"_s).toString(), CurrentProfile.email,
@@ -718,7 +722,8 @@ void TestHostilePages::pageThatAsksBeforeItIsLeft()
     QWidget *surface = m_program.browser->focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(100);
+    QVERIFY(waitUntil([&] { return mainWorld(u"navigator.userActivation.hasBeenActive"_s).toBool(); },
+                      20000));
 
     QString title;
     QUrl next;
