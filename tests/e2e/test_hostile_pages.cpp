@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <csignal>
@@ -718,12 +719,20 @@ void TestHostilePages::pageThatAsksBeforeItIsLeft()
                                "<script>onbeforeunload = e => { e.preventDefault();"
                                " e.returnValue = ''; };</script>"));
     QVERIFY(m_program.showsLoaded(url));
-    // The engine asks only on a page the author has used.
-    QWidget *surface = m_program.browser->focusProxy();
-    QVERIFY(surface);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(waitUntil([&] { return mainWorld(u"navigator.userActivation.hasBeenActive"_s).toBool(); },
-                      20000));
+    // The engine asks only on a page the author has used. A click that
+    // comes before the page's view takes input is lost, so it is given
+    // again, to the view the browser shows then, until the page has had one.
+    QElapsedTimer sinceClick;
+    QVERIFY(waitUntil(
+        [&] {
+            if (!sinceClick.isValid() || sinceClick.elapsed() > 300) {
+                if (QWidget *surface = m_program.browser->focusProxy())
+                    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
+                sinceClick.start();
+            }
+            return mainWorld(u"navigator.userActivation.hasBeenActive"_s).toBool();
+        },
+        20000));
 
     QString title;
     QUrl next;
